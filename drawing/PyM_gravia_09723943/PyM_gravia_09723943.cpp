@@ -1,0 +1,138 @@
+// Start-up of velmor.gravia.
+#include "PyM_gravia_09723943.h"
+
+PyShCastOpResult_New_fn PyShCastOpResult_New = nullptr;
+wrpPyl_convcaps_py_to_clr_fn wrpPyl_convcaps_py_to_clr_C08ECFAB_Type = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_C08ECFAB_Type = nullptr;
+wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_C08ECFAB_Type = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_359C4ED8_Object = nullptr;
+wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_359C4ED8_Object = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_738AFABA_Enum = nullptr;
+
+namespace {
+
+constexpr char kModuleName[] = "velmor.gravia";
+const int32_t RefVer_quenda_C6067AD5[4] = {23, 11, 0, 0};
+const int32_t RefVer_tambrel_15FC0AB4[4] = {23, 11, 0, 0};
+
+// The table of the capsule `name`, or NULL with the capsule error set.
+void** import_capsule(const char* name) {
+    void** table = static_cast<void**>(PyCapsule_Import(name, 0));
+    if (table == nullptr)
+        PyShlErr_CapsuleImportError(name);
+    return table;
+}
+
+template <typename Fn>
+void take_entry(Fn& slot, void** table, int index) {
+    slot = reinterpret_cast<Fn>(table[index]);
+}
+
+PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject*, PyObject*) {
+    static const char* const names[] = {"gravia", "quenda", "tambrel"};
+    return fn_get_pyinstaller_hook_dirs(&wrpPy_mlds_09723943_gravia, names, 3, "__pyinstaller");
+}
+
+PyMethodDef wrpPy_mlmd_09723943_gravia[] = {
+    {"get_pyinstaller_hook_dirs", wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs, METH_NOARGS,
+     "Function required by PyInstaller. Returns paths to module\nPyInstaller hooks. Not "
+     "intended to be called explicitly.\n\n"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+// Fails the import with `code`, chained onto the pending error.
+PyObject* fail(int code, PyObject* release = nullptr) {
+    PyShlErr_ModulePyInitError(kModuleName, code);
+    Py_XDECREF(release);
+    return nullptr;
+}
+
+}  // namespace
+
+PyModuleDef wrpPy_mlds_09723943_gravia = {
+    PyModuleDef_HEAD_INIT,
+    kModuleName,                  // m_name
+    nullptr,                      // m_doc
+    -1,                           // m_size
+    wrpPy_mlmd_09723943_gravia,   // m_methods
+    nullptr,                      // m_slots
+    nullptr,                      // m_traverse
+    nullptr,                      // m_clear
+    nullptr,                      // m_free
+};
+
+int wrpPyl_ciap_09723943_gravia() {
+    PyObject* quenda =
+        PyShImport_ImportRefModule(kModuleName, "velmor.quenda", RefVer_quenda_C6067AD5);
+    if (quenda == nullptr)
+        return -1;
+    void** table = import_capsule("velmor.quenda._C_APIT_Type");
+    if (table != nullptr) {
+        take_entry(wrpPyl_convcaps_py_to_clr_C08ECFAB_Type, table, 0);
+        take_entry(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type, table, 1);
+        take_entry(wrpPyl_trancaps_py_to_clr_C08ECFAB_Type, table, 2);
+        table = import_capsule("velmor.quenda._C_APIT_Object");
+    }
+    if (table != nullptr) {
+        take_entry(wrpPyl_convcaps_clr_to_py_359C4ED8_Object, table, 1);
+        take_entry(wrpPyl_trancaps_py_to_clr_359C4ED8_Object, table, 2);
+        table = import_capsule("velmor.quenda._C_APIT_Enum");
+    }
+    if (table != nullptr)
+        take_entry(wrpPyl_convcaps_clr_to_py_738AFABA_Enum, table, 1);
+    Py_DECREF(quenda);
+    return table != nullptr ? 0 : -1;
+}
+
+PyObject* wrpPy_mlit_09723943_gravia() {
+    PyObject* module = PyModule_Create2(&wrpPy_mlds_09723943_gravia, 1013);
+    if (module == nullptr)
+        PyShlErr_ModuleInitializationInternalError(kErrCreateModule, kModuleName);
+    return module;
+}
+
+PyMODINIT_FUNC PyInit_gravia() {
+    if (fn_intern_identifiers() < 0)
+        return fail(kErrLinkCheck);  // nothing later may use a missing identifier
+    if (wrpPyl_ciap_09723943_gravia() < 0)
+        return fail(kErrLinkCheck);
+
+    PyObject* tambrel =
+        PyShImport_ImportRefModule(kModuleName, "velmor.tambrel", RefVer_tambrel_15FC0AB4);
+    if (tambrel == nullptr)
+        return fail(kErrSiblingTambrel);
+    void** cast_api = static_cast<void**>(PyCapsule_Import("velmor.tambrel._C_APIF", 0));
+    if (cast_api == nullptr) {
+        Py_DECREF(tambrel);
+        PyShlErr_CapsuleImportError("velmor.tambrel._C_APIF");
+        return fail(kErrSiblingTambrel);
+    }
+    take_entry(PyShCastOpResult_New, cast_api, 0);
+    Py_DECREF(tambrel);
+
+    if (initialize_clr_host("", "WrpInterop.Velmor.Gravia", false, "velmor", "gravia") < 0)
+        return fail(kErrHostStartup);
+
+    PyObject* root = wrpPy_mlit_09723943_gravia();
+    if (root == nullptr)
+        return fail(kErrRootBuilder);
+    if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) < 0)
+        return fail(kErrAttachWrpgen, root);
+    if (PyShModule_AddType(root, &PyShVersionAttr_Type, "_ModuleVersionType") < 0)
+        return fail(kErrAddVersionType, root);
+
+    PyObject* version = PyShVersionAttr_Create(23, 11, 0, 0, "23.11.0.0");
+    if (version == nullptr || PyModule_AddObject(root, "VERSION", version) < 0) {
+        fail(kErrAddVersion, version);
+        Py_DECREF(root);
+        return nullptr;
+    }
+    PyObject* threshold = PyShVersionAttr_Create(22, 6, 0, 0, "22.6.0.0");
+    if (threshold == nullptr ||
+        PyModule_AddObject(root, "_BACKWARD_COMPATIBILITY_THRESHOLD", threshold) < 0) {
+        fail(kErrAddThreshold, threshold);
+        Py_DECREF(root);
+        return nullptr;
+    }
+    return root;
+}

@@ -1,0 +1,205 @@
+// Linux implementation of the platform layer.
+#include "pal.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "netcore_version.h"
+
+namespace pal {
+
+bool getenv(const char* name, string_t& out) {
+    const char* value = ::getenv(name);
+    if (value == nullptr) {
+        out.clear();
+        return false;
+    }
+    out = value;
+    return !out.empty();
+}
+
+int32_t to_int(const string_t& text) {
+    return static_cast<int32_t>(::strtol(text.c_str(), nullptr, 10));
+}
+
+string_t to_error_string(int err) {
+    return ::strerror(err);
+}
+
+string_t to_error_string_with_status_code(const string_t& prefix, int32_t status,
+                                          const string_t& suffix) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<uint32_t>(status));
+    return prefix + "0x" + hex + suffix;
+}
+
+bool is_file_exists(const string_t& path) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+void path_append(string_t& path, const string_t& part) {
+    if (path.empty()) {
+        path = part;
+    } else {
+        path += '/';
+        path += part;
+    }
+}
+
+string_t path_get_directory(const string_t& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == string_t::npos || slash == 0)
+        return string_t();
+    return path.substr(0, slash);
+}
+
+bool path_is_relative(const string_t& path) {
+    return path.empty() || path[0] != '/';
+}
+
+string_t get_entry_point_exe() {
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return string_t();
+    return string_t(buffer, static_cast<size_t>(length));
+}
+
+dll_t load_library(const string_t& path) {
+    return ::dlopen(path.c_str(), RTLD_GLOBAL | RTLD_NOW);
+}
+
+bool get_module(const string_t& path, dll_t& out) {
+    out = ::dlopen(path.c_str(), RTLD_NOLOAD | RTLD_NOW);
+    return out != nullptr;
+}
+
+proc_t get_symbol(dll_t handle, const char* name) {
+    return ::dlsym(handle, name);
+}
+
+void free_library(dll_t handle) {
+    ::dlclose(handle);
+}
+
+string_t join(const std::vector<string_t>& items, char separator, bool unique) {
+    string_t result;
+    bool first = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto begin = items.begin();
+        const auto here = begin + static_cast<std::ptrdiff_t>(i);
+        if (unique && std::find(begin, here, items[i]) != here)
+            continue;  // left out together with its separator
+        if (!first)
+            result += separator;
+        result += items[i];
+        first = false;
+    }
+    return result;
+}
+
+string_t join_to_full_path(const string_t& base, const std::vector<string_t>& items,
+                           char separator) {
+    string_t result;
+    for (const string_t& item : items) {
+        result += path_is_relative(item) ? build_path(base, item) : item;
+        result += separator;
+    }
+    const size_t last = result.find_last_not_of(separator);
+    if (last != string_t::npos)
+        result.erase(last + 1);
+    return result;
+}
+
+namespace {
+
+// Calls `visit(name)` for every real directory below `root` other than "."
+// and "..": only the listing's own entry type counts, so symbolic links and
+// entries of unreported type are skipped. False when the root can't be opened.
+template <typename Visit>
+bool for_each_subdirectory(const string_t& root, Visit visit) {
+    DIR* dir = ::opendir(root.c_str());
+    if (dir == nullptr)
+        return false;
+    while (struct dirent* entry = ::readdir(dir)) {
+        if (entry->d_type != DT_DIR)
+            continue;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        try {
+            visit(string_t(entry->d_name));
+        } catch (...) {
+            ::closedir(dir);
+            throw;
+        }
+    }
+    ::closedir(dir);
+    return true;
+}
+
+string_t child_path(const string_t& root, const string_t& name) {
+    string_t path(root);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+void get_app_folders(const string_t& root, std::vector<string_t>& out) {
+    for_each_subdirectory(root, [&](const string_t& name) {
+        string_t path = child_path(root, name);
+        if (name == "gravia")
+            out.push_back(std::move(path));
+        else
+            out.insert(out.begin(), std::move(path));
+    });
+}
+
+bool get_major_netcore_path(const string_t& root, const string_t& library_name,
+                            string_t& out) {
+    std::vector<velmor::host::NetcoreFolder> folders;
+    const bool opened = for_each_subdirectory(root, [&](const string_t& name) {
+        velmor::host::NetcoreVersion version;
+        if (velmor::host::try_parse(name, version))
+            folders.push_back({version, name});
+    });
+    if (!opened)
+        return false;
+    std::sort(folders.begin(), folders.end(),
+              [](const velmor::host::NetcoreFolder& a, const velmor::host::NetcoreFolder& b) {
+                  return a.version < b.version;
+              });
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        const string_t candidate = child_path(root, it->name);
+        if (is_file_exists(candidate + "/" + library_name)) {
+            out = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void out_vprintf(const char* format, va_list args) {
+    std::vfprintf(stdout, format, args);
+    std::fputs("\r\n", stdout);
+}
+
+void err_vprintf(const char* format, va_list args) {
+    std::vfprintf(stderr, format, args);
+    std::fputs("\r\n", stderr);
+}
+
+}  // namespace pal

@@ -1,0 +1,182 @@
+// Error helpers, interned identifiers and argument helpers.
+#include "py_base.h"
+
+#include <cstdarg>
+
+#define VELMOR_DEFINE_IDENTIFIER(global, text) PyObject* global = nullptr;
+VELMOR_IDENTIFIERS(VELMOR_DEFINE_IDENTIFIER)
+#undef VELMOR_DEFINE_IDENTIFIER
+
+int fn_intern_identifiers() {
+    struct Row {
+        PyObject** global;
+        const char* text;
+    };
+#define VELMOR_IDENTIFIER_ROW(global, text) {&global, text},
+    static const Row rows[] = {VELMOR_IDENTIFIERS(VELMOR_IDENTIFIER_ROW)};
+#undef VELMOR_IDENTIFIER_ROW
+    for (const Row& row : rows) {
+        PyObject* value = PyUnicode_InternFromString(row.text);
+        if (value == nullptr)
+            return -1;
+        Py_XSETREF(*row.global, value);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Error helpers
+
+namespace {
+
+void chain_vformat(PyObject* type, const char* format, va_list args) {
+    PyObject *old_type, *old_value, *old_traceback;
+    PyErr_Fetch(&old_type, &old_value, &old_traceback);
+    PyErr_NormalizeException(&old_type, &old_value, &old_traceback);
+    if (old_traceback != nullptr && old_value != nullptr)
+        PyException_SetTraceback(old_value, old_traceback);
+
+    PyErr_FormatV(type, format, args);
+
+    PyObject *new_type, *new_value, *new_traceback;
+    PyErr_Fetch(&new_type, &new_value, &new_traceback);
+    PyErr_NormalizeException(&new_type, &new_value, &new_traceback);
+    if (old_value != nullptr && new_value != nullptr) {
+        Py_INCREF(old_value);
+        PyException_SetCause(new_value, old_value);  // steals; also suppresses context display
+        Py_INCREF(old_value);
+        PyException_SetContext(new_value, old_value);  // steals
+    }
+    PyErr_Restore(new_type, new_value, new_traceback);
+    Py_XDECREF(old_type);
+    Py_XDECREF(old_value);
+    Py_XDECREF(old_traceback);
+}
+
+void chain_or_vformat(PyObject* type, const char* format, va_list args) {
+    if (PyErr_Occurred())
+        chain_vformat(type, format, args);
+    else
+        PyErr_FormatV(type, format, args);
+}
+
+void chain_or_format(PyObject* type, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    chain_or_vformat(type, format, args);
+    va_end(args);
+}
+
+}  // namespace
+
+void PyShlErr_ChainFormat(PyObject* type, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    chain_vformat(type, format, args);
+    va_end(args);
+}
+
+void PyShlErr_ChainOrFormat(PyObject* type, const char* text) {
+    chain_or_format(type, "%s", text);
+}
+
+void PyShlErr_UnableToImportModule(const char* module_name) {
+    chain_or_format(PyExc_ImportError,
+                    "Unable to import the specified module %s. The module not found or errors "
+                    "occurred while initializing it.",
+                    module_name);
+}
+
+void PyShlErr_UnableToImportType(PyObject* attribute_name, const char* module_name) {
+    chain_or_format(PyExc_ImportError,
+                    "Unable to import the specified type %U from the module %s. The type not "
+                    "found or errors occurred while initializing it.",
+                    attribute_name, module_name);
+}
+
+void PyShlErr_UnableToImportNestedType(const char* outer_name, PyObject* nested_name) {
+    chain_or_format(PyExc_ImportError, "%s does not contain nested type %U", outer_name,
+                    nested_name);
+}
+
+void PyShlErr_DependencyImportError(const char* module_name) {
+    chain_or_format(PyExc_ImportError,
+                    "Unable to import module dependencies. Cannot import the %s module. The "
+                    "module not found or errors occurred while initializing it.",
+                    module_name);
+}
+
+void PyShlErr_ModuleInitializationInternalError(int code) {
+    chain_or_format(PyExc_ImportError, "Module initialization internal error (%i)", code);
+}
+
+void PyShlErr_ModuleInitializationInternalError(int code, const char* name) {
+    chain_or_format(PyExc_ImportError, "Module initialization internal error (%i) <%s>", code,
+                    name);
+}
+
+void PyShlErr_ModuleInitializationInternalError(int code, const char* first,
+                                                const char* second) {
+    chain_or_format(PyExc_ImportError, "Module initialization internal error (%i) <%s,%s>",
+                    code, first, second);
+}
+
+void PyShlErr_TypeInitializationInternalError(int code, const char* name) {
+    chain_or_format(PyExc_ImportError, "Type initialization internal error (%i) <%s>", code,
+                    name);
+}
+
+void PyShlErr_TypeInitializationInternalError(int code, const char* first, const char* second) {
+    chain_or_format(PyExc_ImportError, "Type initialization internal error (%i) <%s,%s>", code,
+                    first, second);
+}
+
+void PyShlErr_ModulePyInitError(const char* module_name, int code) {
+    chain_or_format(PyExc_ImportError,
+                    "One or more errors occurred while loading the module '%s' (%i)",
+                    module_name, code);
+}
+
+void PyShlErr_CapsuleImportError(const char* capsule_name) {
+    chain_or_format(PyExc_ImportError, "can't import capsule '%s'", capsule_name);
+}
+
+void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name) {
+    PyErr_SetString(PyExc_TypeError, message);
+    PyShlErr_ChainFormat(PyExc_ImportError, "enum type '%s' is not initialized", enum_name);
+}
+
+// ---------------------------------------------------------------------------
+// Argument helpers
+
+extern "C" int fn_check_args_count_out_of_range(Py_ssize_t given, const char* name,
+                                                Py_ssize_t minimum, Py_ssize_t maximum) {
+    if (minimum <= given && given <= maximum)
+        return 0;
+    const char* quantity = minimum == maximum ? "exactly" : given < minimum ? "at least" : "at most";
+    const Py_ssize_t bound = given < minimum ? minimum : maximum;
+    PyErr_Format(PyExc_TypeError, "%.150s%s takes %s %d argument%s (%zd given)",
+                 name != nullptr ? name : "function", name != nullptr ? "()" : "", quantity,
+                 static_cast<int>(bound), bound == 1 ? "" : "s", given);
+    return 1;
+}
+
+extern "C" int fn_conv_py_obj_to_ssize_t(PyObject* object, Py_ssize_t* out) {
+    if (Py_TYPE(object)->tp_as_number == nullptr || Py_TYPE(object)->tp_as_number->nb_index == nullptr) {
+        PyErr_Format(PyExc_TypeError, "argument should be integer or None, not '%.200s'",
+                     Py_TYPE(object)->tp_name);
+        return 0;
+    }
+    const Py_ssize_t value = PyNumber_AsSsize_t(object, PyExc_OverflowError);
+    if (value == -1 && PyErr_Occurred())
+        return 0;
+    *out = value;
+    return 1;
+}
+
+extern "C" int fn_conv_py_optional_to_ssize_t(PyObject* args, Py_ssize_t* out) {
+    PyObject* item = PyTuple_GET_ITEM(args, 0);
+    if (item == Py_None)
+        return 1;
+    return fn_conv_py_obj_to_ssize_t(item, out);
+}

@@ -1,0 +1,214 @@
+// Shared declarations of the Python object layer: error helpers, interned
+// identifiers, argument helpers, import helpers, the module version type and
+// the runtime host start-up with its error bridge.
+//
+// Reference conventions: "new" means the caller owns the returned
+// reference, "borrowed" that it does not. Functions returning int answer 0
+// (or 1 for "O&" converters) on success and -1 (0) with an exception set.
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <cstdint>
+
+#include "clr_records.h"
+
+// Entry points that tests and the managed side reach by symbol name.
+#define VELMOR_API __attribute__((visibility("default")))
+
+#ifndef VELMOR_MODULE_NAME
+#error "VELMOR_MODULE_NAME must name the extension module being built"
+#endif
+#define VELMOR_QUALIFIED(name) "velmor." VELMOR_MODULE_NAME "." name
+
+// ---------------------------------------------------------------------------
+// Interned identifiers: one global per text, created by fn_intern_identifiers.
+#define VELMOR_IDENTIFIERS(X)                                                   \
+    X(PyWrpIdStr_Empty, "")                                                     \
+    X(PyWrpIdRawIo_Write, "write")                                              \
+    X(PyWrpIdRawIo_ReadInto, "readinto")                                        \
+    X(PyWrpIdRawIo_Seek, "seek")                                                \
+    X(PyWrpIdRawIo_Flush, "flush")                                              \
+    X(PyWrpIdRawIo_Close, "close")                                              \
+    X(PyWrpIdRawIo_Closed, "closed")                                            \
+    X(PyWrpIdRawIo_Readable, "readable")                                        \
+    X(PyWrpIdRawIo_Writable, "writable")                                        \
+    X(PyWrpIdRawIo_Seekable, "seekable")                                        \
+    X(PyWrpIdRawIo_Tell, "tell")                                                \
+    X(PyWrpIdMarkattr_VelmorClrHost, "_velmor_clr_host")                        \
+    X(PyWrpIdMarkattr_VelmorClrCastableObj, "_velmor_clr_castable_obj")         \
+    X(PyWrpIdMarkattr_ExternalAncestor, "_external_ancestor")                   \
+    X(PyWrpIdMarkattr_AdditionalInterfaces, "_additional_interfaces")           \
+    X(PyWrpIdMarkattr_ImplicitInterfaces, "_implicit_interfaces")               \
+    X(PyWrpIdTypeName_EnumType, "EnumType")                                     \
+    X(PyWrpIdTypeName_IntEnum, "IntEnum")                                       \
+    X(PyWrpIdTypeName_IntFlag, "IntFlag")                                       \
+    X(PyWrpIdTypeName_Uuid, "UUID")                                             \
+    X(PyWrpIdTypeName_Decimal, "Decimal")                                       \
+    X(PyWrpIdTypeName_DecimalTuple, "DecimalTuple")                             \
+    X(PyWrpIdTypeName_RawIOBase, "RawIOBase")                                   \
+    X(PyWrpIdTypeName_BufferedIOBase, "BufferedIOBase")                         \
+    X(PyWrpIdTypeName_BytesAsStream, "BytesAsStream")                           \
+    X(PyWrpIdTypeName_DateTime, "datetime")                                     \
+    X(PyWrpIdTypeName_TimeZone, "timezone")                                     \
+    X(PyWrpIdUuid_BytesLe, "bytes_le")                                          \
+    X(PyWrpIdDecimal_Exponent, "exponent")                                      \
+    X(PyWrpIdDecimal_Sign, "sign")                                              \
+    X(PyWrpIdDecimal_Digits, "digits")                                          \
+    X(PyWrpIdDecimal_AsTuple, "as_tuple")                                       \
+    X(PyWrpIdDateTime_Tzinfo, "tzinfo")                                         \
+    X(PyWrpIdDateTime_UtcOffset, "utcoffset")                                   \
+    X(PyWrpIdDateTime_Utc, "utc")                                               \
+    X(PyWrpIdList_Extend, "extend")                                             \
+    X(PyWrpIdList_Pop, "pop")                                                   \
+    X(PyWrpIdList_Clear, "clear")                                               \
+    X(PyWrpIdList_Remove, "remove")                                             \
+    X(PyWrpIdList_Index, "index")                                               \
+    X(PyWrpIdTraceBack_FormatException, "format_exception")                     \
+    X(PyWrpIdTraceBack_FormatExceptionOnly, "format_exception_only")            \
+    X(PyWrpIdTraceBack_FormatExceptionWarning, "FormatCallbackException")       \
+    X(PyWrpIdTraceBack_Unknown, "<unknown>")                                    \
+    X(PyWrpIdType_Qualname, "__qualname__")                                     \
+    X(PyWrpIdWeakref_Finalize, "finalize")                                      \
+    X(PyWrpIdOwn_Version, "VERSION")                                            \
+    X(PyWrpIdOwn_BackwardCompatibilityThreshold, "_BACKWARD_COMPATIBILITY_THRESHOLD") \
+    X(PyWrpIdCastMeth_TypeOf, "_type_of")                                       \
+    X(PyWrpIdCastMeth_AsUniEnum, "_as_uni_enum")                                \
+    X(PyWrpIdTypeName_PurePath, "PurePath")                                     \
+    X(PyWrpIdOsPath_DirName, "dirname")                                         \
+    X(PyWrpIdOsPath_Join, "join")
+
+#define VELMOR_DECLARE_IDENTIFIER(global, text) extern PyObject* global;
+VELMOR_IDENTIFIERS(VELMOR_DECLARE_IDENTIFIER)
+#undef VELMOR_DECLARE_IDENTIFIER
+
+// Sets every identifier global (new references kept for the process).
+// -1 with MemoryError set when one could not be created; the import fails then.
+int fn_intern_identifiers();
+
+// ---------------------------------------------------------------------------
+// Internal error codes of the module builders.
+enum PyShlErrCode : int {
+    kErrAddVersion = -1001,
+    kErrAddSubModule = -1002,
+    kErrCreateModule = -1003,
+    kErrAddVersionType = -1004,
+    kErrAttachWrpgen = -1005,
+    kErrRootBuilder = -1006,
+    kErrHostStartup = -1007,
+    kErrSiblingTambrel = -1008,
+    kErrLinkCheck = -1009,
+    kErrAddCapsule = -1012,
+    kErrBuildEnum = -1013,
+    kErrAddObject = -1014,
+    kErrReadyType = -1015,
+    kErrHostMark = -1016,
+    kErrAdditionalInterfaces = -1017,
+    kErrImplicitInterfaces = -1018,
+    kErrAddThreshold = -1019,
+    kErrExtraDescriptors = -1020,
+    kErrCastableMark = -1021,
+};
+
+// Error helpers: each raises its exception chained onto the pending error
+// (cause and context) when one is pending, plainly otherwise.
+void PyShlErr_ChainFormat(PyObject* type, const char* format, ...);
+void PyShlErr_ChainOrFormat(PyObject* type, const char* text);
+void PyShlErr_UnableToImportModule(const char* module_name);
+void PyShlErr_UnableToImportType(PyObject* attribute_name, const char* module_name);
+void PyShlErr_UnableToImportNestedType(const char* outer_name, PyObject* nested_name);
+void PyShlErr_DependencyImportError(const char* module_name);
+void PyShlErr_ModuleInitializationInternalError(int code);
+void PyShlErr_ModuleInitializationInternalError(int code, const char* name);
+void PyShlErr_ModuleInitializationInternalError(int code, const char* first, const char* second);
+void PyShlErr_TypeInitializationInternalError(int code, const char* name);
+void PyShlErr_TypeInitializationInternalError(int code, const char* first, const char* second);
+void PyShlErr_ModulePyInitError(const char* module_name, int code);
+void PyShlErr_CapsuleImportError(const char* capsule_name);
+void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name);
+
+// Argument helpers.
+extern "C" {
+// 0 when minimum <= given <= maximum; otherwise TypeError and 1.
+VELMOR_API int fn_check_args_count_out_of_range(Py_ssize_t given, const char* name,
+                                                Py_ssize_t minimum, Py_ssize_t maximum);
+// "O&" converter to Py_ssize_t.
+VELMOR_API int fn_conv_py_obj_to_ssize_t(PyObject* object, Py_ssize_t* out);
+// Reads the first item of `args`: None leaves `out` unchanged.
+VELMOR_API int fn_conv_py_optional_to_ssize_t(PyObject* args, Py_ssize_t* out);
+}
+
+// ---------------------------------------------------------------------------
+// Import helpers and the dependency version check.
+PyObject* PyShImport_ImportType(const char* module_name, PyObject* attribute_name);    // new
+PyObject* PyShImport_ImportTypeEx(const char* module_name, PyObject* attribute_name);  // new
+PyObject* PyShImport_ImportTypeExV(const char* module_name, int count, ...);            // new
+// A sibling module whose VERSION is at least `version` and whose threshold is
+// at most `version`; new reference, or NULL with ImportError set.
+PyObject* PyShImport_ImportRefModule(const char* importer, const char* sibling,
+                                     const int32_t version[4]);
+// -1 when the object's version is higher, 1 when lower, 0 when equal.
+int PyShVersionAttr_Compare(const int32_t version[4], PyObject* version_object);
+PyObject* PyShVersionAttr_GetView(PyObject* version_object);  // borrowed
+int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name);
+
+// ---------------------------------------------------------------------------
+// The module version type "velmor.<module>._ModuleVersionType".
+struct PyShVersionObject {
+    PyObject_HEAD
+    int32_t major;
+    int32_t minor;
+    int32_t patch;
+    int32_t sub;
+    PyObject* view;
+};
+extern PyTypeObject PyShVersionAttr_Type;
+PyObject* PyShVersionAttr_Create(int32_t major, int32_t minor, int32_t patch, int32_t sub,
+                                 const char* view);  // new
+// True for a version object of this module or of a sibling's own version
+// type (same name and layout); siblings are never trusted blindly.
+bool PyShVersionAttr_Check(PyObject* object);
+
+// The list of PyInstaller hook folders of a module: its folder joined with
+// `last`, then its folder joined with each name and `last`. New reference.
+PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* definition, const char* const* names,
+                                       int count, const char* last);
+
+// ---------------------------------------------------------------------------
+// Runtime host start-up and the error bridge.
+
+// Starts or joins the runtime host, binds the exchange host, hands every
+// callback table to the managed side, starts the managed services and binds
+// the object host. 0, or -1 with TypeError set.
+int32_t initialize_clr_host(const char* first_text, const char* assembly_name, bool startup_flag,
+                            const char* package_word, const char* module_name);
+
+extern "C" {
+// Raises RuntimeError "Proxy error(<name>): <message>"; consumes both.
+VELMOR_API void on_clr_exception(PyObject* name, PyObject* message);
+// Hands the text of the pending Python error to managed code and clears it.
+VELMOR_API int32_t fn_catch_and_clear_py_error(PyObject** text, PyStringArg* record);
+VELMOR_API PyObject* fn_get_py_none();
+VELMOR_API void fn_xinc_ref(PyObject* object);
+VELMOR_API void fn_xdec_ref(PyObject* object);
+}
+
+// Attaches "_wrpgen" with "_interop" and "_generic" to the root module.
+// 0, or -1 with an error set.
+int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* root);
+
+// The callback tables handed over at start-up (static, never freed).
+void*** get_all_py_wrapper_callbacks();
+void** get_all_pygn_generic_callbacks();  // defined by each module
+
+// ---------------------------------------------------------------------------
+// String and byte builders handed to the managed side.
+extern "C" {
+VELMOR_API int fn_conv_py_string_to_clr_string_value(PyObject* text, PyStringArg* record);
+VELMOR_API PyObject* fn_conv_clr_string_to_py_string(const char16_t* units, int32_t count);
+VELMOR_API PyObject* fn_conv_clr_string_to_py_string_value(const char16_t* units, int64_t count);
+VELMOR_API PyObject* fn_conv_clr_string_to_py_unraisable(const char16_t* units, int32_t count);
+VELMOR_API void* fn_create_u16_buffer(const char16_t* units, int32_t count);
+VELMOR_API PyObject* fn_conv_clr_bytes_to_py_bytes(const uint8_t* data, int32_t length);
+}

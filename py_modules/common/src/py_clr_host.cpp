@@ -1,0 +1,187 @@
+// Runtime host start-up for a module and the error bridge between Python
+// errors and managed exceptions.
+#include <exception>
+
+#include "exchange_host.h"
+#include "host_environment.h"
+#include "object_host.h"
+#include "py_base.h"
+
+using velmor::host::ExchangeHost;
+using velmor::host::HostEnvironment;
+using velmor::host::ObjectHost;
+
+// ---------------------------------------------------------------------------
+// Object callbacks
+
+extern "C" PyObject* fn_get_py_none() {
+    Py_RETURN_NONE;
+}
+
+extern "C" void fn_xinc_ref(PyObject* object) {
+    Py_XINCREF(object);
+}
+
+extern "C" void fn_xdec_ref(PyObject* object) {
+    Py_XDECREF(object);
+}
+
+namespace {
+// The order is a contract with the interop assembly.
+void* m_py_obj_api_callbacks[] = {
+    reinterpret_cast<void*>(&fn_get_py_none),
+    reinterpret_cast<void*>(&fn_xinc_ref),
+    reinterpret_cast<void*>(&fn_xdec_ref),
+};
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Error bridge
+
+extern "C" void on_clr_exception(PyObject* name, PyObject* message) {
+    PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U",
+                 name != nullptr ? name : PyWrpIdTraceBack_Unknown,
+                 message != nullptr ? message : PyWrpIdTraceBack_Unknown);
+    Py_XDECREF(name);
+    Py_XDECREF(message);
+}
+
+namespace {
+
+// The formatted traceback of (type, value, traceback): new reference, or
+// NULL with the reason pending (or nothing pending when the formatter is
+// not callable).
+PyObject* format_with_traceback(PyObject* type, PyObject* value, PyObject* traceback) {
+    PyObject* module = PyImport_ImportModule("traceback");
+    if (module == nullptr) {
+        if (!PyErr_Occurred())
+            PyShlErr_UnableToImportModule("traceback");
+        return nullptr;
+    }
+    PyObject* formatter = PyObject_GetAttr(
+        module, traceback != nullptr ? PyWrpIdTraceBack_FormatException
+                                     : PyWrpIdTraceBack_FormatExceptionOnly);
+    Py_DECREF(module);
+    if (formatter == nullptr)
+        return nullptr;
+    PyObject* text = nullptr;
+    if (PyCallable_Check(formatter)) {
+        PyObject* lines = traceback != nullptr
+                              ? PyObject_CallFunctionObjArgs(formatter, type, value, traceback, nullptr)
+                              : PyObject_CallFunctionObjArgs(formatter, type, value, nullptr);
+        if (lines != nullptr) {
+            text = PyUnicode_Join(PyWrpIdStr_Empty, lines);
+            Py_DECREF(lines);
+        }
+    }
+    Py_DECREF(formatter);
+    return text;
+}
+
+// "<qualified name>: <message>" or "<qualified name>:"; new reference or NULL.
+PyObject* format_fallback(PyObject* type, PyObject* value) {
+    PyObject* name = PyObject_GetAttr(type, PyWrpIdType_Qualname);
+    if (name == nullptr || !PyUnicode_Check(name)) {
+        PyErr_Clear();
+        Py_XDECREF(name);
+        name = PyObject_Str(type);
+        if (name == nullptr)
+            return nullptr;
+    }
+    PyObject* text = nullptr;
+    if (value != nullptr) {
+        PyObject* message = PyObject_Str(value);
+        if (message != nullptr) {
+            text = PyUnicode_FromFormat("%U: %U", name, message);
+            Py_DECREF(message);
+        }
+    } else {
+        text = PyUnicode_FromFormat("%U:", name);
+    }
+    Py_DECREF(name);
+    return text;
+}
+
+}  // namespace
+
+extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg* record) {
+    if (!PyErr_Occurred())
+        return -1;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+
+    PyObject* text = value != nullptr ? format_with_traceback(type, value, traceback) : nullptr;
+    PyObject *aside_type = nullptr, *aside_value = nullptr, *aside_traceback = nullptr;
+    if (text == nullptr) {
+        PyErr_Fetch(&aside_type, &aside_value, &aside_traceback);
+        text = format_fallback(type, value);
+    }
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+
+    int32_t result = -1;
+    if (text != nullptr) {
+        if (fn_conv_py_string_to_clr_string_value(text, record)) {
+            *text_out = text;  // the managed side owns it; it keeps the record valid
+            result = 0;
+        } else {
+            Py_DECREF(text);
+        }
+    }
+    if (aside_type != nullptr) {
+        if (PyErr_Occurred()) {
+            Py_XDECREF(aside_type);
+            Py_XDECREF(aside_value);
+            Py_XDECREF(aside_traceback);
+        } else {
+            PyErr_Restore(aside_type, aside_value, aside_traceback);
+        }
+    }
+    if (PyErr_Occurred())
+        PyErr_WriteUnraisable(PyWrpIdTraceBack_FormatExceptionWarning);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+int32_t initialize_clr_host(const char* first_text, const char* assembly_name, bool startup_flag,
+                            const char* package_word, const char* module_name) {
+    try {
+        HostEnvironment::instance(first_text, startup_flag, package_word, module_name, nullptr,
+                                  nullptr);
+
+        ExchangeHost& exchange = ExchangeHost::get_instance();
+        if (!exchange.initialize(assembly_name)) {
+            PyErr_SetString(PyExc_TypeError, exchange.error_msg().c_str());
+            return -1;
+        }
+
+        // The registration order is a contract with the interop assembly.
+        exchange.set_exception_callback(&on_clr_exception);
+        exchange.set_catch_and_clear_error_callback(&fn_catch_and_clear_py_error);
+        exchange.set_u16_bytes_builder_callback(&fn_create_u16_buffer);
+        exchange.set_py_str_builder_callback(&fn_conv_clr_string_to_py_string);
+        exchange.set_py_unraisable_str_builder(&fn_conv_clr_string_to_py_unraisable);
+        exchange.set_py_obj_api_callbacks(m_py_obj_api_callbacks);
+        exchange.set_py_static_callbacks(get_all_py_wrapper_callbacks());
+        exchange.set_py_generic_callbacks(get_all_pygn_generic_callbacks());
+        exchange.set_py_bytes_builder_callback(&fn_conv_clr_bytes_to_py_bytes);
+
+        exchange.init_services();
+
+        const ObjectHost& objects = ObjectHost::get_instance();
+        if (objects.is_not_valid()) {
+            PyErr_SetString(PyExc_TypeError, objects.error_msg().c_str());
+            return -1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_TypeError, e.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_TypeError, "unknown error while starting the runtime host");
+    }
+    return -1;
+}

@@ -1,0 +1,42 @@
+// Data layouts and callback types shared with the product (x86-64, C calling
+// convention). Python objects are opaque `void*` here: the assembly never
+// touches them except through the callbacks the product registers.
+#pragma once
+
+#include <cstdint>
+
+namespace velmor_standin::managed {
+
+// A Python str as the product passes it: `length` code points (-1 for None),
+// `width` bytes per code point (1 Latin-1, 2 UCS-2, 4 UCS-4), `data` in the
+// interpreter's own buffer.
+struct PyStringArg {
+  int32_t length;
+  int32_t width;
+  const void* data;
+};
+
+// An object argument.
+struct VariantArg {
+  int32_t kind;
+  uint64_t payload;
+};
+
+enum VariantKind : int32_t {
+  kVariantRef = 0,       // payload: reference handle (0 for None)
+  kVariantValue = 1,     // payload: value-type handle
+  kVariantPyObject = 2,  // payload: a Python object passed unchanged
+  kVariantSequence = 3,  // payload: another Python sequence
+};
+
+using ExceptionCallback = void (*)(void* name_str_or_null, void* message_str_or_null);
+using CatchAndClearCallback = int32_t (*)(void** text_out, PyStringArg* out);
+using U16StrBuilder = void* (*)(const char16_t* units, int32_t count);
+using BytesBuilder = void* (*)(const uint8_t* data, int32_t length);
+using GetNoneFn = void* (*)();
+using RefFn = void (*)(void*);
+
+inline constexpr int kObjApiCount = 3;      // get_none, xinc_ref, xdec_ref
+inline constexpr int kStaticGroupCount = 9;
+
+}  // namespace velmor_standin::managed

@@ -1,0 +1,311 @@
+// Member table, callback table, argument text and the hooks the stand-in
+// core finds with dlsym. Compiled into every assembly on its own.
+#include "assembly.hpp"
+
+#include <cstdio>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#define ASSEMBLY_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace velmor_standin::managed {
+
+namespace {
+
+struct MemberTable {
+  std::mutex mu;
+  std::unordered_map<std::string, std::unordered_map<std::string, void*>> classes;
+};
+
+MemberTable& table() {
+  static MemberTable* t = new MemberTable();  // used from static constructors
+  return *t;
+}
+
+struct Registration {
+  std::string member;
+  int count = 0;
+  const void* last = nullptr;
+};
+
+struct RegistrationLog {
+  std::mutex mu;
+  std::vector<Registration> entries;  // in order of first call
+};
+
+RegistrationLog& registrations() {
+  static RegistrationLog* r = new RegistrationLog();
+  return *r;
+}
+
+}  // namespace
+
+MemberRegistrar::MemberRegistrar(const MemberRow* rows, size_t count) {
+  MemberTable& t = table();
+  std::lock_guard<std::mutex> lock(t.mu);
+  for (size_t i = 0; i < count; ++i) {
+    auto& members = t.classes[rows[i].cls];
+    if (!members.emplace(rows[i].member, rows[i].fn).second)
+      std::fprintf(stderr, "%s: member %s.%s registered twice; keeping the first\n",
+                   kAssemblyName, rows[i].cls, rows[i].member);
+  }
+}
+
+void* find_member(std::string_view cls, std::string_view member) {
+  MemberTable& t = table();
+  std::lock_guard<std::mutex> lock(t.mu);
+  auto c = t.classes.find(std::string(cls));
+  if (c == t.classes.end()) return nullptr;
+  auto m = c->second.find(std::string(member));
+  return m == c->second.end() ? nullptr : m->second;
+}
+
+Callbacks& callbacks() {
+  static Callbacks* c = new Callbacks();
+  return *c;
+}
+
+void note_registration(const char* member, const void* value) {
+  RegistrationLog& r = registrations();
+  std::lock_guard<std::mutex> lock(r.mu);
+  for (auto& e : r.entries) {
+    if (e.member == member) {
+      ++e.count;
+      e.last = value;
+      return;
+    }
+  }
+  r.entries.push_back(Registration{member, 1, value});
+}
+
+std::string where(std::string_view cls, std::string_view member) {
+  std::string w = kAssemblyName;
+  w += '|';
+  w += cls;
+  w += '|';
+  w += member;
+  return w;
+}
+
+bool enter(const char* cls, const char* member, std::string_view args) {
+  log_managed_call(kAssemblyName, cls, member, args);
+  auto t = throw_for(kAssemblyName, cls, member);
+  if (!t) return false;
+  raise_exception(t->name, t->message, where(cls, member));
+  return true;
+}
+
+// ---- argument text ----
+
+void ArgText::sep() {
+  if (!text_.empty()) text_ += ", ";
+}
+
+ArgText& ArgText::handle(const void* h) {
+  sep();
+  if (!h) {
+    text_ += "null";
+  } else if (uint64_t id = handle_id(const_cast<void*>(h))) {
+    text_ += "#" + std::to_string(id);
+  } else {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h)));
+    text_ += buf;
+  }
+  return *this;
+}
+
+ArgText& ArgText::pystr(const PyStringArg* s) {
+  sep();
+  if (!s) {
+    text_ += "null";
+  } else if (s->length < 0) {
+    text_ += "None";
+  } else {
+    constexpr int32_t kShown = 80;
+    int32_t shown = s->length < kShown ? s->length : kShown;
+    text_ += "'" + ucs_to_utf8(s->width, s->data, shown) + "'";
+    if (shown < s->length) text_ += "...";
+  }
+  return *this;
+}
+
+ArgText& ArgText::variant(const VariantArg* v) {
+  sep();
+  if (!v) {
+    text_ += "null";
+    return *this;
+  }
+  auto h = reinterpret_cast<void*>(static_cast<uintptr_t>(v->payload));
+  switch (v->kind) {
+    case kVariantRef:
+    case kVariantValue: {
+      std::string prefix = v->kind == kVariantRef ? "ref:" : "val:";
+      ArgText inner;
+      if (v->kind == kVariantRef && v->payload == 0)
+        inner.text("None");
+      else
+        inner.handle(h);
+      text_ += prefix + inner.value();
+      break;
+    }
+    case kVariantPyObject: text_ += "py"; break;
+    case kVariantSequence: text_ += "seq"; break;
+    default: text_ += "kind" + std::to_string(v->kind); break;
+  }
+  return *this;
+}
+
+ArgText& ArgText::variants(const VariantArg* v, int32_t count) {
+  sep();
+  if (!v) {
+    text_ += "null";
+    return *this;
+  }
+  ArgText inner;
+  for (int32_t i = 0; i < count; ++i) inner.variant(&v[i]);
+  text_ += "[" + inner.value() + "]";
+  return *this;
+}
+
+ArgText& ArgText::pointer(const void* p) {
+  sep();
+  text_ += p ? "ptr" : "null";
+  return *this;
+}
+
+ArgText& ArgText::integer(int64_t v) {
+  sep();
+  text_ += std::to_string(v);
+  return *this;
+}
+
+ArgText& ArgText::real(double v) {
+  sep();
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  text_ += buf;
+  return *this;
+}
+
+ArgText& ArgText::boolean(bool v) {
+  sep();
+  text_ += v ? "true" : "false";
+  return *this;
+}
+
+ArgText& ArgText::text(std::string_view raw) {
+  sep();
+  text_ += raw;
+  return *this;
+}
+
+// ---- Python objects ----
+
+void* build_u16_str(std::u16string_view units, std::string_view where) {
+  U16StrBuilder b = callbacks().u16_str.load();
+  if (!b) {
+    record_fault("callback_missing", where, "U16 string builder not registered");
+    return nullptr;
+  }
+  return b(units.data(), static_cast<int32_t>(units.size()));
+}
+
+void* build_py_str(std::u16string_view units, std::string_view where) {
+  U16StrBuilder b = callbacks().py_str.load();
+  if (!b) {
+    record_fault("callback_missing", where, "Python string builder not registered");
+    return nullptr;
+  }
+  return b(units.data(), static_cast<int32_t>(units.size()));
+}
+
+void release_object(void* obj, std::string_view where) {
+  if (!obj) return;
+  RefFn dec = callbacks().xdec_ref.load();
+  if (!dec) {
+    record_fault("callback_missing", where, "xdec_ref not registered; object leaked");
+    return;
+  }
+  dec(obj);
+}
+
+int32_t raise_exception(const std::optional<std::string>& name,
+                        const std::optional<std::string>& message, std::string_view where) {
+  ExceptionCallback cb = callbacks().exception.load();
+  if (!cb) {
+    record_fault("callback_missing", where, "exception callback not registered");
+    return STANDIN_NO_CALLBACK;
+  }
+  bool failed = false;
+  auto build = [&](const std::optional<std::string>& part) -> void* {
+    if (!part || failed) return nullptr;
+    void* obj = build_py_str(utf8_to_utf16(*part), where);
+    if (!obj) failed = true;
+    return obj;
+  };
+  void* name_obj = build(name);
+  void* message_obj = build(message);
+  cb(name_obj, message_obj);
+  return 0;
+}
+
+}  // namespace velmor_standin::managed
+
+using namespace velmor_standin;
+using namespace velmor_standin::managed;
+
+// ---- hooks for the core ----
+
+ASSEMBLY_EXPORT void* standin_assembly_resolve(const char* cls, const char* member) {
+  if (!cls || !member) return nullptr;
+  return find_member(cls, member);
+}
+
+ASSEMBLY_EXPORT int32_t standin_assembly_raise(const char* name_or_null,
+                                               const char* message_or_null) {
+  std::optional<std::string> name, message;
+  if (name_or_null) name = name_or_null;
+  if (message_or_null) message = message_or_null;
+  return raise_exception(name, message, where("<test>", "standin_raise"));
+}
+
+ASSEMBLY_EXPORT int32_t standin_assembly_catch_and_clear(CatchResult* out) {
+  const std::string w = where("<test>", "standin_catch_and_clear");
+  CatchAndClearCallback cb = callbacks().catch_and_clear.load();
+  if (!cb) {
+    out->status = STANDIN_NO_CALLBACK;
+    return out->status;
+  }
+  void* text_obj = nullptr;
+  PyStringArg s{-1, 0, nullptr};
+  out->status = cb(&text_obj, &s);
+  if (out->status == 0) {
+    out->length = s.length;
+    out->width = s.width;
+    if (s.length >= 0) out->text = ucs_to_utf8(s.width, s.data, s.length);
+    if (text_obj) {
+      release_object(text_obj, w);
+      out->released = callbacks().xdec_ref.load() != nullptr;
+    }
+  }
+  return out->status;
+}
+
+ASSEMBLY_EXPORT const char* standin_assembly_callbacks_json() {
+  thread_local std::string out;
+  RegistrationLog& r = registrations();
+  std::lock_guard<std::mutex> lock(r.mu);
+  out = "[";
+  for (size_t i = 0; i < r.entries.size(); ++i) {
+    if (i) out += ",";
+    out += "{\"member\":" + json_quote(r.entries[i].member) +
+           ",\"count\":" + std::to_string(r.entries[i].count) +
+           ",\"null\":" + (r.entries[i].last ? "false" : "true") +
+           ",\"address\":" + std::to_string(reinterpret_cast<uintptr_t>(r.entries[i].last)) + "}";
+  }
+  out += "]";
+  return out.c_str();
+}

@@ -1,0 +1,132 @@
+// What every interop class of a stand-in assembly builds on: the member
+// table, the callbacks the product registered with this assembly, argument
+// text for the call log, and raising managed exceptions.
+//
+// An interop class (hand-written or generated) is one source file:
+//
+//   namespace { constexpr const char* kClass = "Velmor.WrpGen.Interop.Pen";
+//   int32_t get_Width(void* self, double* out) {
+//     if (enter(kClass, "get_Width", ArgText().handle(self))) return 0;
+//     ...
+//   }
+//   const MemberRow rows[] = {{kClass, "get_Width", member_fn(&get_Width)}};
+//   const MemberRegistrar registrar(rows);
+//   }
+#pragma once
+
+#include "abi.hpp"
+
+#include "velmor_standin/core.hpp"
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#ifndef VELMOR_STANDIN_ASSEMBLY_NAME
+#error "VELMOR_STANDIN_ASSEMBLY_NAME must name the assembly being built"
+#endif
+
+namespace velmor_standin::managed {
+
+inline constexpr const char* kAssemblyName = VELMOR_STANDIN_ASSEMBLY_NAME;
+
+// ---- member table ----
+
+struct MemberRow {
+  const char* cls;
+  const char* member;
+  void* fn;
+};
+
+template <class F>
+void* member_fn(F* f) {
+  return reinterpret_cast<void*>(f);
+}
+
+// Adds rows to this assembly's member table during static initialization.
+// The rows must outlive the process (use a static array).
+class MemberRegistrar {
+ public:
+  MemberRegistrar(const MemberRow* rows, size_t count);
+  template <size_t N>
+  explicit MemberRegistrar(const MemberRow (&rows)[N]) : MemberRegistrar(rows, N) {}
+};
+
+// The function registered for cls/member, or null.
+void* find_member(std::string_view cls, std::string_view member);
+
+// ---- callbacks registered by the product ----
+
+struct Callbacks {
+  std::atomic<ExceptionCallback> exception{nullptr};
+  std::atomic<CatchAndClearCallback> catch_and_clear{nullptr};
+  std::atomic<U16StrBuilder> u16_str{nullptr};
+  std::atomic<U16StrBuilder> py_str{nullptr};
+  std::atomic<U16StrBuilder> py_unraisable_str{nullptr};
+  std::atomic<BytesBuilder> py_bytes{nullptr};
+  std::atomic<GetNoneFn> get_none{nullptr};
+  std::atomic<RefFn> xinc_ref{nullptr};
+  std::atomic<RefFn> xdec_ref{nullptr};
+  std::atomic<void***> static_groups{nullptr};
+  std::atomic<void**> generic_table{nullptr};
+};
+
+// This assembly's own table (each assembly file has a separate one).
+Callbacks& callbacks();
+
+// Notes that a Set...Callback member was called with `value` (for the
+// registration log, which keeps the last value of each member).
+void note_registration(const char* member, const void* value);
+
+// ---- calls ----
+
+// "Assembly|Class|Member", the `where` of faults.
+std::string where(std::string_view cls, std::string_view member);
+
+// Logs the call; answers true when a throw is configured for the member, in
+// which case the exception has been raised and the caller must return its
+// default result right away.
+bool enter(const char* cls, const char* member, std::string_view args);
+
+// Short decoded argument text for the call log.
+class ArgText {
+ public:
+  ArgText& handle(const void* h);           // #id, null, or 0x.. for a non-handle
+  ArgText& pystr(const PyStringArg* s);     // 'text', None, or null
+  ArgText& variant(const VariantArg* v);    // ref:#id, val:#id, py, seq, ...
+  ArgText& variants(const VariantArg* v, int32_t count);
+  ArgText& pointer(const void* p);          // ptr or null (addresses vary per run)
+  ArgText& integer(int64_t v);
+  ArgText& real(double v);
+  ArgText& boolean(bool v);
+  ArgText& text(std::string_view raw);
+  const std::string& value() const { return text_; }
+  operator std::string_view() const { return text_; }
+
+ private:
+  void sep();
+  std::string text_;
+};
+
+// ---- Python objects through the callbacks ----
+
+// A new str from UTF-16 through the U16 builder; null (fault recorded when
+// the builder is missing) on failure.
+void* build_u16_str(std::u16string_view units, std::string_view where);
+// A new str through the Python string builder; null on failure (a Python
+// error is then pending, unless the builder is missing: fault recorded).
+void* build_py_str(std::u16string_view units, std::string_view where);
+// Releases a reference through xdec_ref (fault recorded when missing).
+void release_object(void* obj, std::string_view where);
+
+// Raises a managed exception in the product: builds the parts through the
+// Python string builder (a null part is passed as null) and hands both to
+// the exception callback, which consumes them. When building a part fails
+// the remaining parts are not built and go as null. Answers 0, or
+// STANDIN_NO_CALLBACK (fault recorded) without an exception callback.
+int32_t raise_exception(const std::optional<std::string>& name,
+                        const std::optional<std::string>& message, std::string_view where);
+
+}  // namespace velmor_standin::managed
