@@ -206,3 +206,13 @@ def test_siblings_stay_imported_after_a_host_failure():
     assert report["error"] == load_error(-1007)
     assert {"velmor.quenda", "velmor.tambrel"} <= set(report["modules"])
     assert "velmor.gravia" not in report["modules"]
+
+
+@pytest.mark.parametrize("member", ["InitServices", "SetPyStaticCallbacks"])
+def test_managed_exception_during_start_up_fails_the_import(member):
+    report = start(throw=[(GRAVIA, EXCHANGE, member, "System.TypeLoadException", "no services")])
+    assert not report["ok"]
+    assert report["error"] == load_error(-1007)
+    assert report["chain"] == [
+        ["RuntimeError", "Proxy error(System.TypeLoadException): no services"]]
+    assert "SystemError" not in report["stderr"]

@@ -38,6 +38,7 @@ def test_trace_shows_start_up_and_shutdown(tmp_path):
     assert "Shutdowning .NET Core host...\r\n.NET Core host is down: 0\r\n" in tail
     final = json.loads(report_file.read_text())
     assert [c["fn"] for c in final["loader_calls"]][-1] == "coreclr_wrap_shutdown"
+    assert final["live_handles"] == 0 and final["faults"] == []
 
 
 @pytest.mark.parametrize("value, enabled", [

@@ -171,6 +171,10 @@ int32_t initialize_clr_host(const char* first_text, const char* assembly_name, b
         exchange.set_py_bytes_builder_callback(&fn_conv_clr_bytes_to_py_bytes);
 
         exchange.init_services();
+        // A managed exception during registration or service start arrives
+        // as a pending error: the start-up must not go on over it.
+        if (PyErr_Occurred())
+            return -1;
 
         const ObjectHost& objects = ObjectHost::get_instance();
         if (objects.is_not_valid()) {
