@@ -1,4 +1,6 @@
 // Start-up of velmor.gravia.
+#include <cstring>
+
 #include "PyM_gravia_09723943.h"
 
 PyShCastOpResult_New_fn PyShCastOpResult_New = nullptr;
@@ -45,6 +47,28 @@ PyObject* fail(int code, PyObject* release = nullptr) {
     PyShlErr_ModulePyInitError(kModuleName, code);
     Py_XDECREF(release);
     return nullptr;
+}
+
+// Fails the import after the module tree was built: the sub-modules that
+// were entered in sys.modules go with the root module.
+PyObject* fail_built(int code, PyObject* root, PyObject* release = nullptr) {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    static const char kPrefix[] = "velmor.gravia.";
+    PyObject* modules = PyImport_GetModuleDict();  // borrowed
+    PyObject* keys = PyDict_Keys(modules);
+    for (Py_ssize_t i = 0; keys != nullptr && i < PyList_GET_SIZE(keys); ++i) {
+        const char* name = PyUnicode_Check(PyList_GET_ITEM(keys, i))
+                               ? PyUnicode_AsUTF8(PyList_GET_ITEM(keys, i))
+                               : nullptr;
+        if (name != nullptr && std::strncmp(name, kPrefix, sizeof kPrefix - 1) == 0)
+            PyDict_DelItem(modules, PyList_GET_ITEM(keys, i));
+    }
+    Py_XDECREF(keys);
+    PyErr_Clear();  // a failed clean-up must not hide the start-up error
+    PyErr_Restore(type, value, traceback);
+    Py_XDECREF(release);
+    return fail(code, root);
 }
 
 }  // namespace
@@ -117,22 +141,16 @@ PyMODINIT_FUNC PyInit_gravia() {
     if (root == nullptr)
         return fail(kErrRootBuilder);
     if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) < 0)
-        return fail(kErrAttachWrpgen, root);
+        return fail_built(kErrAttachWrpgen, root);
     if (PyShModule_AddType(root, &PyShVersionAttr_Type, "_ModuleVersionType") < 0)
-        return fail(kErrAddVersionType, root);
+        return fail_built(kErrAddVersionType, root);
 
     PyObject* version = PyShVersionAttr_Create(23, 11, 0, 0, "23.11.0.0");
-    if (version == nullptr || PyModule_AddObject(root, "VERSION", version) < 0) {
-        fail(kErrAddVersion, version);
-        Py_DECREF(root);
-        return nullptr;
-    }
+    if (version == nullptr || PyModule_AddObject(root, "VERSION", version) < 0)
+        return fail_built(kErrAddVersion, root, version);
     PyObject* threshold = PyShVersionAttr_Create(22, 6, 0, 0, "22.6.0.0");
     if (threshold == nullptr ||
-        PyModule_AddObject(root, "_BACKWARD_COMPATIBILITY_THRESHOLD", threshold) < 0) {
-        fail(kErrAddThreshold, threshold);
-        Py_DECREF(root);
-        return nullptr;
-    }
+        PyModule_AddObject(root, "_BACKWARD_COMPATIBILITY_THRESHOLD", threshold) < 0)
+        return fail_built(kErrAddThreshold, root, threshold);
     return root;
 }

@@ -216,3 +216,8 @@ def test_managed_exception_during_start_up_fails_the_import(member):
     assert report["chain"] == [
         ["RuntimeError", "Proxy error(System.TypeLoadException): no services"]]
     assert "SystemError" not in report["stderr"]
+
+
+def test_runtime_folder_number_beyond_32_bits_fails_the_start_up(tmp_path):
+    root = kit.make_runtime_root(tmp_path, {"netcore6.0": "full", "netcore99999999999.0": None})
+    assert_host_failure(start(runtime_root=root), "stoi")
