@@ -187,9 +187,13 @@ int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name) {
     }
     Py_INCREF(type);
     if (PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
-        PyModuleDef* definition = PyModule_GetDef(module);
+        PyObject *type_, *value, *traceback;
+        PyErr_Fetch(&type_, &value, &traceback);  // the cause, kept aside
+        const char* module_name = PyModule_GetName(module);
+        PyErr_Clear();
+        PyErr_Restore(type_, value, traceback);
         PyShlErr_TypeInitializationInternalError(
-            kErrAddObject, definition != nullptr ? definition->m_name : "?", type->tp_name);
+            kErrAddObject, module_name != nullptr ? module_name : "?", type->tp_name);
         Py_DECREF(type);
         return -1;
     }
