@@ -110,8 +110,15 @@ int wrpPyl_ciap_09723943_gravia() {
 
 PyObject* wrpPy_mlit_09723943_gravia() {
     PyObject* module = PyModule_Create2(&wrpPy_mlds_09723943_gravia, 1013);
-    if (module == nullptr)
+    if (module == nullptr) {
         PyShlErr_ModuleInitializationInternalError(kErrCreateModule, kModuleName);
+        return nullptr;
+    }
+    if (PyShModule_AddType(module, &PyShFieldDescr_Type, "_FieldDescrType") < 0 ||
+        PyShModule_AddType(module, &PyShMixMethodDescr_Type, "_MixMethodDescrType") < 0) {
+        Py_DECREF(module);
+        return nullptr;
+    }
     return module;
 }
 

@@ -56,8 +56,63 @@ PyObject* catch_and_clear(PyObject*, PyObject* args) {
     return Py_BuildValue("iNO", status, decoded, pending);
 }
 
+// ---------------------------------------------------------------------------
+// Rows and an owner type for the descriptor tests: each function answers
+// ("<row>", self, argument) so the tests see what the call variant passed.
+
+PyObject* echo(const char* row, PyObject* self, PyObject* arg) {
+    return Py_BuildValue("(sOO)", row, self != nullptr ? self : Py_None,
+                         arg != nullptr ? arg : Py_None);
+}
+PyObject* row_noargs(PyObject* self, PyObject* arg) { return echo("noargs", self, arg); }
+PyObject* row_onearg(PyObject* self, PyObject* arg) { return echo("onearg", self, arg); }
+PyObject* row_varargs(PyObject* self, PyObject* args, PyObject* kwargs) {
+    return Py_BuildValue("(sOOO)", "varargs", self != nullptr ? self : Py_None, args,
+                         kwargs != nullptr ? kwargs : Py_None);
+}
+PyObject* field_getter(PyObject* self, void* closure) {
+    return Py_BuildValue("(sOn)", "field", self != nullptr ? self : Py_None,
+                         reinterpret_cast<Py_ssize_t>(closure));
+}
+
+PyMethodDef test_rows[] = {
+    {"noargs", row_noargs, METH_NOARGS, "no arguments"},
+    {"onearg", row_onearg, METH_O, nullptr},
+    {"varargs", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(row_varargs)),
+     METH_VARARGS | METH_KEYWORDS, ""},
+    {"static_noargs", row_noargs, METH_NOARGS | METH_STATIC, nullptr},
+    {"static_onearg", row_onearg, METH_O | METH_STATIC, nullptr},
+    {"static_varargs", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(row_varargs)),
+     METH_VARARGS | METH_KEYWORDS | METH_STATIC, nullptr},
+};
+PyGetSetDef test_fields[] = {
+    {"field", field_getter, nullptr, "a static field", reinterpret_cast<void*>(42)},
+};
+
+struct OwnerObject {
+    PyObject_HEAD
+};
+
+PyTypeObject OwnerType = {
+    PyVarObject_HEAD_INIT(nullptr, 0) "velmor_testprobe.Owner", sizeof(OwnerObject), 0,
+};
+
+PyObject* rows(PyObject*, PyObject*) {
+    PyObject* result = PyDict_New();
+    for (PyMethodDef& row : test_rows) {
+        PyObject* address = PyLong_FromVoidPtr(&row);
+        PyDict_SetItemString(result, row.ml_name, address);
+        Py_DECREF(address);
+    }
+    PyObject* address = PyLong_FromVoidPtr(&test_fields[0]);
+    PyDict_SetItemString(result, "field", address);
+    Py_DECREF(address);
+    return result;
+}
+
 PyMethodDef methods[] = {
     {"catch_and_clear", catch_and_clear, METH_VARARGS, nullptr},
+    {"rows", rows, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -67,5 +122,18 @@ PyModuleDef definition = {PyModuleDef_HEAD_INIT, "velmor_testprobe", nullptr, -1
 }  // namespace
 
 PyMODINIT_FUNC PyInit_velmor_testprobe() {
-    return PyModule_Create(&definition);
+    OwnerType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+    OwnerType.tp_new = PyType_GenericNew;
+    if (PyType_Ready(&OwnerType) < 0)
+        return nullptr;
+    PyObject* module = PyModule_Create(&definition);
+    if (module == nullptr)
+        return nullptr;
+    Py_INCREF(&OwnerType);
+    if (PyModule_AddObject(module, "Owner", reinterpret_cast<PyObject*>(&OwnerType)) < 0) {
+        Py_DECREF(&OwnerType);
+        Py_DECREF(module);
+        return nullptr;
+    }
+    return module;
 }

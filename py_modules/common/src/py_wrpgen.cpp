@@ -1,6 +1,6 @@
 // The common wrapper sub-modules: "<module>._wrpgen" holding "_interop"
 // (the protocol wrapper types) and "_generic" (the module's generic types).
-#include "py_base.h"
+#include "py_protocol_hosts.h"
 
 namespace {
 
@@ -19,14 +19,30 @@ PyObject* add_sub_module(PyObject* parent, const char* qualified, const char* sh
     return module;
 }
 
+// Adds the built module `child` (a new reference, or NULL after a failed
+// build) to `parent`; it is entered in sys.modules too.
+bool attach_built(PyObject* parent, PyObject* child, const char* short_name) {
+    if (child == nullptr)
+        return false;
+    const char* qualified = PyModule_GetName(child);
+    if (qualified == nullptr ||
+        PyDict_SetItemString(PyImport_GetModuleDict(), qualified, child) < 0 ||
+        PyModule_AddObject(parent, short_name, child) < 0) {
+        PyShlErr_ModuleInitializationInternalError(kErrAddSubModule, PyModule_GetName(parent),
+                                                   qualified != nullptr ? qualified : short_name);
+        Py_DECREF(child);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* root) {
     PyObject* wrpgen = add_sub_module(root, VELMOR_QUALIFIED("_wrpgen"), "_wrpgen");
     if (wrpgen == nullptr)
         return -1;
-    PyObject* interop = add_sub_module(wrpgen, VELMOR_QUALIFIED("_wrpgen._interop"), "_interop");
-    if (interop == nullptr)
+    if (!attach_built(wrpgen, wrpPye_mlit_FFFFFFFF_interop_wrappers(), "_interop"))
         return -1;
     PyObject* generic = add_sub_module(wrpgen, VELMOR_QUALIFIED("_wrpgen._generic"), "_generic");
     if (generic == nullptr)

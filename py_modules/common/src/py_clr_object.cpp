@@ -1,0 +1,316 @@
+// Wrapper objects: shared slots, kind tests, type marks, handle converters.
+#include <cstdarg>
+
+#include "exchange_host.h"
+#include "object_host.h"
+#include "py_clr_object.h"
+
+using velmor::host::ExchangeHost;
+using velmor::host::ObjectHost;
+
+// ---------------------------------------------------------------------------
+// Shared slots
+
+extern "C" void wrapClrObject_tp_dealloc(PyObject* self) {
+    void*& handle = clr_handle(self);
+    if (handle != nullptr) {
+        ExchangeHost::get_instance().free_instance(handle);
+        handle = nullptr;
+    }
+    Py_TYPE(self)->tp_free(self);
+}
+
+extern "C" void wrapClrStruct_tp_dealloc(PyObject* self) {
+    void*& handle = clr_handle(self);
+    if (handle != nullptr) {
+        ExchangeHost::get_instance().free_struct(handle);
+        handle = nullptr;
+    }
+    Py_TYPE(self)->tp_free(self);
+}
+
+namespace {
+
+Py_hash_t managed_hash(int32_t code) {
+    if (PyErr_Occurred())
+        return -1;
+    return code == -1 ? -2 : static_cast<Py_hash_t>(code);
+}
+
+PyObject* managed_richcompare(PyObject* self, PyObject* other, int op, bool value_type) {
+    if (op != Py_EQ && op != Py_NE)
+        Py_RETURN_NOTIMPLEMENTED;
+    if (other == self)
+        return PyBool_FromLong(op == Py_EQ);
+    VariantArg arg = {0, 0};
+    if (!fn_conv_py_obj_to_clr_gen_handle(other, &arg))
+        Py_RETURN_NOTIMPLEMENTED;
+    const ObjectHost& objects = ObjectHost::get_instance();
+    const bool equal = value_type ? objects.equals_of_stc(clr_handle(self), &arg)
+                                  : objects.equals_of_obj(clr_handle(self), &arg);
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyBool_FromLong(equal == (op == Py_EQ));
+}
+
+PyObject* managed_string(PyObject* self, bool value_type) {
+    PyObject *held_type, *held_value, *held_traceback;
+    PyErr_Fetch(&held_type, &held_value, &held_traceback);
+    PyObject* text = nullptr;
+    const ObjectHost& objects = ObjectHost::get_instance();
+    const int32_t status = value_type ? objects.to_string_of_stc(clr_handle(self), &text)
+                                      : objects.to_string_of_obj(clr_handle(self), &text);
+    PyObject* result = nullptr;
+    if (status == 1 && text != nullptr) {
+        result = text;
+    } else {
+        Py_XDECREF(text);
+        if (!PyErr_Occurred())
+            result = PyUnicode_FromFormat("<%s object at %p>", Py_TYPE(self)->tp_name, self);
+    }
+    if (held_type != nullptr) {
+        if (PyErr_Occurred())
+            PyErr_WriteUnraisable(PyWrpIdTraceBack_FormatExceptionWarning);
+        PyErr_Restore(held_type, held_value, held_traceback);
+    }
+    return result;
+}
+
+}  // namespace
+
+extern "C" Py_hash_t wrapClrObject_hash(PyObject* self) {
+    return managed_hash(ObjectHost::get_instance().get_hash_code_of_obj(clr_handle(self)));
+}
+
+extern "C" Py_hash_t wrapClrStruct_hash(PyObject* self) {
+    return managed_hash(ObjectHost::get_instance().get_hash_code_of_stc(clr_handle(self)));
+}
+
+extern "C" PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op) {
+    return managed_richcompare(self, other, op, false);
+}
+
+extern "C" PyObject* wrapClrStruct_tp_richcompare(PyObject* self, PyObject* other, int op) {
+    return managed_richcompare(self, other, op, true);
+}
+
+extern "C" PyObject* wrapClrObject_str(PyObject* self) {
+    return managed_string(self, false);
+}
+
+extern "C" PyObject* wrapClrStruct_str(PyObject* self) {
+    return managed_string(self, true);
+}
+
+extern "C" int wrapClrObject_tp_init_fault(PyObject*, PyObject*, PyObject*) {
+    PyErr_SetString(PyExc_TypeError, "type has no available constructor");
+    return -1;
+}
+
+PyObject* fn_raise_unexpected_status(const char* member, int32_t status) {
+    PyErr_Format(PyExc_RuntimeError,
+                 "the managed member '%s' answered the status %d without an error", member,
+                 static_cast<int>(status));
+    return nullptr;
+}
+
+extern "C" PyObject* wrapClrObject_get_type(PyObject* self, PyObject*) {
+    void* type = nullptr;
+    const int32_t status = ObjectHost::get_instance().get_obj_type(clr_handle(self), &type);
+    if (PyErr_Occurred()) {
+        if (type != nullptr)
+            ExchangeHost::get_instance().free_instance(type);
+        return nullptr;
+    }
+    if (status == 0 || type == nullptr)
+        return fn_raise_unexpected_status("GetObjType", status);
+    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+}
+
+// ---------------------------------------------------------------------------
+// Kind tests
+
+bool fn_is_this_module_clr_instance(PyObject* object, int32_t* kind) {
+    const destructor dealloc = Py_TYPE(object)->tp_dealloc;
+    if (dealloc == wrapClrObject_tp_dealloc) {
+        *kind = 0;
+        return true;
+    }
+    if (dealloc == wrapClrStruct_tp_dealloc) {
+        *kind = 1;
+        return true;
+    }
+    return false;
+}
+
+bool fn_is_this_module_clr_object(PyObject* object) {
+    return Py_TYPE(object)->tp_dealloc == wrapClrObject_tp_dealloc;
+}
+
+namespace {
+
+// The mark `name` of the type's own dictionary (no inheritance); borrowed.
+PyObject* own_mark(PyTypeObject* type, PyObject* name) {
+    PyObject* dict = type->tp_dict;
+    if (dict == nullptr)
+        return nullptr;
+    PyObject* value = PyDict_GetItemWithError(dict, name);
+    if (value == nullptr)
+        PyErr_Clear();
+    return value;
+}
+
+// A wrapper of this system: a static type (never a class written in Python)
+// laid out as a wrapper record. Objects that merely carry the mark
+// attribute are not wrappers.
+bool has_wrapper_layout(PyTypeObject* type) {
+    if (type->tp_flags & Py_TPFLAGS_HEAPTYPE)
+        return false;
+    return type->tp_itemsize == 0 &&
+           (type->tp_basicsize == static_cast<Py_ssize_t>(sizeof(PyClrObject)) ||
+            type->tp_basicsize == static_cast<Py_ssize_t>(sizeof(PyShStreamObject)));
+}
+
+}  // namespace
+
+bool fn_is_refobj_has_host_markattr(PyObject* object) {
+    int32_t kind = -1;
+    return fn_is_instance_has_host_markattr(object, &kind) && kind == 0;
+}
+
+bool fn_is_instance_has_host_markattr(PyObject* object, int32_t* kind) {
+    PyTypeObject* type = Py_TYPE(object);
+    if (!has_wrapper_layout(type))
+        return false;
+    PyObject* mark = own_mark(type, PyWrpIdMarkattr_VelmorClrHost);
+    if (mark == Py_None) {
+        *kind = 0;
+        return true;
+    }
+    if (mark == Py_Ellipsis) {
+        *kind = 1;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Marks
+
+namespace {
+
+bool set_mark(PyTypeObject* type, PyObject* name, PyObject* value) {
+    return PyDict_SetItem(type->tp_dict, name, value) == 0;
+}
+
+}  // namespace
+
+bool fn_set_obj_type_host_markattr(PyTypeObject* type) {
+    return set_mark(type, PyWrpIdMarkattr_VelmorClrHost, Py_None);
+}
+
+bool fn_set_stc_type_host_markattr(PyTypeObject* type) {
+    return set_mark(type, PyWrpIdMarkattr_VelmorClrHost, Py_Ellipsis);
+}
+
+bool fn_set_castable_type_markattr(PyTypeObject* type, PyObject* value) {
+    return set_mark(type, PyWrpIdMarkattr_VelmorClrCastableObj, value);
+}
+
+bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancestor) {
+    return set_mark(type, PyWrpIdMarkattr_ExternalAncestor, reinterpret_cast<PyObject*>(ancestor));
+}
+
+bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count, va_list types) {
+    PyObject* set = PySet_New(nullptr);
+    if (set == nullptr)
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        PyObject* interface = reinterpret_cast<PyObject*>(va_arg(types, PyTypeObject*));
+        if (PySet_Add(set, interface) < 0) {
+            Py_DECREF(set);
+            return false;
+        }
+    }
+    const bool stored = set_mark(type, mark, set);
+    Py_DECREF(set);  // the dictionary holds the only reference
+    return stored;
+}
+
+bool fn_set_additional_ifcs_markattr(PyTypeObject* type, int32_t count, ...) {
+    va_list types;
+    va_start(types, count);
+    const bool done = fn_set_any_ifcs_markattr(type, PyWrpIdMarkattr_AdditionalInterfaces, count, types);
+    va_end(types);
+    return done;
+}
+
+bool fn_set_implicit_ifcs_markattr(PyTypeObject* type, int32_t count, ...) {
+    va_list types;
+    va_start(types, count);
+    const bool done = fn_set_any_ifcs_markattr(type, PyWrpIdMarkattr_ImplicitInterfaces, count, types);
+    va_end(types);
+    return done;
+}
+
+bool fn_contains_any_ifc_markattr(PyTypeObject* type, PyObject* mark, PyTypeObject* interface) {
+    PyObject* set = own_mark(type, mark);
+    if (set == nullptr || !PyAnySet_Check(set))
+        return false;
+    const int found = PySet_Contains(set, reinterpret_cast<PyObject*>(interface));
+    if (found < 0) {
+        PyErr_Clear();
+        return false;
+    }
+    return found == 1;
+}
+
+bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface) {
+    return fn_contains_any_ifc_markattr(Py_TYPE(object), PyWrpIdMarkattr_AdditionalInterfaces, interface);
+}
+
+bool fn_contains_implicit_ifc_markattr(PyTypeObject* type, PyTypeObject* interface) {
+    return fn_contains_any_ifc_markattr(type, PyWrpIdMarkattr_ImplicitInterfaces, interface);
+}
+
+bool fn_has_external_ancestor_markattr(PyObject* object, PyTypeObject* type) {
+    return own_mark(Py_TYPE(object), PyWrpIdMarkattr_ExternalAncestor) ==
+           reinterpret_cast<PyObject*>(type);
+}
+
+bool PyShlObject_HasIter(PyObject* object) {
+    return Py_TYPE(object)->tp_iter != nullptr || PySequence_Check(object);
+}
+
+bool PyShlObject_HasLength(PyObject* object) {
+    PyTypeObject* type = Py_TYPE(object);
+    return (type->tp_as_sequence != nullptr && type->tp_as_sequence->sq_length != nullptr) ||
+           (type->tp_as_mapping != nullptr && type->tp_as_mapping->mp_length != nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Handle converters
+
+extern "C" int fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* object, void** handle) {
+    if (!fn_is_refobj_has_host_markattr(object))
+        return 0;
+    *handle = clr_handle(object);
+    return 1;
+}
+
+extern "C" int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* object, VariantArg* arg) {
+    int32_t kind = 0;
+    if (!fn_is_instance_has_host_markattr(object, &kind))
+        return 0;
+    arg->kind = kind;
+    arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
+    return 1;
+}
+
+extern "C" int fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* arg) {
+    if (object == Py_None) {
+        arg->payload = 0;
+        return 1;
+    }
+    return fn_conv_py_obj_to_clr_gen_not_null_handle(object, arg);
+}

@@ -1,0 +1,167 @@
+// The wrapper object of managed objects, its shared slots and type marks,
+// the handle converters, the type map and result wrapping, the descriptor
+// types, the protocol hosts with their validity gates and cast helpers.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "py_base.h"
+
+// ---------------------------------------------------------------------------
+// Wrapper objects
+
+// Every wrapper of a managed object: the object header and one handle,
+// owned by the wrapper (null until a constructor or a result stores one).
+struct PyClrObject {
+    PyObject_HEAD
+    void* handle;
+};
+
+// The stream wrapper adds a closed flag.
+struct PyShStreamObject {
+    PyObject_HEAD
+    void* handle;
+    int32_t closed;
+};
+
+inline void*& clr_handle(PyObject* object) {
+    return reinterpret_cast<PyClrObject*>(object)->handle;
+}
+
+extern "C" {
+VELMOR_API void wrapClrObject_tp_dealloc(PyObject* self);
+VELMOR_API void wrapClrStruct_tp_dealloc(PyObject* self);
+VELMOR_API Py_hash_t wrapClrObject_hash(PyObject* self);
+VELMOR_API Py_hash_t wrapClrStruct_hash(PyObject* self);
+VELMOR_API PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op);
+VELMOR_API PyObject* wrapClrStruct_tp_richcompare(PyObject* self, PyObject* other, int op);
+VELMOR_API PyObject* wrapClrObject_str(PyObject* self);
+VELMOR_API PyObject* wrapClrStruct_str(PyObject* self);
+VELMOR_API int wrapClrObject_tp_init_fault(PyObject* self, PyObject* args, PyObject* kwargs);
+// The get_type row of every reference wrapper type (METH_NOARGS).
+VELMOR_API PyObject* wrapClrObject_get_type(PyObject* self, PyObject* unused);
+}
+
+// Kind tests: 0 reference-type wrapper, 1 value-type wrapper.
+bool fn_is_this_module_clr_instance(PyObject* object, int32_t* kind);
+bool fn_is_this_module_clr_object(PyObject* object);
+bool fn_is_refobj_has_host_markattr(PyObject* object);
+bool fn_is_instance_has_host_markattr(PyObject* object, int32_t* kind);
+
+// Mark setters: true, or false with the error pending.
+bool fn_set_obj_type_host_markattr(PyTypeObject* type);
+bool fn_set_stc_type_host_markattr(PyTypeObject* type);
+bool fn_set_castable_type_markattr(PyTypeObject* type, PyObject* value);
+bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancestor);
+bool fn_set_additional_ifcs_markattr(PyTypeObject* type, int32_t count, ...);
+bool fn_set_implicit_ifcs_markattr(PyTypeObject* type, int32_t count, ...);
+bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count, va_list types);
+
+// Mark tests: never leave an error pending.
+bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface);
+bool fn_contains_implicit_ifc_markattr(PyTypeObject* type, PyTypeObject* interface);
+bool fn_contains_any_ifc_markattr(PyTypeObject* type, PyObject* mark, PyTypeObject* interface);
+bool fn_has_external_ancestor_markattr(PyObject* object, PyTypeObject* type);
+
+bool PyShlObject_HasIter(PyObject* object);
+bool PyShlObject_HasLength(PyObject* object);
+
+// Handle converters ("O&" form; they fail without setting an error).
+extern "C" {
+VELMOR_API int fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* object, void** handle);
+VELMOR_API int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* object, VariantArg* arg);
+VELMOR_API int fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* arg);
+}
+
+// The empty tuple, kept for the process (borrowed).
+PyObject* PyShEmptyTuple();
+
+// Raises RuntimeError for a status the managed member must not answer
+// without a pending error; always NULL.
+PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
+
+// ---------------------------------------------------------------------------
+// Sibling capsule entries read at start-up (defined by each module).
+using PyShCastOpResult_New_fn = PyObject* (*)(int32_t status, PyObject* value);
+using wrpPyl_convcaps_py_to_clr_fn = int (*)(PyObject* object, void** handle);
+using wrpPyl_convcaps_clr_to_py_fn = PyObject* (*)(void* handle);
+using wrpPyl_trancaps_py_to_clr_fn = int (*)(PyObject* object, void** handle);
+
+extern PyShCastOpResult_New_fn PyShCastOpResult_New;
+extern wrpPyl_convcaps_py_to_clr_fn wrpPyl_convcaps_py_to_clr_C08ECFAB_Type;
+extern wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_C08ECFAB_Type;
+extern wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_C08ECFAB_Type;
+extern wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_359C4ED8_Object;
+extern wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_359C4ED8_Object;
+extern wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_738AFABA_Enum;
+
+// ---------------------------------------------------------------------------
+// Type map and result wrapping
+
+// Kinds of PyCollectionArg.
+struct PyCollectionArg {
+    uint32_t kind;  // 0 reference, 1 value type, 2 a Python object handed back
+    PyObjectOutArg result;
+};
+static_assert(sizeof(PyCollectionArg) == 24, "PyCollectionArg layout");
+
+class PyWrpTypesMap {
+public:
+    static PyWrpTypesMap& get_instance();
+
+    void add(const std::u16string& name, PyTypeObject* type) { names_[name] = type; }
+    bool find(const std::u16string& name, PyTypeObject*& type) const;
+    void add(int64_t key, PyTypeObject* type);
+    bool find(int64_t key, PyTypeObject*& type);
+    void add_weak(int64_t key, PyTypeObject* type);
+    bool find_weak(int64_t key, PyTypeObject*& type);
+    void reserve(size_t count);
+
+private:
+    PyWrpTypesMap() = default;
+    std::unordered_map<std::u16string, PyTypeObject*> names_;
+    std::unordered_map<int64_t, PyTypeObject*> keys_;
+    std::unordered_map<int64_t, PyTypeObject*> weak_;
+    std::mutex keys_mutex_;
+    std::mutex weak_mutex_;
+};
+
+// Registers `type` under the managed full name `name` (ASCII).
+extern "C" VELMOR_API void fn_register_wrapper_type(const char* name, PyTypeObject* type);
+
+PyTypeObject* get_py_type_object_by_obj(void* handle, int64_t key);
+PyTypeObject* get_py_type_weak_object_by_arg(const PyObjectOutArg& arg);
+
+extern "C" {
+VELMOR_API PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type);
+VELMOR_API PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type);
+VELMOR_API PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTypeObject* type);
+VELMOR_API PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg, PyTypeObject* type);
+VELMOR_API PyObject* fn_conv_clr_absobj_to_py_absobj(PyCollectionArg* arg, PyTypeObject* type);
+VELMOR_API PyObject* fn_write_py_tpo(void* handle, int64_t key);
+VELMOR_API int32_t fn_try_write_py_tpo(void* handle, int64_t key, PyObject** out);
+}
+
+// ---------------------------------------------------------------------------
+// Descriptors, method objects and the buffer view
+
+extern PyTypeObject PyShFieldDescr_Type;
+extern PyTypeObject PyShMixMethodDescr_Type;
+extern PyTypeObject PyShInstanceMethodDescr_Type;
+extern PyTypeObject PyShStaticMethodDescr_Type;
+extern PyTypeObject PyShCMethod_Type;
+extern PyTypeObject PyShlBufferView_Type;
+
+extern "C" {
+VELMOR_API PyObject* PyShDescr_NewStaticField(PyTypeObject* owner, PyGetSetDef* row);
+VELMOR_API PyObject* PyShDescr_NewInstanceMethod(PyTypeObject* owner, PyMethodDef* row);
+VELMOR_API PyObject* PyShDescr_NewStaticMethod(PyTypeObject* owner, PyMethodDef* row);
+VELMOR_API PyObject* PyShDescr_NewMixedMethod(PyTypeObject* owner, PyMethodDef* class_row,
+                                              PyMethodDef* instance_row);
+VELMOR_API PyObject* PyShCMethod_New(PyTypeObject* owner, PyMethodDef* row, PyObject* bound);
+VELMOR_API PyObject* fn_create_shlbuffer_view(void* data, Py_ssize_t length, int32_t read_only);
+}

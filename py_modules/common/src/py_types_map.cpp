@@ -1,0 +1,208 @@
+// The module's map from managed type names and runtime type keys to Python
+// wrapper types, and the wrapping of object results.
+#include <cstring>
+
+#include "exchange_host.h"
+#include "py_clr_object.h"
+#include "py_genesis_conv.h"
+
+using velmor::host::ExchangeHost;
+
+PyWrpTypesMap& PyWrpTypesMap::get_instance() {
+    static PyWrpTypesMap map;
+    return map;
+}
+
+bool PyWrpTypesMap::find(const std::u16string& name, PyTypeObject*& type) const {
+    const auto found = names_.find(name);
+    if (found == names_.end())
+        return false;
+    type = found->second;
+    return true;
+}
+
+void PyWrpTypesMap::add(int64_t key, PyTypeObject* type) {
+    std::lock_guard<std::mutex> lock(keys_mutex_);
+    keys_[key] = type;
+}
+
+bool PyWrpTypesMap::find(int64_t key, PyTypeObject*& type) {
+    std::lock_guard<std::mutex> lock(keys_mutex_);
+    const auto found = keys_.find(key);
+    if (found == keys_.end())
+        return false;
+    type = found->second;
+    return true;
+}
+
+void PyWrpTypesMap::add_weak(int64_t key, PyTypeObject* type) {
+    std::lock_guard<std::mutex> lock(weak_mutex_);
+    weak_[key] = type;
+}
+
+bool PyWrpTypesMap::find_weak(int64_t key, PyTypeObject*& type) {
+    std::lock_guard<std::mutex> lock(weak_mutex_);
+    const auto found = weak_.find(key);
+    if (found == weak_.end())
+        return false;
+    type = found->second;
+    return true;
+}
+
+void PyWrpTypesMap::reserve(size_t count) {
+    names_.reserve(count);
+    std::lock_guard<std::mutex> lock(keys_mutex_);
+    keys_.reserve(count);
+}
+
+extern "C" void fn_register_wrapper_type(const char* name, PyTypeObject* type) {
+    // Managed names are ASCII identifiers joined with "." and "+".
+    std::u16string wide;
+    for (const char* c = name; *c != '\0'; ++c)
+        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    PyWrpTypesMap::get_instance().add(wide, type);
+}
+
+namespace {
+
+// The Python type registered for the runtime type of `handle`'s object, or
+// null; asks the managed side for the type name (no lock held meanwhile).
+PyTypeObject* lookup_by_name(void* handle) {
+    void* name = ExchangeHost::get_instance().get_type_name(handle);
+    if (name == nullptr)
+        return nullptr;
+    PyTypeObject* type = nullptr;
+    const bool found = PyWrpTypesMap::get_instance().find(*fn_u16_buffer_text(name), type);
+    fn_destroy_u16_buffer(name);
+    return found ? type : nullptr;
+}
+
+// Creates a wrapper of `type` owning `handle`; the handle is freed when the
+// wrapper cannot be created. New reference or NULL.
+PyObject* create(void* handle, PyTypeObject* type) {
+    PyObject* object = type->tp_new(type, PyShEmptyTuple(), nullptr);
+    if (object == nullptr) {
+        ExchangeHost::get_instance().free_instance(handle);
+        return nullptr;
+    }
+    clr_handle(object) = handle;
+    return object;
+}
+
+}  // namespace
+
+PyObject* PyShEmptyTuple() {
+    static PyObject* empty = PyTuple_New(0);  // kept for the process
+    return empty;
+}
+
+PyTypeObject* get_py_type_object_by_obj(void* handle, int64_t key) {
+    PyWrpTypesMap& map = PyWrpTypesMap::get_instance();
+    PyTypeObject* type = nullptr;
+    if (map.find(key, type))
+        return type;
+    type = lookup_by_name(handle);
+    if (type != nullptr)
+        map.add(key, type);
+    return type;
+}
+
+PyTypeObject* get_py_type_weak_object_by_arg(const PyObjectOutArg& arg) {
+    PyWrpTypesMap& map = PyWrpTypesMap::get_instance();
+    PyTypeObject* type = nullptr;
+    if (map.find_weak(arg.type_key, type))
+        return type;
+    type = lookup_by_name(arg.handle);
+    map.add_weak(arg.type_key, type);
+    return type;
+}
+
+extern "C" PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type) {
+    if (handle == nullptr)
+        Py_RETURN_NONE;
+    return create(handle, type);
+}
+
+extern "C" PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type) {
+    return create(handle, type);
+}
+
+namespace {
+
+// The runtime type when it is registered and implements `interface`,
+// else the declared interface type.
+PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObject* interface) {
+    PyTypeObject* runtime = get_py_type_weak_object_by_arg(arg);
+    if (runtime != nullptr && fn_contains_implicit_ifc_markattr(runtime, interface))
+        return runtime;
+    return interface;
+}
+
+}  // namespace
+
+extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTypeObject* type) {
+    if (arg->handle == nullptr)
+        Py_RETURN_NONE;
+    return create(arg->handle, interface_result_type(*arg, type));
+}
+
+extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,
+                                                            PyTypeObject* type) {
+    if (arg->result.handle == nullptr)
+        Py_RETURN_NONE;
+    if (arg->kind == 2) {
+        PyObject* object = static_cast<PyObject*>(arg->result.handle);
+        Py_INCREF(object);
+        return object;
+    }
+    PyTypeObject* chosen = interface_result_type(arg->result, type);
+    void* handle = arg->result.handle;
+    if (arg->kind == 1 && chosen == type) {
+        // A value wrapped in an interface type is held as a boxed object;
+        // the value handle itself is not kept.
+        ExchangeHost& exchange = ExchangeHost::get_instance();
+        void* boxed = exchange.box_stc_target(handle);
+        exchange.free_struct(handle);
+        if (PyErr_Occurred()) {
+            if (boxed != nullptr)
+                exchange.free_instance(boxed);
+            return nullptr;
+        }
+        if (boxed == nullptr)
+            Py_RETURN_NONE;
+        handle = boxed;
+    }
+    return create(handle, chosen);
+}
+
+extern "C" PyObject* fn_conv_clr_absobj_to_py_absobj(PyCollectionArg* arg, PyTypeObject* type) {
+    if (arg->result.handle == nullptr)
+        Py_RETURN_NONE;
+    if (arg->kind == 2) {
+        PyObject* object = static_cast<PyObject*>(arg->result.handle);
+        Py_INCREF(object);
+        return object;
+    }
+    PyTypeObject* runtime = get_py_type_weak_object_by_arg(arg->result);
+    return create(arg->result.handle, runtime != nullptr ? runtime : type);
+}
+
+extern "C" PyObject* fn_write_py_tpo(void* handle, int64_t key) {
+    PyTypeObject* type = get_py_type_object_by_obj(handle, key);
+    if (type == nullptr) {
+        ExchangeHost::get_instance().free_instance(handle);
+        PyErr_SetString(PyExc_TypeError, "unknown wrapper type");
+        return nullptr;
+    }
+    return create(handle, type);
+}
+
+extern "C" int32_t fn_try_write_py_tpo(void* handle, int64_t key, PyObject** out) {
+    PyTypeObject* type = get_py_type_object_by_obj(handle, key);
+    if (type == nullptr) {
+        ExchangeHost::get_instance().free_instance(handle);
+        return 0;
+    }
+    *out = create(handle, type);
+    return *out != nullptr ? 1 : -1;
+}
