@@ -187,6 +187,14 @@ int populate(PyObject* module) {
             return -1;
         }
     }
+    // The product's handle converters take any instance whose type carries
+    // this marker as a wrapper of a managed reference object: an Object's
+    // layout is theirs ({PyObject_HEAD; void* handle}).
+    PyTypeObject* object_type = &kind_types[kObject];
+    if (PyDict_SetItemString(object_type->tp_dict, "_velmor_clr_host", Py_None) < 0) {
+        return -1;
+    }
+    PyType_Modified(object_type);
     return 0;
 }
 

@@ -437,6 +437,10 @@ def test_reflection_converters_and_builders():
         results["wide"] = repr(quenda._make_enum(2**64 - 1))
         results["make"] = [outcome(quenda._make_type, value)[0] for value in (0, -1, 2**64, "1", 1.0)]
         results["construct"] = [outcome(cls)[0] for cls in (quenda.Type, quenda.Object, quenda.Enum)]
+        results["marker"] = {name: (getattr(obj, "_velmor_clr_host", "unmarked"),
+                                    "_velmor_clr_host" in type(obj).__dict__)
+                             for name, obj in inputs.items() if name in ("type", "object", "enum")}
+        results["subclass"] = outcome(type, "Derived", (quenda.Object,), {})[0]
         report(results)
         """
     )
@@ -462,6 +466,10 @@ def test_reflection_converters_and_builders():
     assert got["wide"] == "<velmor.quenda.Enum handle=0xffffffffffffffff>"
     assert got["make"] == ["ValueError", "OverflowError", "OverflowError", "TypeError", "TypeError"]
     assert got["construct"] == ["TypeError"] * 3
+    # Only Object is taken for a wrapper of a managed reference object.
+    assert got["marker"] == {"type": ("unmarked", False), "object": (None, True),
+                             "enum": ("unmarked", False)}
+    assert got["subclass"] == "TypeError"
 
 
 def test_reflection_objects_free_their_handle_once_through_the_runtime():

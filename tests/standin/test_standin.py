@@ -321,3 +321,214 @@ def test_report_written_at_exit_includes_shutdown_and_faults(tmp_path):
     assert [c["fn"] for c in got["loader_calls"]] == [
         "coreclr_wrap_load", "coreclr_wrap_initialize", "coreclr_wrap_shutdown"]
     assert got["domain"] is False
+
+
+# ---- aliases ------------------------------------------------------------------
+
+def test_alias_handles_share_one_object_and_are_freed_one_by_one():
+    got = run("""
+        lib = kit.preload_and_start_runtime()
+        p = FakeProduct(lib)
+        eq = p.object_host("IsEqualsOfObj", ctypes.c_uint8, ctypes.c_void_p, ctypes.c_void_p)
+        a = kit.new_object("System.Drawing.Pen", interfaces=("System.IDisposable",), width=2)
+        b = kit.new_alias(a)
+        kit.set_property(b, "width", 3)
+        res = {"distinct": a != b, "ids": kit.handle_id(a) == kit.handle_id(b),
+               "width via a": kit.object_info(a)["properties"]["width"],
+               "equal": [eq(a, ctypes.addressof(VariantArg(0, b))), eq(b, ctypes.addressof(VariantArg(1, a)))],
+               "live": [kit.live_handles(), kit.object_info(a)["handles"], kit.live_types()]}
+        kit.free_handle(a)
+        res["after first free"] = [kit.handle_state(a), kit.handle_state(b), kit.live_handles(),
+                                   kit.object_info(b)["properties"]["interfaces"], kit.faults()]
+        kit.free_handle(a)
+        kit.free_handle(b)
+        kit.set_hash(b, 1)
+        res["alias of freed"] = kit.new_alias(b)
+        res["faults"] = [(f["kind"], f["where"], f["handle"] == kit.handle_id(a), f["type"])
+                         for f in kit.faults()]
+        res["end"] = [kit.live_handles(), kit.live_types(), kit.handle_id(b) == kit.handle_id(a)]
+        out(res)
+    """)
+    assert got["distinct"] and got["ids"]
+    assert got["width via a"] == 3
+    assert got["equal"] == [1, 1]
+    assert got["live"] == [2, 2, {"System.Drawing.Pen": 2}]
+    assert got["after first free"] == [0, 1, 1, "System.IDisposable", []]
+    assert got["alias of freed"] is None
+    pen = "System.Drawing.Pen"
+    assert got["faults"] == [["double_free", "standin_free_handle", True, pen],
+                             ["use_after_free", "standin_set_hash", True, pen],
+                             ["use_after_free", "standin_new_alias", True, pen]]
+    assert got["end"] == [0, {}, True]
+
+
+# ---- protocol classes -----------------------------------------------------------
+
+CAST_CASES = {
+    # name: (statements making `arg` = (kind, payload), expected
+    #        [IsAssignable, (CastTo status, alias?), (CastAs status, alias?)], CastTo raises)
+    "implements": ("arg = (0, kit.new_object('My.Thing', interfaces=('A.B', T, 'C')))",
+                   [1, (1, True), (1, True)], False),
+    "is the type": ("arg = (1, kit.new_object(T))", [1, (1, True), (1, True)], False),
+    "unrelated": ("arg = (0, kit.new_object('My.Thing', interfaces='A.B'))",
+                  [0, (-1, False), (1, False)], True),
+    "none": ("arg = (0, 0)", [0, (1, False), (1, False)], False),
+    "python object": ("arg = (2, 0x1234)", [0, (-1, False), (1, False)], True),
+    "hook: status 0, value": ("arg = (0, kit.new_object('My.Thing', cast_status=0, cast_value=True))",
+                              [0, (0, True), (0, True)], False),
+    "hook: quiet failure": ("arg = (0, kit.new_object(T, cast_status=-1, cast_raise=0))",
+                            [1, (-1, False), (-1, False)], False),
+    "hook: raising failure": ("arg = (0, kit.new_object(T, cast_status=-1))",
+                              [1, (-1, False), (-1, False)], True),
+}
+
+
+@pytest.mark.parametrize("cls", [kit.SI_API_DISPOSABLE, kit.SI_API_CNT_LIST])
+@pytest.mark.parametrize("case", CAST_CASES)
+def test_btp_members_answer_for_their_protocol_type(cls, case):
+    setup, expected, raises = CAST_CASES[case]
+    got = run(f"""
+        lib = kit.preload_and_start_runtime()
+        p = FakeProduct(lib)
+        CLS = {cls!r}
+        T = kit.PROTOCOL_TYPES[CLS]
+        {setup}
+        P = ctypes.POINTER(ctypes.c_void_p)
+        assignable = p.member(CLS, "btp_IsAssignable", ctypes.c_int32, ctypes.c_void_p)
+        casts = [p.member(CLS, m, ctypes.c_int32, ctypes.c_void_p, P) for m in ("btp_CastTo", "btp_CastAs")]
+        type_of = p.member(CLS, "btp_TypeOf", ctypes.c_int32, P)
+        v = VariantArg(*arg)
+        res = {{"results": [assignable(ctypes.addressof(v))]}}
+        raised = []
+        for cast in casts:
+            slot = ctypes.c_void_p(0xBAD0)
+            status = cast(ctypes.addressof(v), ctypes.byref(slot))
+            alias = slot.value is not None and kit.handle_id(slot.value) == kit.handle_id(arg[1])
+            res["results"].append([status, alias])
+            assert slot.value is None or alias, slot.value
+            if slot.value: kit.free_handle(slot.value)
+            raised.append(p.raised[:]); p.raised.clear()
+        res["raised"] = raised
+        t = ctypes.c_void_p()
+        res["type"] = [type_of(ctypes.byref(t)), kit.object_info(t.value)["type"],
+                       kit.object_info(t.value)["properties"]["name"]]
+        res["T"] = T
+        res["type name"] = kit.object_info(arg[1])["type"] if arg[0] in (0, 1) and arg[1] else "System.Object"
+        res["faults"] = kit.faults()
+        out(res)
+    """)
+    assert got["results"] == [expected[0], list(expected[1]), list(expected[2])]
+    message = f"Unable to cast object of type '{got['type name']}' to type '{got['T']}'."
+    assert got["raised"][0] == ([["System.InvalidCastException", message]] if raises else [])
+    # CastAs raises only through the test hook.
+    hook_raises = raises and case.startswith("hook")
+    assert got["raised"][1] == ([["System.InvalidCastException", message]] if hook_raises else [])
+    assert got["type"] == [1, "System.RuntimeType", got["T"]]
+    assert got["faults"] == []
+
+
+ENUMERATION_CASES = {
+    # name: (make_enumerable arguments, expected MoveNext answers with items, raised)
+    "items": ("['a', '\\u00e9', '\\U0001F600', '']", [[0, "a"], [0, "\u00e9"], [0, "\U0001F600"],
+                                                    [0, ""], [1, None], [1, None]], []),
+    "empty": ("[]", [[1, None]], []),
+    "fails at 1": ("['a', 'b'], fail_at=1", [[0, "a"], [2, None], [2, None]],
+                   [["System.InvalidOperationException",
+                     "Collection was modified; enumeration operation may not execute."]] * 2),
+    "fails at the end": ("['a'], fail_at=1", [[0, "a"], [2, None]],
+                         [["System.InvalidOperationException",
+                           "Collection was modified; enumeration operation may not execute."]]),
+}
+
+
+@pytest.mark.parametrize("case", ENUMERATION_CASES)
+def test_enumerable_gets_an_enumerator_that_walks_its_items(case):
+    args, expected, raised = ENUMERATION_CASES[case]
+    steps = len(expected)
+    got = run(f"""
+        lib = kit.preload_and_start_runtime()
+        p = FakeProduct(lib)
+        class Out(ctypes.Structure):
+            _fields_ = [("handle", ctypes.c_void_p), ("type_key", ctypes.c_int64)]
+        get = p.member(kit.SI_API_ENUMERABLE, "GetEnumerator", ctypes.c_int32, ctypes.c_void_p,
+                       ctypes.POINTER(Out))
+        move = p.member(kit.SI_API_ENUMERATOR, "MoveNext", ctypes.c_int32, ctypes.c_void_p,
+                        ctypes.POINTER(ctypes.c_void_p))
+        e = kit.make_enumerable({args})
+        o = Out()
+        res = {{"get": get(e, ctypes.byref(o))}}
+        info = kit.object_info(o.handle)
+        res["enumerator"] = [info["type"], o.type_key == kit.type_key(info["type"]),
+                             info["properties"]["interfaces"], info["properties"]["position"]]
+        steps = []
+        for _ in range({steps}):
+            item = ctypes.c_void_p(None)
+            status = move(o.handle, ctypes.byref(item))
+            steps.append([status, p.objects[item.value] if item.value else None])
+        res["steps"] = steps
+        res["raised"] = p.raised
+        other = Out()
+        get(e, ctypes.byref(other))
+        res["fresh"] = kit.object_info(other.handle)["properties"]["position"]
+        custom = kit.make_enumerable([], enumerator_type="My.Enumerator")
+        get(custom, ctypes.byref(other))
+        res["custom"] = kit.object_info(other.handle)["type"]
+        none = kit.make_enumerable(["x"], null_enumerator=True)
+        other.handle, other.type_key = 0xBAD0, 7
+        res["null"] = [get(none, ctypes.byref(other)), other.handle, other.type_key]
+        res["faults"] = kit.faults()
+        out(res)
+    """)
+    assert got["get"] == 0
+    assert got["enumerator"] == [kit.DEFAULT_ENUMERATOR_TYPE, True,
+                                 "System.Collections.IEnumerator", 0]
+    assert got["steps"] == expected
+    assert got["raised"] == raised
+    assert got["fresh"] == 0
+    assert got["custom"] == "My.Enumerator"
+    assert got["null"] == [0, None, 0]
+    assert got["faults"] == []
+
+
+BTP = ["btp_IsAssignable", "btp_TypeOf", "btp_CastTo", "btp_CastAs"]
+PROTOCOL_MEMBERS = {
+    kit.SI_API_DISPOSABLE: BTP,
+    kit.SI_API_ENUMERATOR: ["MoveNext"] + BTP,
+    kit.SI_API_ENUMERABLE: ["GetEnumerator", "CreateInstanceFromPyIterable"] + BTP,
+    kit.SI_API_CNT_COLLECTION: ["SqLength", "SqContains", "CountOf", "CreateInstanceFromPyList",
+                                "CreateInstanceFromPyIterable"] + BTP,
+    kit.SI_API_CNT_LIST: ["SqGetItem", "SqGetItemNoCheck", "SqSetItem", "SqSetItemNoCheck", "Add",
+                          "Insert", "Remove", "RemoveAt", "Pop", "Clear", "SqInplaceConcat",
+                          "SqInplaceRepeat", "MpSetItems", "MpRemoveItems", "Reverse", "Sort",
+                          "IndexBy", "SqContains", "CountOf", "CreateInstanceFromPyList",
+                          "CreateInstanceFromPySequence"] + BTP,
+}
+
+
+def test_every_protocol_member_binds_and_collections_report_their_length():
+    got = run(f"""
+        lib = kit.preload_and_start_runtime()
+        p = FakeProduct(lib)
+        members = {PROTOCOL_MEMBERS!r}
+        res = {{"unbound": [(c, m) for c, ms in members.items() for m in ms
+                           if kit.create_delegate(lib, G, c, m)[0] != 0]}}
+        length = p.member(kit.SI_API_CNT_COLLECTION, "SqLength", ctypes.c_int32, ctypes.c_void_p)
+        e = kit.make_enumerable(["a", "b", "c"])
+        bad = kit.new_object("X", items="not json")
+        res["lengths"] = [length(e), length(kit.make_enumerable([])), length(bad)]
+        kit.set_throw(G, kit.SI_API_CNT_LIST, "Sort", "System.NotSupportedException")
+        sort = p.member(kit.SI_API_CNT_LIST, "Sort", ctypes.c_int32, ctypes.c_void_p)
+        add = p.member(kit.SI_API_CNT_LIST, "Add", ctypes.c_int32, ctypes.c_void_p)
+        res["placeholders"] = [add(e), sort(e), p.raised]
+        res["log"] = [(c["class"].rsplit(".", 1)[1], c["member"], c["args"])
+                      for c in kit.managed_calls() if c["class"].startswith("Velmor.WrpGen.Interop.SiApi")]
+        res["faults"] = [f["kind"] for f in kit.faults()]
+        out(res)
+    """)
+    assert got["unbound"] == []
+    assert got["lengths"] == [3, 0, 0]
+    assert got["placeholders"] == [0, -1, [["System.NotSupportedException", None]]]
+    assert [entry[:2] for entry in got["log"]] == [
+        ["SiApiCntCollection", "SqLength"]] * 3 + [["SiApiCntList", "Add"], ["SiApiCntList", "Sort"]]
+    assert got["log"][0][2].startswith("#")
+    assert got["faults"] == ["bad_property"]

@@ -175,6 +175,8 @@ void* standin_new_object(const char* type_name) {
   return new_object(type_name ? type_name : "System.Object");
 }
 
+void* standin_new_alias(void* handle) { return new_alias(handle, "standin_new_alias"); }
+
 void standin_free_handle(void* handle) { free_handle(handle, "standin_free_handle"); }
 
 int32_t standin_live_handles(void) { return live_handles(); }

@@ -45,28 +45,48 @@ void* new_object_locked(State& s, std::string_view type_name) {
   if (s.type_of_id.size() <= id) s.type_of_id.resize(id + 1, 0);
   s.type_of_id[id] = intern_type(s, type_name);
   s.live.emplace(id, std::move(o));
+  s.handles.emplace(id, id);
+  s.handle_count[id] = 1;
   return encode_handle(id);
 }
 
+// The object id a handle number refers to (live or not).
+uint64_t object_id_locked(const State& s, uint64_t number) {
+  auto it = s.alias_of.find(number);
+  return it == s.alias_of.end() ? number : it->second;
+}
+
 // Finds the live object behind `handle` or records why there is none.
-Object* find_locked(State& s, void* handle, std::string_view where, bool freeing) {
-  uint64_t id = 0;
+// `number_out` receives the handle's own number.
+Object* find_locked(State& s, void* handle, std::string_view where, bool freeing,
+                    uint64_t* number_out = nullptr) {
+  uint64_t number = 0;
   if (!handle) {
     record_fault_locked(s, "null_handle", where, {});
     return nullptr;
   }
   auto raw = reinterpret_cast<uintptr_t>(handle);
-  if (!decode_handle(handle, id) || id >= s.next_id) {
+  if (!decode_handle(handle, number) || number >= s.next_id) {
     record_fault_locked(s, "bad_handle", where, "not a handle issued by the registry",
                         std::nullopt, raw);
     return nullptr;
   }
-  auto it = s.live.find(id);
-  if (it == s.live.end()) {
-    record_fault_locked(s, freeing ? "double_free" : "use_after_free", where, {}, id, raw);
+  auto it = s.handles.find(number);
+  if (it == s.handles.end()) {
+    record_fault_locked(s, freeing ? "double_free" : "use_after_free", where, {},
+                        object_id_locked(s, number), raw);
     return nullptr;
   }
-  return &it->second;
+  if (number_out) *number_out = number;
+  return &s.live.at(it->second);
+}
+
+// The live object behind a handle number, or null (no fault).
+const Object* peek_locked(const State& s, void* handle) {
+  uint64_t number = 0;
+  if (!decode_handle(handle, number)) return nullptr;
+  auto it = s.handles.find(number);
+  return it == s.handles.end() ? nullptr : &s.live.at(it->second);
 }
 
 }  // namespace
@@ -83,6 +103,37 @@ std::string Object::text_property(const std::string& name) const {
   if (it == properties.end()) return {};
   if (auto* s = std::get_if<std::string>(&it->second)) return *s;
   return {};
+}
+
+bool Object::flag_property(const std::string& name) const {
+  auto it = properties.find(name);
+  if (it == properties.end()) return false;
+  if (auto* b = std::get_if<bool>(&it->second)) return *b;
+  if (auto* v = std::get_if<int64_t>(&it->second)) return *v != 0;
+  return false;
+}
+
+std::optional<int64_t> Object::int_property_if(const std::string& name) const {
+  auto it = properties.find(name);
+  if (it == properties.end()) return std::nullopt;
+  if (auto* v = std::get_if<int64_t>(&it->second)) return *v;
+  return std::nullopt;
+}
+
+bool Object::assignable_to(std::string_view target) const {
+  if (type_name == target) return true;
+  std::string list = text_property(kInterfaces);
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    std::string_view entry(list.data() + start, end - start);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    if (!entry.empty() && entry == target) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 int64_t Object::int_property(const std::string& name, int64_t fallback) const {
@@ -113,12 +164,33 @@ void* clone_object(void* handle, std::string_view where) {
   return h;
 }
 
+void* new_alias(void* handle, std::string_view where) {
+  State& s = state();
+  Lock lock(s.mu);
+  Object* o = find_locked(s, handle, where, false);
+  if (!o) return nullptr;
+  uint64_t id = o->id;
+  uint64_t number = s.next_id++;
+  s.alias_of.emplace(number, id);
+  s.handles.emplace(number, id);
+  ++s.handle_count[id];
+  if (s.type_of_id.size() <= number) s.type_of_id.resize(number + 1, 0);
+  s.type_of_id[number] = s.type_of_id[id];
+  return encode_handle(number);
+}
+
 bool free_handle(void* handle, std::string_view where) {
   State& s = state();
   Lock lock(s.mu);
-  Object* o = find_locked(s, handle, where, true);
+  uint64_t number = 0;
+  Object* o = find_locked(s, handle, where, true, &number);
   if (!o) return false;
-  s.live.erase(o->id);
+  uint64_t id = o->id;
+  s.handles.erase(number);
+  if (--s.handle_count[id] == 0) {
+    s.handle_count.erase(id);
+    s.live.erase(id);
+  }
   return true;
 }
 
@@ -145,19 +217,22 @@ int live_handles() {
   return count_live(s);
 }
 
-int32_t count_live(State& s) { return static_cast<int32_t>(s.live.size()); }
+int32_t count_live(State& s) { return static_cast<int32_t>(s.handles.size()); }
 
 int handle_state(void* handle) {
   State& s = state();
   Lock lock(s.mu);
-  uint64_t id = 0;
-  if (!decode_handle(handle, id) || id >= s.next_id) return -1;
-  return s.live.count(id) ? 1 : 0;
+  uint64_t number = 0;
+  if (!decode_handle(handle, number) || number >= s.next_id) return -1;
+  return s.handles.count(number) ? 1 : 0;
 }
 
 uint64_t handle_id(void* handle) {
-  uint64_t id = 0;
-  return decode_handle(handle, id) ? id : 0;
+  uint64_t number = 0;
+  if (!decode_handle(handle, number)) return 0;
+  State& s = state();
+  Lock lock(s.mu);
+  return object_id_locked(s, number);
 }
 
 int64_t type_key(std::string_view type_name) {
@@ -168,7 +243,7 @@ int64_t type_key(std::string_view type_name) {
 
 std::string live_types_json_locked(State& s) {
   std::map<std::string, int> counts;
-  for (auto& [id, o] : s.live) ++counts[o.type_name];
+  for (auto& [number, id] : s.handles) ++counts[s.live.at(id).type_name];
   std::string out = "{";
   for (auto& [name, n] : counts) {
     if (out.size() > 1) out += ",";
@@ -179,12 +254,12 @@ std::string live_types_json_locked(State& s) {
 
 // Serializes a live object (used by standin_object_json).
 std::string object_json_locked(State& s, void* handle) {
-  uint64_t id = 0;
-  if (!decode_handle(handle, id)) return "null";
-  auto it = s.live.find(id);
-  if (it == s.live.end()) return "null";
-  const Object& o = it->second;
-  std::string out = "{\"id\":" + std::to_string(o.id) + ",\"type\":" + json_quote(o.type_name) +
+  const Object* found = peek_locked(s, handle);
+  if (!found) return "null";
+  const Object& o = *found;
+  std::string out = "{\"id\":" + std::to_string(o.id) +
+                    ",\"handles\":" + std::to_string(s.handle_count.at(o.id)) +
+                    ",\"type\":" + json_quote(o.type_name) +
                     ",\"type_key\":" + std::to_string(o.type_key) +
                     ",\"string\":" + json_quote(o.to_string()) +
                     ",\"hash\":" + std::to_string(o.hash_code()) + ",\"properties\":{";

@@ -75,11 +75,16 @@ struct State {
   std::vector<std::string> faults;
   uint64_t fault_total = 0;
 
-  // Registry. Ids are issued in order and never reused, so any id below
-  // next_id that is not live was freed.
+  // Registry. Handle numbers are issued in order and never reused, so any
+  // number below next_id that is not live was freed. An object's id is the
+  // number of the handle that created it; an alias handle gets a number of
+  // its own and refers to the object's id.
   uint64_t next_id = 1;
-  std::unordered_map<uint64_t, Object> live;
-  std::vector<uint32_t> type_of_id;  // index into type_names, by id
+  std::unordered_map<uint64_t, Object> live;        // by object id
+  std::unordered_map<uint64_t, uint64_t> handles;   // live handle number -> object id
+  std::unordered_map<uint64_t, uint32_t> handle_count;  // by object id (live objects)
+  std::unordered_map<uint64_t, uint64_t> alias_of;  // every alias number ever issued -> object id
+  std::vector<uint32_t> type_of_id;  // index into type_names, by handle number
   std::vector<std::string> type_names;
   std::unordered_map<std::string, uint32_t> type_index;
   std::unordered_map<std::string, int64_t> type_keys;

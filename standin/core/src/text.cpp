@@ -156,4 +156,97 @@ std::string json_quote_or_null(const char* utf8_or_null) {
   return utf8_or_null ? json_quote(utf8_or_null) : std::string("null");
 }
 
+namespace {
+
+void skip_space(std::string_view s, size_t& i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A JSON string literal at s[i] (the opening quote), as UTF-16.
+bool read_json_string(std::string_view s, size_t& i, std::u16string& out) {
+  if (i >= s.size() || s[i] != '"') return false;
+  ++i;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '"') {
+      ++i;
+      return true;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (c != '\\') {
+      size_t start = i;
+      while (i < s.size() && s[i] != '"' && s[i] != '\\' && static_cast<unsigned char>(s[i]) >= 0x20)
+        ++i;
+      out += utf8_to_utf16(s.substr(start, i - start));
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    switch (s[i++]) {
+      case '"': out += u'"'; break;
+      case '\\': out += u'\\'; break;
+      case '/': out += u'/'; break;
+      case 'b': out += u'\b'; break;
+      case 'f': out += u'\f'; break;
+      case 'n': out += u'\n'; break;
+      case 'r': out += u'\r'; break;
+      case 't': out += u'\t'; break;
+      case 'u': {
+        if (i + 4 > s.size()) return false;
+        unsigned unit = 0;
+        for (int k = 0; k < 4; ++k) {
+          int d = hex_digit(s[i + k]);
+          if (d < 0) return false;
+          unit = unit * 16 + static_cast<unsigned>(d);
+        }
+        i += 4;
+        out += static_cast<char16_t>(unit);
+        break;
+      }
+      default: return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::u16string>> parse_json_string_array(std::string_view json) {
+  std::vector<std::u16string> items;
+  size_t i = 0;
+  skip_space(json, i);
+  if (i >= json.size() || json[i] != '[') return std::nullopt;
+  ++i;
+  skip_space(json, i);
+  if (i < json.size() && json[i] == ']') {
+    ++i;
+  } else {
+    for (;;) {
+      skip_space(json, i);
+      std::u16string item;
+      if (!read_json_string(json, i, item)) return std::nullopt;
+      items.push_back(std::move(item));
+      skip_space(json, i);
+      if (i < json.size() && json[i] == ',') {
+        ++i;
+        continue;
+      }
+      if (i < json.size() && json[i] == ']') {
+        ++i;
+        break;
+      }
+      return std::nullopt;
+    }
+  }
+  skip_space(json, i);
+  if (i != json.size()) return std::nullopt;
+  return items;
+}
+
 }  // namespace velmor_standin

@@ -24,6 +24,8 @@ from pathlib import Path
 
 __all__ = [
     "ASSEMBLIES", "EXCHANGE_HOST", "OBJECT_HOST", "LOADER_NAME", "VARIANTS",
+    "SI_API_DISPOSABLE", "SI_API_ENUMERATOR", "SI_API_ENUMERABLE", "SI_API_CNT_COLLECTION",
+    "SI_API_CNT_LIST", "PROTOCOL_TYPES", "DEFAULT_ENUMERATOR_TYPE",
     "STATUS_OK", "STATUS_NO_DOMAIN", "STATUS_POINTER", "STATUS_INVALID_ARG",
     "STATUS_ASSEMBLY_NOT_FOUND", "STATUS_BAD_IMAGE", "STATUS_MISSING_MEMBER",
     "NOT_LOADED", "NO_CALLBACK",
@@ -32,11 +34,12 @@ __all__ = [
     "live_handles", "live_types", "faults", "fault_count", "clear_faults",
     "set_missing", "clear_missing", "set_throw", "clear_throw",
     "set_load_result", "set_init_status", "set_shutdown_status", "state",
-    "new_object", "free_handle", "handle_state", "handle_id", "type_key",
+    "new_object", "new_alias", "free_handle", "handle_state", "handle_id", "type_key",
     "set_hash", "set_string", "set_equals_key", "set_property", "remove_property",
     "object_info", "raise_managed", "catch_and_clear", "last_catch",
     "registered_callbacks", "registered_callback_address", "write_report",
     "load_loader", "preload_and_start_runtime", "create_delegate",
+    "make_enumerable", "make_disposable", "dispose_count", "object_wrapper",
 ]
 
 # ---- names and status codes -------------------------------------------------
@@ -48,6 +51,21 @@ ASSEMBLIES = {
 EXCHANGE_HOST = "Velmor.WrpGen.Interop.ExchangeHost"
 OBJECT_HOST = "Velmor.WrpGen.Interop.ObjectHost"
 LOADER_NAME = "libvelmor.embed.coreclrwrap.so"
+
+# Protocol interop classes and the managed type each answers for.
+SI_API_DISPOSABLE = "Velmor.WrpGen.Interop.SiApiDisposable"
+SI_API_ENUMERATOR = "Velmor.WrpGen.Interop.SiApiEnumerator"
+SI_API_ENUMERABLE = "Velmor.WrpGen.Interop.SiApiEnumerable"
+SI_API_CNT_COLLECTION = "Velmor.WrpGen.Interop.SiApiCntCollection"
+SI_API_CNT_LIST = "Velmor.WrpGen.Interop.SiApiCntList"
+PROTOCOL_TYPES = {
+    SI_API_DISPOSABLE: "System.IDisposable",
+    SI_API_ENUMERATOR: "System.Collections.IEnumerator",
+    SI_API_ENUMERABLE: "System.Collections.IEnumerable",
+    SI_API_CNT_COLLECTION: "System.Collections.ICollection",
+    SI_API_CNT_LIST: "System.Collections.IList",
+}
+DEFAULT_ENUMERATOR_TYPE = "System.Collections.ArrayList+ArrayListEnumeratorSimple"
 VARIANTS = ("full", "no_load", "no_initialize", "no_create_delegate",
             "no_shutdown", "no_is_domain_initialized")
 
@@ -259,6 +277,7 @@ _SIGNATURES = {
     "standin_managed_call_count": (_c.c_int64, []),
     "standin_clear_log": (None, []),
     "standin_new_object": (_c.c_void_p, [_c.c_char_p]),
+    "standin_new_alias": (_c.c_void_p, [_c.c_void_p]),
     "standin_free_handle": (None, [_c.c_void_p]),
     "standin_live_handles": (_c.c_int32, []),
     "standin_handle_state": (_c.c_int32, [_c.c_void_p]),
@@ -384,8 +403,28 @@ def state() -> dict:
     return _json(core().standin_state_json())
 
 
-def new_object(type_name: str) -> int:
-    return core().standin_new_object(_b(type_name))
+def new_object(type_name: str, /, interfaces=(), **properties) -> int:
+    """A new object of the runtime type `type_name`.
+
+    interfaces: managed type full names the type implements (an iterable of
+    str, or one str), kept as the comma-separated "interfaces" property.
+    properties: further properties, as set_property takes them.
+    """
+    handle = core().standin_new_object(_b(type_name))
+    if isinstance(interfaces, str):
+        interfaces = (interfaces,)
+    interfaces = tuple(interfaces)
+    if interfaces:
+        set_property(handle, "interfaces", ",".join(interfaces))
+    for name, value in properties.items():
+        set_property(handle, name, value)
+    return handle
+
+
+def new_alias(handle: int):
+    """A further handle to the same object (None, with a fault, when `handle`
+    is not live). Each handle must be freed on its own."""
+    return core().standin_new_alias(handle)
 
 
 def free_handle(handle: int) -> None:
@@ -542,3 +581,46 @@ def create_delegate(lib: ctypes.CDLL, assembly: str, cls: str, member: str):
     status = lib.coreclr_wrap_create_delegate(_b(assembly), _b(cls), _b(member),
                                               _c.byref(slot))
     return status, slot.value
+
+
+# ---- ready-made objects ------------------------------------------------------
+
+def make_enumerable(items, enumerator_type=None, fail_at=None, null_enumerator=False,
+                    interfaces=("System.Collections.IEnumerable",),
+                    type_name="System.Collections.ArrayList") -> int:
+    """An enumerable object whose GetEnumerator walks `items` (a list of str).
+
+    enumerator_type: runtime type of its enumerators (default
+    DEFAULT_ENUMERATOR_TYPE); fail_at: the position at which MoveNext raises
+    InvalidOperationException; null_enumerator: GetEnumerator answers null.
+    """
+    items = list(items)
+    if not all(isinstance(item, str) for item in items):
+        raise TypeError("items must be str")
+    props = {"items": json.dumps(items)}
+    if enumerator_type is not None:
+        props["enumerator_type"] = enumerator_type
+    if fail_at is not None:
+        props["fail_at"] = int(fail_at)
+    if null_enumerator:
+        props["null_enumerator"] = True
+    return new_object(type_name, interfaces=interfaces, **props)
+
+
+def make_disposable(type_name: str = "Velmor.Test.Resource") -> int:
+    """An object implementing System.IDisposable."""
+    return new_object(type_name, interfaces=("System.IDisposable",))
+
+
+def dispose_count(handle: int):
+    """How often ObjectHost.Dispose ran on the object (None if not live)."""
+    info = object_info(handle)
+    return None if info is None else info["properties"].get("dispose_count", 0)
+
+
+def object_wrapper(handle: int):
+    """A velmor.quenda.Object owning `handle` (the sibling stand-in must be on
+    sys.path). It frees the handle when it goes away, provided the stand-in
+    runtime is loaded globally (preload_and_start_runtime)."""
+    import velmor.quenda
+    return velmor.quenda._make_object(handle)

@@ -29,6 +29,13 @@ enum VariantKind : int32_t {
   kVariantSequence = 3,  // payload: another Python sequence
 };
 
+// An object result filled by the managed side: the handle (null for None)
+// and the runtime type key of the object's type (type_key(type name)).
+struct PyObjectOutArg {
+  void* handle;
+  int64_t type_key;
+};
+
 using ExceptionCallback = void (*)(void* name_str_or_null, void* message_str_or_null);
 using CatchAndClearCallback = int32_t (*)(void** text_out, PyStringArg* out);
 using U16StrBuilder = void* (*)(const char16_t* units, int32_t count);

@@ -232,6 +232,15 @@ void release_object(void* obj, std::string_view where) {
   dec(obj);
 }
 
+void* new_runtime_type(std::string_view type_name, std::string_view where) {
+  void* t = new_object("System.RuntimeType");
+  update(t, where, [&](Object& type) {
+    type.properties["name"] = std::string(type_name);
+    type.string_form = std::string(type_name);
+  });
+  return t;
+}
+
 int32_t raise_exception(const std::optional<std::string>& name,
                         const std::optional<std::string>& message, std::string_view where) {
   ExceptionCallback cb = callbacks().exception.load();

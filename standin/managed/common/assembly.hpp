@@ -121,6 +121,10 @@ void* build_py_str(std::u16string_view units, std::string_view where);
 // Releases a reference through xdec_ref (fault recorded when missing).
 void release_object(void* obj, std::string_view where);
 
+// A new "System.RuntimeType" object describing `type_name` (property
+// "name", string form the name).
+void* new_runtime_type(std::string_view type_name, std::string_view where);
+
 // Raises a managed exception in the product: builds the parts through the
 // Python string builder (a null part is passed as null) and hands both to
 // the exception callback, which consumes them. When building a part fails

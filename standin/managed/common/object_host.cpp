@@ -89,12 +89,7 @@ int32_t type_of(const char* member, void* handle, void** type_handle_out) {
     record_fault("null_out", w, "no place for the result");
     return 0;
   }
-  void* t = new_object("System.RuntimeType");
-  update(t, w, [&](Object& type) {
-    type.properties["name"] = o->type_name;
-    type.string_form = o->type_name;
-  });
-  *type_handle_out = t;
+  *type_handle_out = new_runtime_type(o->type_name, w);
   return 1;
 }
 

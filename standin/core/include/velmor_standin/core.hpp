@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace velmor_standin {
 
@@ -27,6 +28,8 @@ struct HandleRef {
 
 using Value = std::variant<std::monostate, bool, int64_t, double, std::string, HandleRef>;
 
+// A managed object. Several handles may refer to one object (see new_alias);
+// `id` is the object's, the same through each of them.
 struct Object {
   uint64_t id = 0;
   std::string type_name;  // runtime type full name, UTF-8
@@ -40,15 +43,28 @@ struct Object {
   // String property or empty.
   VELMOR_STANDIN_API std::string text_property(const std::string& name) const;
   VELMOR_STANDIN_API int64_t int_property(const std::string& name, int64_t fallback = 0) const;
+  // The int property, or empty when it is absent or not an int.
+  VELMOR_STANDIN_API std::optional<int64_t> int_property_if(const std::string& name) const;
+  // True for a true bool or a non-zero int property; false otherwise.
+  VELMOR_STANDIN_API bool flag_property(const std::string& name) const;
+  // The object's type is `type_name`, or implements it (kInterfaces).
+  VELMOR_STANDIN_API bool assignable_to(std::string_view type_name) const;
 };
 
 // Property holding the key that makes two distinct objects equal.
 inline constexpr const char* kEqualsKey = "equals_key";
+// Property listing, comma-separated, the managed type full names the
+// object's type implements besides its own.
+inline constexpr const char* kInterfaces = "interfaces";
 
 VELMOR_STANDIN_API void* new_object(std::string_view type_name);
 // Creates a copy of a live object (new id, same type, string, hash and
 // properties). Null, with a fault recorded, when `handle` is not live.
 VELMOR_STANDIN_API void* clone_object(void* handle, std::string_view where);
+// A further handle to the same object (same id, same properties). Every
+// handle is freed on its own; the object lives while one of them does. Null,
+// with a fault recorded, when `handle` is not live.
+VELMOR_STANDIN_API void* new_alias(void* handle, std::string_view where);
 // False (fault recorded under `where`) when the handle is not live.
 VELMOR_STANDIN_API bool free_handle(void* handle, std::string_view where);
 // A copy of the object; empty (fault recorded) when the handle is not live.
@@ -57,9 +73,12 @@ VELMOR_STANDIN_API std::optional<Object> object(void* handle, std::string_view w
 // into Python. False (fault recorded) when the handle is not live.
 VELMOR_STANDIN_API bool update(void* handle, std::string_view where,
                                const std::function<void(Object&)>& fn);
+// Live handles (an object with aliases counts once per handle).
 VELMOR_STANDIN_API int live_handles();
-// 1 live, 0 freed, -1 never issued.
+// 1 live, 0 freed, -1 never issued; per handle.
 VELMOR_STANDIN_API int handle_state(void* handle);
+// The id of the object a handle refers to (also after it was freed), 0 for
+// a value that is not a handle.
 VELMOR_STANDIN_API uint64_t handle_id(void* handle);
 VELMOR_STANDIN_API int64_t type_key(std::string_view type_name);
 
@@ -114,5 +133,9 @@ VELMOR_STANDIN_API std::string ucs_to_utf8(int width, const void* data, int64_t 
 // A JSON string literal, quotes included; output is plain ASCII.
 VELMOR_STANDIN_API std::string json_quote(std::string_view utf8);
 VELMOR_STANDIN_API std::string json_quote_or_null(const char* utf8_or_null);
+// Reads a JSON array of strings (`["a", "\u00e9"]`) into UTF-16 strings; lone
+// surrogates written as \u escapes are kept. Empty on any other input.
+VELMOR_STANDIN_API std::optional<std::vector<std::u16string>> parse_json_string_array(
+    std::string_view json);
 
 }  // namespace velmor_standin

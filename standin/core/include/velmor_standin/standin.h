@@ -71,11 +71,16 @@ VELMOR_STANDIN_API void standin_clear_log(void);
 
 /* ---- handle registry ---- */
 VELMOR_STANDIN_API void* standin_new_object(const char* type_name);
+/* A further handle to the object behind `handle` (null, fault recorded, when
+ * it is not live). Each handle is freed on its own; the object lives while
+ * any of its handles does. */
+VELMOR_STANDIN_API void* standin_new_alias(void* handle);
 VELMOR_STANDIN_API void standin_free_handle(void* handle);
-VELMOR_STANDIN_API int32_t standin_live_handles(void);
+VELMOR_STANDIN_API int32_t standin_live_handles(void); /* handles, aliases included */
 /* 1 live, 0 freed, -1 never issued (no fault is recorded). */
 VELMOR_STANDIN_API int32_t standin_handle_state(void* handle);
-/* The registry id behind a handle (0 when it is not a handle); logs show "#id". */
+/* The id of the object behind a handle, the same for all its aliases (0 when
+ * it is not a handle); logs show "#id". */
 VELMOR_STANDIN_API int64_t standin_handle_id(void* handle);
 VELMOR_STANDIN_API int64_t standin_type_key(const char* type_name);
 VELMOR_STANDIN_API void standin_set_hash(void* handle, int32_t hash);
@@ -86,10 +91,11 @@ VELMOR_STANDIN_API void standin_set_property_double(void* handle, const char* na
 VELMOR_STANDIN_API void standin_set_property_str(void* handle, const char* name, const char* utf8);
 VELMOR_STANDIN_API void standin_set_property_bool(void* handle, const char* name, int32_t value);
 VELMOR_STANDIN_API void standin_remove_property(void* handle, const char* name);
-/* {"id","type","type_key","string","hash","properties":{..}}, or null when
+/* {"id","handles","type","type_key","string","hash","properties":{..}}
+ * ("handles": how many live handles the object has), or null when
  * the handle is not live (no fault is recorded: this is for inspection). */
 VELMOR_STANDIN_API const char* standin_object_json(void* handle);
-/* {"<type name>": count, ...} of the live objects. */
+/* {"<type name>": count, ...} of the live handles. */
 VELMOR_STANDIN_API const char* standin_live_types_json(void);
 
 /* ---- faults ---- */
