@@ -35,12 +35,16 @@ PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject*, PyObject*) {
     return fn_get_pyinstaller_hook_dirs(&wrpPy_mlds_09723943_gravia, names, 3, "__pyinstaller");
 }
 
+}  // namespace
+
 PyMethodDef wrpPy_mlmd_09723943_gravia[] = {
     {"get_pyinstaller_hook_dirs", wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs, METH_NOARGS,
      "Function required by PyInstaller. Returns paths to module\nPyInstaller hooks. Not "
      "intended to be called explicitly.\n\n"},
     {nullptr, nullptr, 0, nullptr},
 };
+
+namespace {
 
 // Fails the import with `code`, chained onto the pending error.
 PyObject* fail(int code, PyObject* release = nullptr) {
@@ -73,18 +77,6 @@ PyObject* fail_built(int code, PyObject* root, PyObject* release = nullptr) {
 
 }  // namespace
 
-PyModuleDef wrpPy_mlds_09723943_gravia = {
-    PyModuleDef_HEAD_INIT,
-    kModuleName,                  // m_name
-    nullptr,                      // m_doc
-    -1,                           // m_size
-    wrpPy_mlmd_09723943_gravia,   // m_methods
-    nullptr,                      // m_slots
-    nullptr,                      // m_traverse
-    nullptr,                      // m_clear
-    nullptr,                      // m_free
-};
-
 int wrpPyl_ciap_09723943_gravia() {
     PyObject* quenda =
         PyShImport_ImportRefModule(kModuleName, "velmor.quenda", RefVer_quenda_C6067AD5);
@@ -106,20 +98,6 @@ int wrpPyl_ciap_09723943_gravia() {
         take_entry(wrpPyl_convcaps_clr_to_py_738AFABA_Enum, table, 1);
     Py_DECREF(quenda);
     return table != nullptr ? 0 : -1;
-}
-
-PyObject* wrpPy_mlit_09723943_gravia() {
-    PyObject* module = PyModule_Create2(&wrpPy_mlds_09723943_gravia, 1013);
-    if (module == nullptr) {
-        PyShlErr_ModuleInitializationInternalError(kErrCreateModule, kModuleName);
-        return nullptr;
-    }
-    if (PyShModule_AddType(module, &PyShFieldDescr_Type, "_FieldDescrType") < 0 ||
-        PyShModule_AddType(module, &PyShMixMethodDescr_Type, "_MixMethodDescrType") < 0) {
-        Py_DECREF(module);
-        return nullptr;
-    }
-    return module;
 }
 
 PyMODINIT_FUNC PyInit_gravia() {
@@ -146,7 +124,7 @@ PyMODINIT_FUNC PyInit_gravia() {
 
     PyObject* root = wrpPy_mlit_09723943_gravia();
     if (root == nullptr)
-        return fail(kErrRootBuilder);
+        return fail_built(kErrRootBuilder, nullptr);  // sub-modules may be in sys.modules
     if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) < 0)
         return fail_built(kErrAttachWrpgen, root);
     if (PyShModule_AddType(root, &PyShVersionAttr_Type, "_ModuleVersionType") < 0)

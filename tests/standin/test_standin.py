@@ -517,9 +517,11 @@ def test_every_protocol_member_binds_and_collections_report_their_length():
         bad = kit.new_object("X", items="not json")
         res["lengths"] = [length(e), length(kit.make_enumerable([])), length(bad)]
         kit.set_throw(G, kit.SI_API_CNT_LIST, "Sort", "System.NotSupportedException")
-        sort = p.member(kit.SI_API_CNT_LIST, "Sort", ctypes.c_int32, ctypes.c_void_p)
-        add = p.member(kit.SI_API_CNT_LIST, "Add", ctypes.c_int32, ctypes.c_void_p)
-        res["placeholders"] = [add(e), sort(e), p.raised]
+        sort = p.member(kit.SI_API_CNT_LIST, "Sort", ctypes.c_int32, ctypes.c_void_p, ctypes.c_int32)
+        add = p.member(kit.SI_API_CNT_LIST, "Add", ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p)
+        none = (ctypes.c_int32 * 4)(0, 0, 0, 0)  # a VariantArg of kind 0: None
+        res["list_members"] = [add(e, ctypes.addressof(none)), sort(e, 0), p.raised,
+                               length(e)]
         res["log"] = [(c["class"].rsplit(".", 1)[1], c["member"], c["args"])
                       for c in kit.managed_calls() if c["class"].startswith("Velmor.WrpGen.Interop.SiApi")]
         res["faults"] = [f["kind"] for f in kit.faults()]
@@ -527,8 +529,11 @@ def test_every_protocol_member_binds_and_collections_report_their_length():
     """)
     assert got["unbound"] == []
     assert got["lengths"] == [3, 0, 0]
-    assert got["placeholders"] == [0, -1, [["System.NotSupportedException", None]]]
+    # The string items become managed elements on first use: None is appended
+    # at index 3 and counts for the length.
+    assert got["list_members"] == [3, -1, [["System.NotSupportedException", None]], 4]
     assert [entry[:2] for entry in got["log"]] == [
-        ["SiApiCntCollection", "SqLength"]] * 3 + [["SiApiCntList", "Add"], ["SiApiCntList", "Sort"]]
+        ["SiApiCntCollection", "SqLength"]] * 3 + [["SiApiCntList", "Add"], ["SiApiCntList", "Sort"],
+                                                   ["SiApiCntCollection", "SqLength"]]
     assert got["log"][0][2].startswith("#")
     assert got["faults"] == ["bad_property"]

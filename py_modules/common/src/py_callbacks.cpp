@@ -1,9 +1,297 @@
 // The static callback groups through which managed code reads and builds
 // Python objects. Positions and arity are a contract with the interop
 // assemblies; entries are filled as their converters exist.
+#include <climits>
+
 #include "py_base.h"
 #include "py_clr_object.h"
 #include "py_genesis_conv.h"
+#include "py_protocol_hosts.h"
+
+// ---------------------------------------------------------------------------
+// Iteration
+
+extern "C" VELMOR_API int32_t fn_clbk_iter_next(PyObject* iterator, PyObject** out, VariantArg* record) {
+    PyObject* item = PyIter_Next(iterator);
+    if (PyErr_Occurred()) {
+        Py_XDECREF(item);
+        return 2;
+    }
+    if (item == nullptr)
+        return 1;
+    if (!fn_conv_py_variant_to_clr_variant(item, record)) {
+        Py_DECREF(item);
+        return 2;
+    }
+    *out = item;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Plain collections
+
+extern "C" VELMOR_API Py_ssize_t fn_clbk_ucol_list_length(PyObject* list) {
+    return PyList_GET_SIZE(list);
+}
+
+extern "C" VELMOR_API Py_ssize_t fn_clbk_ucol_list_longlength(PyObject* list) {
+    return PyList_GET_SIZE(list);
+}
+
+extern "C" VELMOR_API int32_t fn_clbk_ucol_remove_at(PyObject* object, int32_t index) {
+    PyObject* position = PyLong_FromLong(index);
+    if (position == nullptr)
+        return -1;
+    PyObject* popped = PyObject_CallMethodOneArg(object, PyWrpIdList_Pop, position);
+    Py_DECREF(position);
+    if (popped == nullptr)
+        return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
+    Py_DECREF(popped);
+    return 0;
+}
+
+extern "C" VELMOR_API int32_t fn_clbk_ucol_clear(PyObject* object) {
+    PyObject* done = PyObject_CallMethodNoArgs(object, PyWrpIdList_Clear);
+    if (done == nullptr)
+        return -1;
+    Py_DECREF(done);
+    return 0;
+}
+
+extern "C" VELMOR_API Py_ssize_t fn_clbk_ucol_sequence_length(PyObject* object) {
+    return PySequence_Size(object);
+}
+
+extern "C" VELMOR_API Py_ssize_t fn_clbk_ucol_sequence_longlength(PyObject* object) {
+    return PySequence_Size(object);
+}
+
+extern "C" VELMOR_API PyObject* fn_clbk_ucol_get_enumerator(PyObject* object) {
+    PyObject* iterator = PyObject_GetIter(object);
+    if (iterator == nullptr)
+        return nullptr;
+    iternextfunc next = Py_TYPE(iterator)->tp_iternext;
+    if (next == nullptr || next == &_PyObject_NextNotImplemented) {
+        Py_DECREF(iterator);
+        PyErr_Format(PyExc_TypeError, "No iterator in '%s'", Py_TYPE(object)->tp_name);
+        return nullptr;
+    }
+    return iterator;
+}
+
+extern "C" VELMOR_API Py_ssize_t fn_clbk_ucol_object_length(PyObject* object) {
+    return PyObject_Size(object);
+}
+
+namespace {
+
+// A list of `count` slots for the managed side to fill. The slots hold None
+// until they are filled, so the list is a valid list at every moment.
+PyObject** fast_list(Py_ssize_t count, PyObject** out) {
+    *out = nullptr;
+    if (count < 0) {
+        PyErr_SetString(PyExc_ValueError, "negative list size");
+        return nullptr;
+    }
+    PyObject* list = PyList_New(count);
+    if (list == nullptr)
+        return nullptr;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        Py_INCREF(Py_None);
+        PyList_SET_ITEM(list, i, Py_None);
+    }
+    *out = list;
+    return reinterpret_cast<PyListObject*>(list)->ob_item;
+}
+
+}  // namespace
+
+extern "C" VELMOR_API PyObject** fn_clbk_ucol_create_fast_list(int32_t count, PyObject** out) {
+    return fast_list(count, out);
+}
+
+extern "C" VELMOR_API PyObject** fn_clbk_ucol_create_fast_longlist(int64_t count, PyObject** out) {
+    return fast_list(static_cast<Py_ssize_t>(count), out);
+}
+
+// ---------------------------------------------------------------------------
+// Python lists
+
+extern "C" VELMOR_API int32_t fn_clbk_olist_get_item(PyObject* list, int32_t index, VariantArg* record) {
+    if (index < 0 || index >= PyList_GET_SIZE(list)) {
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
+        return -2;
+    }
+    return fn_conv_py_variant_to_clr_variant(PyList_GET_ITEM(list, index), record) ? 0 : -1;
+}
+
+extern "C" VELMOR_API int32_t fn_clbk_olist_set_item(PyObject* list, int32_t index, PyObject* item) {
+    if (PyList_SetItem(list, index, item) == 0)  // takes the reference on every path
+        return 0;
+    return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
+}
+
+extern "C" VELMOR_API Py_ssize_t fn_clbk_olist_add(PyObject* list, PyObject* item) {
+    const int appended = PyList_Append(list, item);
+    Py_DECREF(item);
+    return appended < 0 ? -1 : PyList_GET_SIZE(list);
+}
+
+extern "C" VELMOR_API int32_t fn_clbk_olist_insert(PyObject* list, int32_t index, PyObject* item) {
+    const int inserted = PyList_Insert(list, index, item);
+    Py_DECREF(item);
+    return inserted < 0 ? -1 : 0;
+}
+
+extern "C" VELMOR_API int32_t fn_clbk_olist_remove(PyObject* list, PyObject* item) {
+    PyObject* done = PyObject_CallMethodOneArg(list, PyWrpIdList_Remove, item);
+    Py_DECREF(item);
+    if (done == nullptr)
+        return -1;
+    Py_DECREF(done);
+    return 0;
+}
+
+extern "C" VELMOR_API int32_t fn_clbk_olist_contains(PyObject* list, PyObject* item) {
+    PyObject* index = PyObject_CallMethodOneArg(list, PyWrpIdList_Index, item);
+    Py_DECREF(item);
+    if (index != nullptr) {
+        Py_DECREF(index);
+        return 1;
+    }
+    if (PyErr_ExceptionMatches(PyExc_ValueError)) {
+        PyErr_Clear();
+        return 0;
+    }
+    return -1;
+}
+
+namespace {
+
+// An index found by Python code as a managed index; -2 with IndexError.
+int32_t found_index(Py_ssize_t index) {
+    if (index < INT32_MIN) {
+        PyErr_Format(PyExc_IndexError, "%s too small to convert to '%s'", "index", "Int32");
+        return -2;
+    }
+    if (index > INT32_MAX) {
+        PyErr_Format(PyExc_IndexError, "%s too big to convert to '%s'", "index", "Int32");
+        return -2;
+    }
+    return static_cast<int32_t>(index);
+}
+
+}  // namespace
+
+extern "C" VELMOR_API int32_t fn_clbk_olist_index_of(PyObject* list, PyObject* item) {
+    PyObject* index = PyObject_CallMethodOneArg(list, PyWrpIdList_Index, item);
+    Py_DECREF(item);
+    if (index == nullptr) {
+        if (PyErr_ExceptionMatches(PyExc_ValueError)) {
+            PyErr_Clear();
+            return -1;
+        }
+        return -2;
+    }
+    Py_ssize_t value = 0;
+    const int converted = fn_conv_py_obj_to_ssize_t(index, &value);
+    Py_DECREF(index);
+    if (!converted)
+        return -2;
+    return found_index(value);
+}
+
+extern "C" VELMOR_API void fn_clbk_olist_set_fast_item(PyObject** items, int32_t index, PyObject* item) {
+    PyObject* placeholder = items[index];  // the None the slot was made with
+    items[index] = item;
+    Py_XDECREF(placeholder);
+}
+
+extern "C" VELMOR_API PyObject* fn_clbk_olist_write_clr_ilist(void* handle) {
+    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_ilist);
+}
+
+extern "C" VELMOR_API PyObject* fn_clbk_olist_write_clr_arrlist(void* handle) {
+    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_arrlist);
+}
+
+extern "C" VELMOR_API PyObject* fn_clbk_olist_write_clr_array(void* handle) {
+    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_array);
+}
+
+// ---------------------------------------------------------------------------
+// Python sequences
+
+extern "C" VELMOR_API int32_t fn_clbk_oseq_get_item(PyObject* sequence, int32_t index, VariantArg* record) {
+    PyObject* item = PySequence_GetItem(sequence, index);
+    if (item == nullptr)
+        return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
+    if (!fn_conv_py_variant_to_clr_variant(item, record)) {
+        Py_DECREF(item);
+        return -1;
+    }
+    // Plain values go to the managed side with the reference; a wrapper
+    // passes its handle, which the sequence keeps alive through the wrapper.
+    if (record->kind == 1 || record->kind == 2)
+        Py_DECREF(item);
+    return 0;
+}
+
+namespace {
+
+// Walks the sequence for `item`: the index, -1 when absent, -2 on error.
+// `reread` reads the length again before every step.
+Py_ssize_t sequence_find(PyObject* sequence, PyObject* item, bool reread) {
+    Py_ssize_t length = PySequence_Size(sequence);
+    for (Py_ssize_t i = 0; length >= 0 && i < length; ++i) {
+        PyObject* current = PySequence_GetItem(sequence, i);
+        if (current == nullptr) {
+            if (!PyErr_Occurred())
+                PyErr_SetString(PyExc_IndexError, "item is null");
+            return -2;
+        }
+        const int equal = PyObject_RichCompareBool(current, item, Py_EQ);
+        Py_DECREF(current);
+        if (equal < 0)
+            return -2;
+        if (equal == 1)
+            return i;
+        if (reread)
+            length = PySequence_Size(sequence);
+    }
+    return length < 0 ? -2 : -1;
+}
+
+}  // namespace
+
+extern "C" VELMOR_API int32_t fn_clbk_oseq_contains(PyObject* sequence, PyObject* item) {
+    const Py_ssize_t found = sequence_find(sequence, item, true);
+    Py_DECREF(item);
+    return found == -2 ? -1 : found >= 0 ? 1 : 0;
+}
+
+extern "C" VELMOR_API int32_t fn_clbk_oseq_index_of(PyObject* sequence, PyObject* item) {
+    const Py_ssize_t found = sequence_find(sequence, item, false);
+    Py_DECREF(item);
+    if (found < 0)
+        return static_cast<int32_t>(found);
+    return found_index(found);
+}
+
+extern "C" {
+VELMOR_API int32_t fn_clbk_rawio_write(PyObject* file, const void* data, int32_t length);
+VELMOR_API int32_t fn_clbk_rawio_write_byte(PyObject* file, int32_t value);
+VELMOR_API int32_t fn_clbk_rawio_read(PyObject* file, void* data, int32_t length);
+VELMOR_API int32_t fn_clbk_rawio_readbyte(PyObject* file);
+VELMOR_API int64_t fn_clbk_rawio_seek(PyObject* file, int64_t offset, int32_t origin);
+VELMOR_API int32_t fn_clbk_rawio_flush(PyObject* file);
+VELMOR_API void fn_clbk_rawio_close(PyObject* file);
+VELMOR_API int32_t fn_clbk_rawio_readable(PyObject* file);
+VELMOR_API int32_t fn_clbk_rawio_writable(PyObject* file);
+VELMOR_API int32_t fn_clbk_rawio_seekable(PyObject* file);
+VELMOR_API int64_t fn_clbk_rawio_tell(PyObject* file);
+VELMOR_API int64_t fn_clbk_rawio_length(PyObject* file);
+}
 
 namespace {
 
@@ -50,11 +338,52 @@ void* m_buffer_callbacks[4] = {
     entry(fn_release_py_buffer),
 };
 void* m_wrapper_callbacks[1] = {entry(fn_try_write_py_tpo)};
-void* m_iter_callbacks[1] = {};
-void* m_ucol_callbacks[11] = {};
-void* m_olist_callbacks[11] = {};
-void* m_oseq_callbacks[3] = {};
-void* m_rawio_callbacks[12] = {};
+void* m_iter_callbacks[1] = {entry(fn_clbk_iter_next)};
+void* m_ucol_callbacks[11] = {
+    entry(fn_clbk_ucol_list_length),
+    entry(fn_clbk_ucol_list_longlength),
+    entry(fn_clbk_ucol_remove_at),
+    entry(fn_clbk_ucol_clear),
+    entry(fn_clbk_ucol_sequence_length),
+    entry(fn_clbk_ucol_sequence_longlength),
+    entry(fn_clbk_ucol_get_enumerator),
+    entry(fn_clbk_ucol_object_length),
+    entry(fn_clbk_ucol_create_fast_list),
+    entry(fn_clbk_ucol_create_fast_longlist),
+    entry(fn_clbk_ucol_get_unicode_bytes),
+};
+void* m_olist_callbacks[11] = {
+    entry(fn_clbk_olist_get_item),
+    entry(fn_clbk_olist_set_item),
+    entry(fn_clbk_olist_add),
+    entry(fn_clbk_olist_insert),
+    entry(fn_clbk_olist_remove),
+    entry(fn_clbk_olist_contains),
+    entry(fn_clbk_olist_index_of),
+    entry(fn_clbk_olist_set_fast_item),
+    entry(fn_clbk_olist_write_clr_ilist),
+    entry(fn_clbk_olist_write_clr_arrlist),
+    entry(fn_clbk_olist_write_clr_array),
+};
+void* m_oseq_callbacks[3] = {
+    entry(fn_clbk_oseq_get_item),
+    entry(fn_clbk_oseq_contains),
+    entry(fn_clbk_oseq_index_of),
+};
+void* m_rawio_callbacks[12] = {
+    entry(fn_clbk_rawio_write),
+    entry(fn_clbk_rawio_write_byte),
+    entry(fn_clbk_rawio_read),
+    entry(fn_clbk_rawio_readbyte),
+    entry(fn_clbk_rawio_seek),
+    entry(fn_clbk_rawio_flush),
+    entry(fn_clbk_rawio_close),
+    entry(fn_clbk_rawio_readable),
+    entry(fn_clbk_rawio_writable),
+    entry(fn_clbk_rawio_seekable),
+    entry(fn_clbk_rawio_tell),
+    entry(fn_clbk_rawio_length),
+};
 
 void** m_all_py_wrapper_callbacks[] = {
     m_read_callbacks,  m_write_callbacks, m_buffer_callbacks,

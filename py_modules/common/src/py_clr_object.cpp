@@ -114,17 +114,25 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status) {
     return nullptr;
 }
 
+PyObject* fn_handle_result(int32_t status, void* handle, const char* member,
+                           PyObject* (*convert)(void* handle)) {
+    if (PyErr_Occurred()) {
+        if (handle != nullptr)
+            ExchangeHost::get_instance().free_instance(handle);
+        return nullptr;
+    }
+    if (status == 0 || handle == nullptr) {
+        if (handle != nullptr)
+            ExchangeHost::get_instance().free_instance(handle);
+        return fn_raise_unexpected_status(member, status);
+    }
+    return convert(handle);
+}
+
 extern "C" PyObject* wrapClrObject_get_type(PyObject* self, PyObject*) {
     void* type = nullptr;
     const int32_t status = ObjectHost::get_instance().get_obj_type(clr_handle(self), &type);
-    if (PyErr_Occurred()) {
-        if (type != nullptr)
-            ExchangeHost::get_instance().free_instance(type);
-        return nullptr;
-    }
-    if (status == 0 || type == nullptr)
-        return fn_raise_unexpected_status("GetObjType", status);
-    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+    return fn_handle_result(status, type, "GetObjType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 // ---------------------------------------------------------------------------

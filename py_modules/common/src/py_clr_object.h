@@ -77,6 +77,13 @@ VELMOR_API int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* object, Varia
 VELMOR_API int fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* arg);
 }
 
+// The Python object for a handle that a managed member answered: NULL when
+// an error is pending (the handle is released), the RuntimeError above when
+// the member reported success without a handle or failure without an error,
+// else `convert(handle)`.
+PyObject* fn_handle_result(int32_t status, void* handle, const char* member,
+                           PyObject* (*convert)(void* handle));
+
 // The empty tuple, kept for the process (borrowed).
 PyObject* PyShEmptyTuple();
 

@@ -15,16 +15,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Hosts
 
-// The cast members end every protocol host's member list.
-#define VELMOR_CAST_MEMBERS "btp_IsAssignable", "btp_TypeOf", "btp_CastTo", "btp_CastAs"
-#define VELMOR_CAST_SLOTS(casts) &casts.is_assignable, &casts.type_of, &casts.cast_to, &casts.cast_as
-
-template <typename Host>
-Host& singleton() {
-    static Host host;
-    return host;
-}
-
 class PyHost_ph_Disposable : public PyHostBase {
 public:
     PyHost_ph_Disposable() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
@@ -69,19 +59,9 @@ private:
 
 }  // namespace
 
-#define VELMOR_VALIDITY_QUERY(NAME, HOST)                \
-    bool NAME(std::string& message) {                    \
-        const HOST& host = singleton<HOST>();            \
-        if (!host.is_not_valid())                        \
-            return false;                                \
-        message = host.error_msg();                      \
-        return true;                                     \
-    }
-
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_idisposable_is_not_valid, PyHost_ph_Disposable)
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_iter_is_not_valid, PyHost_ph_Iter)
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_iterable_is_not_valid, PyHost_ph_Iterable)
-#undef VELMOR_VALIDITY_QUERY
 
 // Gates: the state is computed once and kept for the process.
 bool wrpPye_uafn_idisposable_invalidate() {
@@ -105,7 +85,7 @@ namespace {
 
 template <typename Host>
 const PyShCastSlots& casts_of() {
-    return singleton<Host>().casts;
+    return fn_host_singleton<Host>().casts;
 }
 
 const PyShProtocolInfo kDisposable = {&wrpPye_tyds_idisposable, wrpPye_uafn_idisposable_invalidate,
@@ -114,55 +94,6 @@ const PyShProtocolInfo kIter = {&wrpPye_tyds_iter, wrpPye_uafn_iter_invalidate,
                                 casts_of<PyHost_ph_Iter>};
 const PyShProtocolInfo kIterable = {&wrpPye_tyds_iterable, wrpPye_uafn_iterable_invalidate,
                                     casts_of<PyHost_ph_Iterable>};
-
-// ---------------------------------------------------------------------------
-// Creation and the shared method rows
-
-template <const PyShProtocolInfo& Info>
-PyObject* protocol_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-    if (Info.invalidate())
-        return nullptr;
-    return PyType_GenericNew(type, args, kwargs);
-}
-
-template <const PyShProtocolInfo& Info>
-PyObject* type_of(PyObject*, PyObject*) {
-    return fn_protocol_type_of(Info);
-}
-
-template <const PyShProtocolInfo& Info>
-PyObject* cast_to(PyObject*, PyObject* arg) {
-    return fn_protocol_cast(Info, arg, false);
-}
-
-template <const PyShProtocolInfo& Info>
-PyObject* cast_as(PyObject*, PyObject* arg) {
-    return fn_protocol_cast(Info, arg, true);
-}
-
-PyObject* cast_from(PyObject*, PyObject*) {
-    return fn_protocol_cast_from();
-}
-
-template <const PyShProtocolInfo& Info>
-PyObject* is_assignable(PyObject*, PyObject* arg) {
-    return fn_protocol_is_assignable(Info, arg);
-}
-
-template <const PyShProtocolInfo& Info>
-PyObject* reinterpret_obj(PyObject*, PyObject* arg) {
-    return fn_protocol_reinterpret_obj(Info.type, arg);
-}
-
-#define VELMOR_PROTOCOL_ROWS(INFO)                                                           \
-    {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},                               \
-    {"_type_of", type_of<INFO>, METH_NOARGS | METH_STATIC, nullptr},                          \
-    {"_cast_to", cast_to<INFO>, METH_O | METH_STATIC, nullptr},                               \
-    {"_cast_from", cast_from, METH_O, nullptr},                                               \
-    {"_is_assignable", is_assignable<INFO>, METH_O | METH_STATIC, nullptr},                   \
-    {"_reinterpret_obj", reinterpret_obj<INFO>, METH_O | METH_STATIC, nullptr},               \
-    {"_cast_as", cast_as<INFO>, METH_O | METH_STATIC, nullptr},                               \
-    {nullptr, nullptr, 0, nullptr}
 
 // ---------------------------------------------------------------------------
 // Slots
@@ -174,7 +105,7 @@ PyObject* iter_self(PyObject* self) {
 
 PyObject* iter_next(PyObject* self) {
     PyObject* item = nullptr;
-    const int32_t status = singleton<PyHost_ph_Iter>().move_next(clr_handle(self), &item);
+    const int32_t status = fn_host_singleton<PyHost_ph_Iter>().move_next(clr_handle(self), &item);
     if (PyErr_Occurred()) {
         Py_XDECREF(item);
         return nullptr;
@@ -213,7 +144,7 @@ extern "C" PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject*) {
 
 extern "C" PyObject* wrpPye_bltp_iterable_iter(PyObject* self) {
     PyObjectOutArg enumerator = {nullptr, 0};
-    const int32_t status = singleton<PyHost_ph_Iterable>().get_enumerator(clr_handle(self), &enumerator);
+    const int32_t status = fn_host_singleton<PyHost_ph_Iterable>().get_enumerator(clr_handle(self), &enumerator);
     if (PyErr_Occurred() || status < 0) {
         if (enumerator.handle != nullptr)
             ExchangeHost::get_instance().free_instance(enumerator.handle);
@@ -232,35 +163,9 @@ extern "C" PyObject* wrpPye_bltp_iterable_iter(PyObject* self) {
 // ---------------------------------------------------------------------------
 // Type objects
 
-#define VELMOR_PROTOCOL_TYPE(NAME, INFO, ITER, ITERNEXT, METHODS)                 \
-    {                                                                            \
-        PyVarObject_HEAD_INIT(nullptr, 0)                                        \
-        VELMOR_QUALIFIED("_wrpgen._interop." NAME), /* tp_name */                \
-        sizeof(PyClrObject),          /* tp_basicsize */                         \
-        0,                            /* tp_itemsize */                          \
-        wrapClrObject_tp_dealloc,     /* tp_dealloc */                           \
-        0,                            /* tp_vectorcall_offset */                 \
-        nullptr, nullptr, nullptr,    /* tp_getattr, tp_setattr, tp_as_async */  \
-        nullptr,                      /* tp_repr */                              \
-        nullptr, nullptr, nullptr,    /* tp_as_number, _sequence, _mapping */    \
-        wrapClrObject_hash,           /* tp_hash */                              \
-        nullptr, nullptr,             /* tp_call, tp_str */                      \
-        nullptr, nullptr, nullptr,    /* tp_getattro, tp_setattro, tp_as_buffer */ \
-        Py_TPFLAGS_DEFAULT,           /* tp_flags */                             \
-        nullptr,                      /* tp_doc */                               \
-        nullptr, nullptr,             /* tp_traverse, tp_clear */                \
-        wrapClrObject_tp_richcompare, /* tp_richcompare */                       \
-        0,                            /* tp_weaklistoffset */                    \
-        ITER, ITERNEXT,               /* tp_iter, tp_iternext */                 \
-        METHODS,                      /* tp_methods */                           \
-        nullptr, nullptr,             /* tp_members, tp_getset */                \
-        nullptr, nullptr,             /* tp_base, tp_dict */                     \
-        nullptr, nullptr,             /* tp_descr_get, tp_descr_set */           \
-        0,                            /* tp_dictoffset */                        \
-        wrapClrObject_tp_init_fault,  /* tp_init */                              \
-        PyType_GenericAlloc,          /* tp_alloc */                             \
-        protocol_new<INFO>,           /* tp_new */                               \
-    }
+#define VELMOR_PROTOCOL_TYPE(NAME, INFO, ITER, ITERNEXT, METHODS)                     \
+    VELMOR_PROTOCOL_TYPE_EX(NAME, sizeof(PyClrObject), (fn_protocol_new<PyShProtocolInfo, INFO>), \
+                            nullptr, nullptr, ITER, ITERNEXT, METHODS, nullptr)
 
 PyTypeObject wrpPye_tyds_idisposable =
     VELMOR_PROTOCOL_TYPE("_IDisposableWrapper", kDisposable, nullptr, nullptr, disposable_methods);
@@ -274,11 +179,8 @@ PyTypeObject wrpPye_tyds_iterable =
 // ---------------------------------------------------------------------------
 // Argument converters
 
-namespace {
-
-// Steps 1 to 4 of every protocol converter: 1 accepted, 0 failed with an
-// error pending, -1 not a managed object of the protocol (try Python objects).
-int convert_managed(PyObject* object, VariantArg* arg, const PyShProtocolInfo& info) {
+// Steps 1 to 4 of every variant-record protocol converter.
+int fn_protocol_convert_managed(PyObject* object, VariantArg* arg, const PyShProtocolInfo& info) {
     if (object == Py_None) {
         arg->kind = 0;
         arg->payload = 0;
@@ -310,10 +212,22 @@ int convert_managed(PyObject* object, VariantArg* arg, const PyShProtocolInfo& i
     return 1;
 }
 
-int refuse(PyObject* object, const char* managed) {
+int fn_protocol_refuse(PyObject* object, const char* managed) {
     PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", managed, Py_TYPE(object)->tp_name);
     return 0;
 }
+
+bool fn_protocol_wrapper_variant(PyObject* object, VariantArg* arg) {
+    int32_t kind = 0;
+    if (!fn_is_this_module_clr_instance(object, &kind) &&
+        !fn_is_instance_has_host_markattr(object, &kind))
+        return false;
+    arg->kind = kind;
+    arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
+    return true;
+}
+
+namespace {
 
 bool is_wrapper(PyObject* object) {
     int32_t kind = 0;
@@ -329,27 +243,27 @@ int pass_python_object(PyObject* object, VariantArg* arg) {
 }  // namespace
 
 extern "C" int wrpPye_conv_py_to_clr_idisposable(PyObject* object, VariantArg* arg) {
-    const int done = convert_managed(object, arg, kDisposable);
-    return done >= 0 ? done : refuse(object, "IDisposable");
+    const int done = fn_protocol_convert_managed(object, arg, kDisposable);
+    return done >= 0 ? done : fn_protocol_refuse(object, "IDisposable");
 }
 
 extern "C" int wrpPye_conv_py_to_clr_iter(PyObject* object, VariantArg* arg) {
-    const int done = convert_managed(object, arg, kIter);
+    const int done = fn_protocol_convert_managed(object, arg, kIter);
     if (done >= 0)
         return done;
     iternextfunc next = Py_TYPE(object)->tp_iternext;
     if (!is_wrapper(object) && next != nullptr && next != &_PyObject_NextNotImplemented)
         return pass_python_object(object, arg);
-    return refuse(object, "IEnumerator");
+    return fn_protocol_refuse(object, "IEnumerator");
 }
 
 extern "C" int wrpPye_conv_py_to_clr_iterable(PyObject* object, VariantArg* arg) {
-    const int done = convert_managed(object, arg, kIterable);
+    const int done = fn_protocol_convert_managed(object, arg, kIterable);
     if (done >= 0)
         return done;
     if (!is_wrapper(object) && PyShlObject_HasIter(object))
         return pass_python_object(object, arg);
-    return refuse(object, "IEnumerable");
+    return fn_protocol_refuse(object, "IEnumerable");
 }
 
 // ---------------------------------------------------------------------------
@@ -365,13 +279,57 @@ PyModuleDef interop_definition = {
 struct ProtocolRow {
     const char* name;
     PyTypeObject* type;
+    PyTypeObject* const* interfaces;  // both interface sets
+    int count;                        // -1: readied and added only
 };
 
-// Readies and marks `type` and adds it to `module`; false with ImportError.
-bool add_protocol_type(PyObject* module, const char* name, PyTypeObject* type) {
+bool set_interface_set(PyTypeObject* type, PyObject* mark, PyTypeObject* const* interfaces,
+                       int count) {
+    PyObject* set = PySet_New(nullptr);
+    if (set == nullptr)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (PySet_Add(set, reinterpret_cast<PyObject*>(interfaces[i])) < 0) {
+            Py_DECREF(set);
+            return false;
+        }
+    }
+    const bool stored = PyDict_SetItem(type->tp_dict, mark, set) == 0;
+    Py_DECREF(set);
+    return stored;
+}
+
+bool add_plain_type(PyObject* module, const char* name, PyTypeObject* type) {
     if (PyType_Ready(type) < 0) {
         PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
         return false;
+    }
+    Py_INCREF(type);
+    if (PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
+        Py_DECREF(type);
+        PyShlErr_TypeInitializationInternalError(kErrAddObject, PyModule_GetName(module), type->tp_name);
+        return false;
+    }
+    return true;
+}
+
+// Readies and marks `type` and adds it to `module`; false with ImportError.
+bool add_protocol_type(PyObject* module, const ProtocolRow& row) {
+    const char* name = row.name;
+    PyTypeObject* type = row.type;
+    if (PyType_Ready(type) < 0) {
+        PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
+        return false;
+    }
+    if (row.count > 0) {
+        if (!set_interface_set(type, PyWrpIdMarkattr_AdditionalInterfaces, row.interfaces, row.count)) {
+            PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
+            return false;
+        }
+        if (!set_interface_set(type, PyWrpIdMarkattr_ImplicitInterfaces, row.interfaces, row.count)) {
+            PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
+            return false;
+        }
     }
     if (!fn_set_obj_type_host_markattr(type)) {
         PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
@@ -398,29 +356,30 @@ PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
         PyShlErr_ModuleInitializationInternalError(kErrCreateModule, interop_definition.m_name);
         return nullptr;
     }
+    PyTypeObject* const iterable[] = {&wrpPye_tyds_iterable};
+    PyTypeObject* const collection[] = {&wrpPye_tyds_iterable, &wrpPye_tyds_icol};
+    PyTypeObject* const list[] = {&wrpPye_tyds_iterable, &wrpPye_tyds_icol, &wrpPye_tyds_ilist};
+    PyTypeObject* const disposable[] = {&wrpPye_tyds_idisposable};
     const ProtocolRow rows[] = {
-        {"_IDisposableWrapper", &wrpPye_tyds_idisposable},
-        {"_IterWrapper", &wrpPye_tyds_iter},
-        {"_IterableWrapper", &wrpPye_tyds_iterable},
+        {"_IDisposableWrapper", &wrpPye_tyds_idisposable, nullptr, 0},
+        {"_IterWrapper", &wrpPye_tyds_iter, nullptr, 0},
+        {"_IterableWrapper", &wrpPye_tyds_iterable, nullptr, 0},
+        {"_IColWrapper", &wrpPye_tyds_icol, iterable, 1},
+        {"_IListWrapper", &wrpPye_tyds_ilist, collection, 2},
+        {"_RoColBaseWrapper", &wrpPye_tyds_rocolbase, collection, 2},
+        {"_ColBaseWrapper", &wrpPye_tyds_colbase, list, 3},
+        {"_ArrayWrapper", &wrpPye_tyds_array, list, 3},
+        {"_ArrListWrapper", &wrpPye_tyds_arrlist, list, 3},
+        {"_ShlBufferView", &PyShlBufferView_Type, nullptr, -1},
+        {"_StreamWrapper", &wrpPye_tyds_stream, disposable, 1},
     };
     for (const ProtocolRow& row : rows) {
-        if (!add_protocol_type(module, row.name, row.type)) {
+        const bool added = row.count < 0 ? add_plain_type(module, row.name, row.type)
+                                         : add_protocol_type(module, row);
+        if (!added) {
             Py_DECREF(module);
             return nullptr;
         }
-    }
-    if (PyType_Ready(&PyShlBufferView_Type) < 0) {
-        PyShlErr_TypeInitializationInternalError(kErrReadyType, PyShlBufferView_Type.tp_name);
-        Py_DECREF(module);
-        return nullptr;
-    }
-    Py_INCREF(&PyShlBufferView_Type);
-    if (PyModule_AddObject(module, "_ShlBufferView", reinterpret_cast<PyObject*>(&PyShlBufferView_Type)) < 0) {
-        Py_DECREF(&PyShlBufferView_Type);
-        PyShlErr_TypeInitializationInternalError(kErrAddObject, PyModule_GetName(module),
-                                                 PyShlBufferView_Type.tp_name);
-        Py_DECREF(module);
-        return nullptr;
     }
     return module;
 }

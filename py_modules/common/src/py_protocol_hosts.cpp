@@ -117,3 +117,206 @@ PyObject* fn_protocol_reinterpret_obj(PyTypeObject* type, PyObject* arg) {
                  Py_TYPE(arg)->tp_name, type->tp_name);
     return nullptr;
 }
+
+// ---------------------------------------------------------------------------
+// Cast helpers of the handle protocols (arrays, array lists, collection
+// bases, streams)
+
+namespace {
+
+// A new object of the protocol type owning `handle`; NULL (handle freed)
+// when it cannot be made.
+PyObject* adopt(PyTypeObject* type, void* handle) {
+    PyObject* value = type->tp_new(type, PyShEmptyTuple(), nullptr);
+    if (value == nullptr) {
+        ExchangeHost::get_instance().free_instance(handle);
+        return nullptr;
+    }
+    clr_handle(value) = handle;
+    return value;
+}
+
+}  // namespace
+
+PyObject* fn_hprotocol_type_of(const PyShHandleProtocolInfo& info) {
+    if (info.invalidate())
+        return nullptr;
+    void* type = nullptr;
+    const int32_t status = info.casts().type_of(&type);
+    if (PyErr_Occurred()) {
+        if (type != nullptr)
+            ExchangeHost::get_instance().free_instance(type);
+        return nullptr;
+    }
+    if (status == 0 || type == nullptr)
+        return fn_raise_unexpected_status("btp_TypeOf", status);
+    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+}
+
+PyObject* fn_hprotocol_cast(const PyShHandleProtocolInfo& info, PyObject* arg, bool as) {
+    if (info.invalidate())
+        return nullptr;
+    VariantArg source = {0, 0};
+    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+        return PyShCastOpResult_New(0, nullptr);
+    void* result = nullptr;
+    const PyShHandleCastSlots& casts = info.casts();
+    const int32_t status = as ? casts.cast_as(&source, &result) : casts.cast_to(&source, &result);
+    if (PyErr_Occurred() || status == 0) {
+        if (result != nullptr)
+            ExchangeHost::get_instance().free_instance(result);
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(0, nullptr);
+    }
+    if (result == nullptr)
+        return PyShCastOpResult_New(status, Py_None);
+    PyObject* value = adopt(info.type, result);
+    if (value == nullptr)
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
+    PyObject* cast = PyShCastOpResult_New(status, value);
+    Py_DECREF(value);
+    return cast;
+}
+
+PyObject* fn_hprotocol_is_assignable(const PyShHandleProtocolInfo& info, PyObject* arg) {
+    if (info.invalidate())
+        return nullptr;
+    VariantArg source = {0, 0};
+    if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
+        Py_RETURN_FALSE;
+    const int32_t assignable =
+        info.casts().is_assignable(reinterpret_cast<void*>(static_cast<uintptr_t>(source.payload)));
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyBool_FromLong(assignable != 0);
+}
+
+PyObject* fn_hprotocol_reinterpret_obj(const PyShHandleProtocolInfo& info, PyObject* arg) {
+    if (info.invalidate())
+        return nullptr;
+    void* handle = nullptr;
+    if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle) == 0) {
+        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                     Py_TYPE(arg)->tp_name);
+        return nullptr;
+    }
+    void* result = nullptr;
+    const int32_t status = info.casts().reinterpret_obj(handle, &result);
+    if (PyErr_Occurred()) {
+        if (result != nullptr)
+            ExchangeHost::get_instance().free_instance(result);
+        return nullptr;
+    }
+    (void)status;  // a null result is None, whatever the status
+    if (result == nullptr)
+        Py_RETURN_NONE;
+    return adopt(info.type, result);
+}
+
+int fn_hprotocol_convert_managed(PyObject* object, VariantArg* arg,
+                                 const PyShHandleProtocolInfo& info) {
+    if (object == Py_None) {
+        arg->kind = 0;
+        arg->payload = 0;
+        return 1;
+    }
+    if (PyObject_TypeCheck(object, info.type)) {
+        arg->kind = 0;
+        arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
+        return 1;
+    }
+    void* handle = nullptr;
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle))
+        return -1;
+    if (info.invalidate())
+        return 0;
+    const int32_t assignable = info.casts().is_assignable(handle);
+    if (PyErr_Occurred())
+        return 0;
+    if (assignable == 0)
+        return -1;
+    arg->kind = 0;
+    arg->payload = reinterpret_cast<uintptr_t>(handle);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Slices and 32-bit indexes
+
+namespace {
+
+// A slice bound or step: None handled by the caller; clamped to the size range.
+int slice_index(PyObject* value, Py_ssize_t* out) {
+    if (Py_TYPE(value)->tp_as_number == nullptr || Py_TYPE(value)->tp_as_number->nb_index == nullptr) {
+        PyErr_SetString(PyExc_TypeError,
+                        "slice indices must be integers or None or have an __index__ method");
+        return -1;
+    }
+    const Py_ssize_t converted = PyNumber_AsSsize_t(value, nullptr);
+    if (converted == -1 && PyErr_Occurred())
+        return -1;
+    *out = converted;
+    return 0;
+}
+
+}  // namespace
+
+int PyShlSlice_Unpack35(PyObject* object, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step) {
+    PySliceObject* slice = reinterpret_cast<PySliceObject*>(object);
+    if (slice->step == Py_None) {
+        *step = 1;
+    } else {
+        if (slice_index(slice->step, step) < 0)
+            return -1;
+        if (*step == 0) {
+            PyErr_SetString(PyExc_ValueError, "slice step cannot be zero");
+            return -1;
+        }
+        if (*step < -PY_SSIZE_T_MAX)
+            *step = -PY_SSIZE_T_MAX;
+    }
+    if (slice->start == Py_None)
+        *start = *step < 0 ? PY_SSIZE_T_MAX : 0;
+    else if (slice_index(slice->start, start) < 0)
+        return -1;
+    if (slice->stop == Py_None)
+        *stop = *step < 0 ? PY_SSIZE_T_MIN : PY_SSIZE_T_MAX;
+    else if (slice_index(slice->stop, stop) < 0)
+        return -1;
+    return 0;
+}
+
+Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop,
+                                      Py_ssize_t step) {
+    auto clamp = [&](Py_ssize_t* bound) {
+        if (*bound < 0) {
+            *bound += length;
+            if (*bound < 0)
+                *bound = step < 0 ? -1 : 0;
+        } else if (*bound >= length) {
+            *bound = step < 0 ? length - 1 : length;
+        }
+    };
+    clamp(start);
+    clamp(stop);
+    if (step < 0)
+        return *stop < *start ? (*start - *stop - 1) / (-step) + 1 : 0;
+    return *start < *stop ? (*stop - *start - 1) / step + 1 : 0;
+}
+
+bool fn_index_to_int32(Py_ssize_t value, int32_t* out) {
+    if (value < INT32_MIN || value > INT32_MAX) {
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
+        return false;
+    }
+    *out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool fn_count_to_int32(Py_ssize_t value, int32_t* out) {
+    if (value < INT32_MIN || value > INT32_MAX) {
+        PyErr_Format(PyExc_OverflowError, "count %zd does not fit a 32-bit managed integer", value);
+        return false;
+    }
+    *out = static_cast<int32_t>(value);
+    return true;
+}

@@ -69,31 +69,287 @@ PyObject* fn_protocol_cast_from();
 PyObject* fn_protocol_is_assignable(const PyShProtocolInfo& info, PyObject* arg);
 PyObject* fn_protocol_reinterpret_obj(PyTypeObject* type, PyObject* arg);
 
+// Managed-handle flavour of the cast members (arrays, array lists, collection
+// bases, streams): the assignability test takes the object's handle and a
+// reinterpreting member exists.
+struct PyShHandleCastSlots {
+    int32_t (*is_assignable)(void*);
+    int32_t (*type_of)(void**);
+    int32_t (*cast_to)(VariantArg*, void**);
+    int32_t (*reinterpret_obj)(void*, void**);
+    int32_t (*cast_as)(VariantArg*, void**);
+};
+
+struct PyShHandleProtocolInfo {
+    PyTypeObject* type;
+    bool (*invalidate)();
+    const PyShHandleCastSlots& (*casts)();
+};
+
+PyObject* fn_hprotocol_type_of(const PyShHandleProtocolInfo& info);
+PyObject* fn_hprotocol_cast(const PyShHandleProtocolInfo& info, PyObject* arg, bool as);
+PyObject* fn_hprotocol_is_assignable(const PyShHandleProtocolInfo& info, PyObject* arg);
+PyObject* fn_hprotocol_reinterpret_obj(const PyShHandleProtocolInfo& info, PyObject* arg);
+
+// Steps 1 to 4 of the variant-record protocol converters: 1 accepted, 0
+// failed with an error pending, -1 not a managed object of the protocol.
+int fn_protocol_convert_managed(PyObject* object, VariantArg* arg, const PyShProtocolInfo& info);
+// Steps 1 to 3 of the handle protocol converters (`exact`: only the own type
+// and its subtypes count in step 2), same answers.
+int fn_hprotocol_convert_managed(PyObject* object, VariantArg* arg,
+                                 const PyShHandleProtocolInfo& info);
+// TypeError "can't build <managed> value from '<type>'"; 0.
+int fn_protocol_refuse(PyObject* object, const char* managed);
+// A wrapper of a managed object: kind 0 or 1 and its handle (shared
+// deallocators first, then the host mark).
+bool fn_protocol_wrapper_variant(PyObject* object, VariantArg* arg);
+
+// Host singletons, constructed on first use (a throwing construction is
+// retried on the next use).
+template <typename Host>
+Host& fn_host_singleton() {
+    static Host host;
+    return host;
+}
+
+// The cast members end every variant-record protocol host's member list.
+#define VELMOR_CAST_MEMBERS "btp_IsAssignable", "btp_TypeOf", "btp_CastTo", "btp_CastAs"
+#define VELMOR_CAST_SLOTS(casts) &casts.is_assignable, &casts.type_of, &casts.cast_to, &casts.cast_as
+// The handle protocols bind these five, in this order.
+#define VELMOR_HCAST_MEMBERS "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs"
+#define VELMOR_HCAST_SLOTS(casts) &casts.type_of, &casts.cast_to, &casts.reinterpret_obj, &casts.cast_as
+
+#define VELMOR_VALIDITY_QUERY(NAME, HOST)                \
+    bool NAME(std::string& message) {                    \
+        const HOST& host = fn_host_singleton<HOST>();    \
+        if (!host.is_not_valid())                        \
+            return false;                                \
+        message = host.error_msg();                      \
+        return true;                                     \
+    }
+
+// Creation and the shared method rows of the protocol types.
+template <typename Info, const Info& I>
+PyObject* fn_protocol_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    if (I.invalidate())
+        return nullptr;
+    return PyType_GenericNew(type, args, kwargs);
+}
+
+template <const PyShProtocolInfo& I>
+struct PyShProtocolRows {
+    static PyObject* type_of(PyObject*, PyObject*) { return fn_protocol_type_of(I); }
+    static PyObject* cast_to(PyObject*, PyObject* arg) { return fn_protocol_cast(I, arg, false); }
+    static PyObject* cast_as(PyObject*, PyObject* arg) { return fn_protocol_cast(I, arg, true); }
+    static PyObject* cast_from(PyObject*, PyObject*) { return fn_protocol_cast_from(); }
+    static PyObject* is_assignable(PyObject*, PyObject* arg) { return fn_protocol_is_assignable(I, arg); }
+    static PyObject* reinterpret_obj(PyObject*, PyObject* arg) {
+        return fn_protocol_reinterpret_obj(I.type, arg);
+    }
+};
+
+template <const PyShHandleProtocolInfo& I>
+struct PyShHandleProtocolRows {
+    static PyObject* type_of(PyObject*, PyObject*) { return fn_hprotocol_type_of(I); }
+    static PyObject* cast_to(PyObject*, PyObject* arg) { return fn_hprotocol_cast(I, arg, false); }
+    static PyObject* cast_as(PyObject*, PyObject* arg) { return fn_hprotocol_cast(I, arg, true); }
+    static PyObject* cast_from(PyObject*, PyObject*) { return fn_protocol_cast_from(); }
+    static PyObject* is_assignable(PyObject*, PyObject* arg) { return fn_hprotocol_is_assignable(I, arg); }
+    static PyObject* reinterpret_obj(PyObject*, PyObject* arg) { return fn_hprotocol_reinterpret_obj(I, arg); }
+};
+
+// The seven rows that end every protocol type's method table.
+#define VELMOR_PROTOCOL_ROWS_OF(ROWS)                                                         \
+    {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},                               \
+    {"_type_of", ROWS::type_of, METH_NOARGS | METH_STATIC, nullptr},                          \
+    {"_cast_to", ROWS::cast_to, METH_O | METH_STATIC, nullptr},                               \
+    {"_cast_from", ROWS::cast_from, METH_O, nullptr},                                         \
+    {"_is_assignable", ROWS::is_assignable, METH_O | METH_STATIC, nullptr},                   \
+    {"_reinterpret_obj", ROWS::reinterpret_obj, METH_O | METH_STATIC, nullptr},               \
+    {"_cast_as", ROWS::cast_as, METH_O | METH_STATIC, nullptr},                               \
+    {nullptr, nullptr, 0, nullptr}
+#define VELMOR_PROTOCOL_ROWS(INFO) VELMOR_PROTOCOL_ROWS_OF(PyShProtocolRows<INFO>)
+#define VELMOR_HPROTOCOL_ROWS(INFO) VELMOR_PROTOCOL_ROWS_OF(PyShHandleProtocolRows<INFO>)
+
+// A protocol type object: shared deallocator, hash and comparison, no
+// constructor, default flags.
+#define VELMOR_PROTOCOL_TYPE_EX(NAME, BASICSIZE, NEW, SEQ, MAP, ITER, ITERNEXT, METHODS, GETSET) \
+    {                                                                            \
+        PyVarObject_HEAD_INIT(nullptr, 0)                                        \
+        VELMOR_QUALIFIED("_wrpgen._interop." NAME), /* tp_name */                \
+        BASICSIZE,                    /* tp_basicsize */                         \
+        0,                            /* tp_itemsize */                          \
+        wrapClrObject_tp_dealloc,     /* tp_dealloc */                           \
+        0,                            /* tp_vectorcall_offset */                 \
+        nullptr, nullptr, nullptr,    /* tp_getattr, tp_setattr, tp_as_async */  \
+        nullptr,                      /* tp_repr */                              \
+        nullptr, SEQ, MAP,            /* tp_as_number, _sequence, _mapping */    \
+        wrapClrObject_hash,           /* tp_hash */                              \
+        nullptr, nullptr,             /* tp_call, tp_str */                      \
+        nullptr, nullptr, nullptr,    /* tp_getattro, tp_setattro, tp_as_buffer */ \
+        Py_TPFLAGS_DEFAULT,           /* tp_flags */                             \
+        nullptr,                      /* tp_doc */                               \
+        nullptr, nullptr,             /* tp_traverse, tp_clear */                \
+        wrapClrObject_tp_richcompare, /* tp_richcompare */                       \
+        0,                            /* tp_weaklistoffset */                    \
+        ITER, ITERNEXT,               /* tp_iter, tp_iternext */                 \
+        METHODS,                      /* tp_methods */                           \
+        nullptr, GETSET,              /* tp_members, tp_getset */                \
+        nullptr, nullptr,             /* tp_base, tp_dict */                     \
+        nullptr, nullptr,             /* tp_descr_get, tp_descr_set */           \
+        0,                            /* tp_dictoffset */                        \
+        wrapClrObject_tp_init_fault,  /* tp_init */                              \
+        PyType_GenericAlloc,          /* tp_alloc */                             \
+        NEW,                          /* tp_new */                               \
+    }
+
 // Validity queries of the protocol hosts (other types' gates call them).
 bool wrpPye_bltp_idisposable_is_not_valid(std::string& message);
 bool wrpPye_bltp_iter_is_not_valid(std::string& message);
 bool wrpPye_bltp_iterable_is_not_valid(std::string& message);
 bool wrpPye_bltp_icollection_is_not_valid(std::string& message);
 bool wrpPye_bltp_ilist_is_not_valid(std::string& message);
+bool wrpPye_bltp_array_is_not_valid(std::string& message);
+bool wrpPye_bltp_arrlist_is_not_valid(std::string& message);
+bool wrpPye_bltp_colbase_is_not_valid(std::string& message);
+bool wrpPye_bltp_rocolbase_is_not_valid(std::string& message);
+bool wrpPye_bltp_stream_is_not_valid(std::string& message);
 
 // Gates: true when the type is unusable, with TypeError pending.
 bool wrpPye_uafn_idisposable_invalidate();
 bool wrpPye_uafn_iter_invalidate();
 bool wrpPye_uafn_iterable_invalidate();
+bool wrpPye_uafn_icol_invalidate();
+bool wrpPye_uafn_ilist_invalidate();
+bool wrpPye_aufn_array_invalidate();
+bool wrpPye_uafn_arrlist_invalidate();
+bool wrpPye_uafn_colbase_invalidate();
+bool wrpPye_uafn_rocolbase_invalidate();
+bool wrpPye_uafn_stream_invalidate();
 
 // The protocol types of _interop.
 extern PyTypeObject wrpPye_tyds_idisposable;
 extern PyTypeObject wrpPye_tyds_iter;
 extern PyTypeObject wrpPye_tyds_iterable;
+extern PyTypeObject wrpPye_tyds_icol;
+extern PyTypeObject wrpPye_tyds_ilist;
+extern PyTypeObject wrpPye_tyds_rocolbase;
+extern PyTypeObject wrpPye_tyds_colbase;
+extern PyTypeObject wrpPye_tyds_array;
+extern PyTypeObject wrpPye_tyds_arrlist;
+extern PyTypeObject wrpPye_tyds_stream;
+
+// Slice helpers with the contract of PySlice_Unpack and PySlice_AdjustIndices.
+int PyShlSlice_Unpack35(PyObject* slice, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step);
+Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop,
+                                      Py_ssize_t step);
+
+// Indexes and counts cross to the managed side as 32-bit values: out of
+// range raises IndexError (indexes) or OverflowError (counts); false then.
+bool fn_index_to_int32(Py_ssize_t value, int32_t* out);
+bool fn_count_to_int32(Py_ssize_t value, int32_t* out);
 
 extern "C" {
 VELMOR_API int wrpPye_conv_py_to_clr_idisposable(PyObject* object, VariantArg* arg);
 VELMOR_API int wrpPye_conv_py_to_clr_iter(PyObject* object, VariantArg* arg);
 VELMOR_API int wrpPye_conv_py_to_clr_iterable(PyObject* object, VariantArg* arg);
+VELMOR_API int wrpPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* arg);
+VELMOR_API int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg);
+VELMOR_API int wrpPye_conv_py_to_clr_array(PyObject* object, VariantArg* arg);
+VELMOR_API int wrpPye_conv_py_to_clr_arrlist(PyObject* object, VariantArg* arg);
+VELMOR_API int wrpPye_conv_py_to_clr_colbase(PyObject* object, VariantArg* arg);
+VELMOR_API int wrpPye_conv_py_to_clr_rocolbase(PyObject* object, VariantArg* arg);
+VELMOR_API int wrpPye_conv_py_to_clr_stream(PyObject* object, VariantArg* arg);
+VELMOR_API void wrpPye_init_fields_stream(PyObject* object);
 VELMOR_API PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject* unused);
 VELMOR_API PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject* args);
 VELMOR_API PyObject* wrpPye_bltp_iterable_iter(PyObject* self);
+
+// Collection slots and methods (shared with generated collection classes).
+VELMOR_API Py_ssize_t wrpPye_bltp_icol_sq_length(PyObject* self);
+VELMOR_API PyObject* wrpPye_bltp_icol_length(PyObject* self, void* closure);
+VELMOR_API int wrpPye_bltp_icol_sq_contains(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_icol_count(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_icol_contains(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_icol_copy(PyObject* self, PyObject* unused);
+VELMOR_API PyObject* wrpPye_bltp_icol_sq_repeat(PyObject* self, Py_ssize_t count);
+VELMOR_API PyObject* wrpPye_bltp_icol_sq_concat(PyObject* self, PyObject* other);
+
+// List slots and methods (shared with _ColBaseWrapper).
+VELMOR_API PyObject* wrpPye_bltp_ilist_sq_item(PyObject* self, Py_ssize_t index);
+VELMOR_API PyObject* wrpPye_bltp_ilist_sq_item_nocheck(PyObject* self, Py_ssize_t index);
+VELMOR_API int wrpPye_bltp_ilist_sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value);
+VELMOR_API int wrpPye_bltp_ilist_sq_contains(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_ilist_sq_concat(PyObject* self, PyObject* other);
+VELMOR_API PyObject* wrpPye_bltp_ilist_sq_repeat(PyObject* self, Py_ssize_t count);
+VELMOR_API PyObject* wrpPye_bltp_ilist_sq_inplace_concat(PyObject* self, PyObject* other);
+VELMOR_API PyObject* wrpPye_bltp_ilist_sq_inplace_repeat(PyObject* self, Py_ssize_t count);
+VELMOR_API PyObject* wrpPye_bltp_ilist_mp_subscript(PyObject* self, PyObject* key);
+VELMOR_API int wrpPye_bltp_ilist_mp_ssubscript(PyObject* self, PyObject* key, PyObject* value);
 }
+
+// The slot tables of _IColWrapper and _IListWrapper, shared with the
+// collection base types.
+extern PySequenceMethods wrpPye_sqms_icol;
+extern PySequenceMethods wrpPye_sqms_ilist;
+extern PyMappingMethods wrpPye_mpms_ilist;
+extern PyGetSetDef wrpPye_gsds_icol[];
+
+// The list methods (rows of _IListWrapper and _ColBaseWrapper).
+extern "C" {
+VELMOR_API PyObject* wrpPye_bltp_ilist_append(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_ilist_insert(PyObject* self, PyObject* args);
+VELMOR_API PyObject* wrpPye_bltp_ilist_extend(PyObject* self, PyObject* other);
+VELMOR_API PyObject* wrpPye_bltp_ilist_remove(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_ilist_pop(PyObject* self, PyObject* args);
+VELMOR_API PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject* unused);
+VELMOR_API PyObject* wrpPye_bltp_ilist_index_by(PyObject* self, PyObject* args);
+VELMOR_API PyObject* wrpPye_bltp_ilist_count(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_ilist_contains(PyObject* self, PyObject* value);
+VELMOR_API PyObject* wrpPye_bltp_ilist_sort(PyObject* self, PyObject* args, PyObject* kwargs);
+VELMOR_API PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject* unused);
+VELMOR_API PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
+}
+
+// Shared pieces of the list-like operations, parameterised by how one item
+// is read: `read(self, index)` gives a new reference or NULL.
+using PyShItemReader = PyObject* (*)(PyObject* self, Py_ssize_t index);
+PyObject* fn_seq_slice_read(PyObject* self, Py_ssize_t length, PyObject* slice, PyShItemReader read);
+PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyShItemReader read);
+PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PyShItemReader read);
+// Index of an integer subscript with the length added once to a negative
+// one; false with the error pending.
+bool fn_seq_subscript_index(PyObject* key, Py_ssize_t length, Py_ssize_t* index);
+int fn_seq_list_indices_error(PyObject* key);
+// The number of items a slice assignment must supply, and its fast
+// sequence (new reference) for exact lists and tuples; -1 with the error.
+// The value `self` itself is snapshotted first.
+struct PyShSliceSource {
+    PyObject* fast = nullptr;   // exact list or tuple (or snapshot)
+    PyObject* seq = nullptr;    // other sized sequence (borrowed)
+    VariantArg wrapper{0, 0};   // kind and handle when `seq` wraps a managed object
+    bool is_wrapper = false;
+    ~PyShSliceSource() { Py_XDECREF(fast); }
+};
+int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSliceSource* source);
+// Item k of a slice source (new reference) or NULL.
+PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k);
+// Converts one Python value for a managed call; false with the error.
+bool fn_variant_of(PyObject* value, VariantArg* variant);
+// The common status check of item members: 0 done, 2 IndexError `message`,
+// else the pending error or a RuntimeError naming the member. 0 or -1.
+int fn_item_status(int32_t status, const char* member, const char* message);
+
+// Argument helpers of the list-like methods, shared by lists and arrays.
+// The argument of pop: none, None (no index) or an index; 1 or 0.
+int fn_optional_index_arg(PyObject* args, const char* name, bool* given, Py_ssize_t* index);
+bool fn_pop_index(bool given, Py_ssize_t index, int32_t* managed);
+// The answer of a "Pop" member (0 item, 1 empty, 2 bad index).
+PyObject* fn_pop_result(int32_t status, PyObject* item);
+bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int32_t* start,
+                   int32_t* has_stop, int32_t* stop);
+PyObject* fn_index_result(int32_t index);
+bool fn_sort_args(PyObject* args, PyObject* kwargs, int* reverse);
 
 // Builds "<module>._wrpgen._interop" with every protocol type. New reference.
 PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers();

@@ -235,6 +235,12 @@ uint64_t handle_id(void* handle) {
   return object_id_locked(s, number);
 }
 
+bool object_alive(uint64_t id) {
+  State& s = state();
+  Lock lock(s.mu);
+  return s.live.count(id) != 0;
+}
+
 int64_t type_key(std::string_view type_name) {
   State& s = state();
   Lock lock(s.mu);

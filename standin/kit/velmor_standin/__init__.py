@@ -40,6 +40,11 @@ __all__ = [
     "registered_callbacks", "registered_callback_address", "write_report",
     "load_loader", "preload_and_start_runtime", "create_delegate",
     "make_enumerable", "make_disposable", "dispose_count", "object_wrapper",
+    "LIST_INTERFACES", "ARRAY_INTERFACES", "COLLECTION_BASE_INTERFACES",
+    "READ_ONLY_COLLECTION_BASE_INTERFACES",
+    "make_list", "make_array", "make_array_list", "make_collection_base",
+    "make_read_only_collection_base", "list_over", "sequence_over", "iterable_over",
+    "make_stream", "stream_over", "stream_bytes", "storage_count",
 ]
 
 # ---- names and status codes -------------------------------------------------
@@ -624,3 +629,147 @@ def object_wrapper(handle: int):
     runtime is loaded globally (preload_and_start_runtime)."""
     import velmor.quenda
     return velmor.quenda._make_object(handle)
+
+
+# ---- collections and streams with managed storage ------------------------------
+
+LIST_INTERFACES = ("System.Collections.IList", "System.Collections.ICollection",
+                   "System.Collections.IEnumerable")
+ARRAY_INTERFACES = ("System.Array",) + LIST_INTERFACES
+COLLECTION_BASE_INTERFACES = ("System.Collections.CollectionBase",) + LIST_INTERFACES
+READ_ONLY_COLLECTION_BASE_INTERFACES = ("System.Collections.ReadOnlyCollectionBase",
+                                        "System.Collections.ICollection",
+                                        "System.Collections.IEnumerable")
+
+
+class _VariantArg(_c.Structure):
+    _fields_ = [("kind", _c.c_int32), ("payload", _c.c_uint64)]
+
+
+_hooks_cache = {}
+
+
+def _hooks(assembly: str = "gravia"):
+    """The kit entry points of a loaded interop assembly (ctypes.PyDLL: the
+    interpreter lock is kept, a pending Python error is raised)."""
+    if assembly not in _hooks_cache:
+        path = Path(paths()["assemblies_root"]) / assembly / (ASSEMBLIES[assembly] + ".dll")
+        lib = _c.PyDLL(str(path))
+        lib.standin_assembly_new_collection.restype = _c.c_void_p
+        lib.standin_assembly_new_collection.argtypes = [_c.c_char_p, _c.c_char_p, _c.c_int32,
+                                                        _c.c_void_p]
+        lib.standin_assembly_store_add.restype = _c.c_int32
+        lib.standin_assembly_store_add.argtypes = [_c.c_void_p, _c.POINTER(_VariantArg)]
+        lib.standin_assembly_new_stream.restype = _c.c_void_p
+        lib.standin_assembly_new_stream.argtypes = [_c.c_char_p, _c.c_char_p, _c.c_int64,
+                                                    _c.c_void_p]
+        lib.standin_assembly_stream_bytes.restype = _c.py_object
+        lib.standin_assembly_stream_bytes.argtypes = [_c.c_void_p]
+        lib.standin_assembly_storage_count.restype = _c.c_int32
+        lib.standin_assembly_storage_count.argtypes = []
+        _hooks_cache[assembly] = lib
+    return _hooks_cache[assembly]
+
+
+def _variant_converter(module: str = "velmor.gravia"):
+    """The product's variant converter (the module must be imported)."""
+    function = _c.PyDLL(sys.modules[module].__file__).fn_conv_py_variant_to_clr_variant
+    function.restype = _c.c_int
+    function.argtypes = [_c.py_object, _c.POINTER(_VariantArg)]
+    return function
+
+
+def _new_collection(type_name, interfaces, backing, source, assembly):
+    handle = _hooks(assembly).standin_assembly_new_collection(
+        _b(type_name), _b(",".join(interfaces)), backing, None if source is None else id(source))
+    return handle
+
+
+def _stored(items, type_name, interfaces, assembly="gravia", module="velmor.gravia") -> int:
+    """A collection whose managed elements are `items`, each read the way the
+    product hands values over (its variant converter, then the read callbacks)."""
+    handle = _new_collection(type_name, interfaces, 0, None, assembly)
+    convert = _variant_converter(module)
+    for item in items:
+        record = _VariantArg(0, 0)
+        if not convert(item, _c.byref(record)):
+            raise TypeError(f"no managed value for {item!r}")
+        _hooks(assembly).standin_assembly_store_add(handle, _c.byref(record))
+    return handle
+
+
+def make_list(*items, type_name="Velmor.Test.ObjectList", interfaces=LIST_INTERFACES) -> int:
+    """A managed IList holding `items` (a handle)."""
+    return _stored(items, type_name, interfaces)
+
+
+def make_array(*items, type_name="System.Object[]", interfaces=ARRAY_INTERFACES) -> int:
+    """A managed array (fixed length as far as the product is concerned)."""
+    return _stored(items, type_name, interfaces)
+
+
+def make_array_list(*items, type_name="System.Collections.ArrayList",
+                    interfaces=LIST_INTERFACES) -> int:
+    return _stored(items, type_name, interfaces)
+
+
+def make_collection_base(*items, type_name="Velmor.Test.ItemCollection",
+                         interfaces=COLLECTION_BASE_INTERFACES) -> int:
+    return _stored(items, type_name, interfaces)
+
+
+def make_read_only_collection_base(*items, type_name="Velmor.Test.ReadOnlyItemCollection",
+                                   interfaces=READ_ONLY_COLLECTION_BASE_INTERFACES) -> int:
+    return _stored(items, type_name, interfaces)
+
+
+def list_over(py_list, type_name="Velmor.Test.PyListAdapter", interfaces=LIST_INTERFACES) -> int:
+    """A managed IList over a Python list: it reads and changes the list
+    through the product's list callbacks and holds a reference to it."""
+    return _new_collection(type_name, interfaces, 1, py_list, "gravia")
+
+
+def sequence_over(sequence, type_name="Velmor.Test.PySequenceAdapter",
+                  interfaces=LIST_INTERFACES) -> int:
+    """A managed IList over a Python sequence (read through the sequence
+    callbacks; changes are refused)."""
+    return _new_collection(type_name, interfaces, 2, sequence, "gravia")
+
+
+def iterable_over(iterable, type_name="Velmor.Test.PyEnumerable",
+                  interfaces=("System.Collections.IEnumerable",)) -> int:
+    """A managed IEnumerable over a Python iterable: each enumeration asks
+    the product for a Python iterator and steps it."""
+    return _new_collection(type_name, interfaces, 3, iterable, "gravia")
+
+
+def make_stream(data=b"", read_chunk=None, can_seek=True, can_read=True, can_write=True,
+                close_raises=False, read_answer=None, type_name="System.IO.MemoryStream") -> int:
+    """A managed memory stream over a copy of `data`. read_chunk: at most that
+    many bytes per Read; read_answer: Read answers this count instead."""
+    data = bytes(data)
+    handle = _hooks().standin_assembly_new_stream(_b(type_name), data, len(data), None)
+    flags = {"read_chunk": read_chunk, "read_answer": read_answer}
+    for name, value in flags.items():
+        if value is not None:
+            set_property(handle, name, int(value))
+    for name, on in (("no_seek", not can_seek), ("no_read", not can_read),
+                     ("no_write", not can_write), ("close_raises", close_raises)):
+        if on:
+            set_property(handle, name, True)
+    return handle
+
+
+def stream_over(file, type_name="Velmor.Test.PyFileStream") -> int:
+    """A managed stream over a Python file object (raw I/O callbacks)."""
+    return _hooks().standin_assembly_new_stream(_b(type_name), None, 0, id(file))
+
+
+def stream_bytes(handle: int) -> bytes:
+    """The current bytes of a managed memory stream."""
+    return bytes(_hooks().standin_assembly_stream_bytes(handle))
+
+
+def storage_count() -> int:
+    """Objects whose managed storage is still held."""
+    return _hooks().standin_assembly_storage_count()

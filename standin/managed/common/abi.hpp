@@ -16,6 +16,14 @@ struct PyStringArg {
   const void* data;
 };
 
+// A byte array read from a Python buffer: `held` is 1 once the view must
+// be released, `length` -1 for None.
+struct PyBytesArg {
+  int32_t held;
+  int32_t length;
+  void* data;
+};
+
 // An object argument.
 struct VariantArg {
   int32_t kind;

@@ -1,6 +1,7 @@
 // Velmor.WrpGen.Interop.ExchangeHost: callback registration and the
 // lifetime services the product uses for every wrapped object.
 #include "assembly.hpp"
+#include "store.hpp"
 
 namespace velmor_standin::managed {
 namespace {
@@ -77,6 +78,7 @@ void FreePendingArgs(VariantArg* args, int32_t count) {
 void FreeInstance(void* handle) {
   if (enter(kClass, "FreeInstance", ArgText().handle(handle))) return;
   free_handle(handle, where(kClass, "FreeInstance"));
+  sweep_storage();  // the managed elements of objects that died with it
 }
 
 void InitServices() { enter(kClass, "InitServices", ArgText()); }

@@ -1,8 +1,9 @@
 // Velmor.WrpGen.Interop.SiApiCntCollection: System.Collections.ICollection.
 //
-// For now only SqLength looks at the object (the length of its "items");
-// containment and counting need the item's Python value and answer 0.
-#include "protocol.hpp"
+// Length, membership and counting over the object's managed elements (see
+// store.hpp: stored values, the strings of its "items", or a Python list or
+// sequence behind it).
+#include "store.hpp"
 
 namespace velmor_standin::managed {
 namespace {
@@ -10,29 +11,9 @@ namespace {
 constexpr ProtocolClass kProtocol{"Velmor.WrpGen.Interop.SiApiCntCollection",
                                   "System.Collections.ICollection"};
 constexpr const char* kClass = kProtocol.cls;
+using M = ListMembers<kClass>;
 
-// The number of items, or -1.
-int32_t SqLength(void* self) {
-  if (enter(kClass, "SqLength", ArgText().handle(self))) return -1;
-  auto w = where(kClass, "SqLength");
-  auto o = object(self, w);
-  if (!o) return -1;
-  return static_cast<int32_t>(string_items(*o, w).size());
-}
-
-// 1 / 0, or -1.
-int32_t SqContains(void* self, VariantArg* item) {
-  if (enter(kClass, "SqContains", ArgText().handle(self).variant(item))) return -1;
-  return object(self, where(kClass, "SqContains")) ? 0 : -1;
-}
-
-// The count, or -1.
-int32_t CountOf(void* self, VariantArg* item) {
-  if (enter(kClass, "CountOf", ArgText().handle(self).variant(item))) return -1;
-  return object(self, where(kClass, "CountOf")) ? 0 : -1;
-}
-
-// Not used by the product yet: logged, and answer -1 without an exception.
+// Not used by the product: logged, and answer -1 without an exception.
 int32_t CreateInstanceFromPyList(void* py_list, PyObjectOutArg* out) {
   enter(kClass, "CreateInstanceFromPyList", ArgText().pointer(py_list).pointer(out));
   return -1;
@@ -44,9 +25,9 @@ int32_t CreateInstanceFromPyIterable(void* py_object, PyObjectOutArg* out) {
 }
 
 const MemberRow rows[] = {
-    {kClass, "SqLength", member_fn(&SqLength)},
-    {kClass, "SqContains", member_fn(&SqContains)},
-    {kClass, "CountOf", member_fn(&CountOf)},
+    VELMOR_LIST_ROW(kClass, SqLength),
+    VELMOR_LIST_ROW(kClass, SqContains),
+    VELMOR_LIST_ROW(kClass, CountOf),
     {kClass, "CreateInstanceFromPyList", member_fn(&CreateInstanceFromPyList)},
     {kClass, "CreateInstanceFromPyIterable", member_fn(&CreateInstanceFromPyIterable)},
 };

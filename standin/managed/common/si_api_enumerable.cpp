@@ -3,7 +3,7 @@
 // GetEnumerator makes an enumerator object over a copy of the enumerable's
 // "items" (and "fail_at"); its runtime type is the enumerable's
 // "enumerator_type"; "null_enumerator" makes it answer a null enumerator.
-#include "protocol.hpp"
+#include "store.hpp"
 
 namespace velmor_standin::managed {
 namespace {
@@ -32,6 +32,36 @@ int32_t GetEnumerator(void* self, PyObjectOutArg* out) {
   }
   std::string type = o->text_property("enumerator_type");
   if (type.empty()) type = kDefaultEnumeratorType;
+  if (Storage* source = storage_of(self, w)) {
+    // Managed elements: an enumerator over a snapshot of them, or over a
+    // Python iterator for an object built over a Python iterable.
+    std::vector<Value> values;
+    void* iterator = nullptr;
+    if (source->backing == Backing::kPyIterable) {
+      using GetIterator = void* (*)(void*);
+      auto get = callback_fn<GetIterator>(6, 7, w);
+      iterator = get ? get(source->py) : nullptr;
+      if (!iterator) return -1;
+    } else if (!list_values(self, values, w)) {
+      return -1;
+    }
+    void* e = new_object(type);
+    update(e, w, [&](Object& en) {
+      en.properties[kPosition] = int64_t{0};
+      en.properties[kInterfaces] = std::string("System.Collections.IEnumerator");
+    });
+    Storage* target = storage_of(e, w, true);
+    if (iterator) {
+      target->backing = Backing::kPyIterator;
+      target->py = iterator;  // the reference the callback handed over
+    } else {
+      target->backing = Backing::kSnapshot;
+      target->values = std::move(values);
+    }
+    out->handle = e;
+    out->type_key = type_key(type);
+    return 0;
+  }
   void* e = new_object(type);
   update(e, w, [&](Object& en) {
     for (const char* copied : {kItems, kFailAt}) {

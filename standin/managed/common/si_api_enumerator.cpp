@@ -3,7 +3,7 @@
 // An enumerator object walks its "items" (JSON array of str) from its int
 // "position"; "fail_at" = position makes that step fail as a collection
 // modified during the enumeration.
-#include "protocol.hpp"
+#include "store.hpp"
 
 namespace velmor_standin::managed {
 namespace {
@@ -27,6 +27,23 @@ int32_t MoveNext(void* self, void** item) {
     return kFailed;
   }
   int64_t position = o->int_property(kPosition, 0);
+  if (Storage* s = storage_of(self, w)) {
+    if (s->backing == Backing::kPyIterator) {
+      using IterNext = int32_t (*)(void*, void**, VariantArg*);
+      auto next = callback_fn<IterNext>(5, 1, w);
+      void* out = nullptr;
+      VariantArg record{0, 0};
+      const int32_t step = next ? next(s->py, &out, &record) : kFailed;
+      if (step == 0) *item = out;
+      return step == 0 ? kItem : step == 1 ? kEnd : kFailed;
+    }
+    if (position >= static_cast<int64_t>(s->values.size())) return kEnd;
+    void* built = build_value(s->values[static_cast<size_t>(position)], w);
+    if (!built) return kFailed;
+    update(self, w, [&](Object& e) { e.properties[kPosition] = position + 1; });
+    *item = built;
+    return kItem;
+  }
   if (auto fail_at = o->int_property_if(kFailAt); fail_at && *fail_at == position) {
     raise_exception(std::string("System.InvalidOperationException"),
                     std::string("Collection was modified; enumeration operation may not execute."),

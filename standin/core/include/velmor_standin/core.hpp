@@ -80,6 +80,8 @@ VELMOR_STANDIN_API int handle_state(void* handle);
 // The id of the object a handle refers to (also after it was freed), 0 for
 // a value that is not a handle.
 VELMOR_STANDIN_API uint64_t handle_id(void* handle);
+// True while the object with this id has a live handle.
+VELMOR_STANDIN_API bool object_alive(uint64_t id);
 VELMOR_STANDIN_API int64_t type_key(std::string_view type_name);
 
 // ---- faults ----

@@ -1,0 +1,592 @@
+// Shared declarations of the drawing module's native value types: Point,
+// PointF, Size, SizeF, Rectangle, RectangleF and Color.
+//
+// A value object holds the managed value itself (the payload record, in the
+// layout the interop classes read and write), never a managed handle. Fields
+// are read and written here; everything else is computed by the static
+// members of the type's interop class, which receive pointers to copies of
+// payload records and fill caller-provided output records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "py_protocol_hosts.h"
+
+// ---------------------------------------------------------------------------
+// Payload records (fixed with the interop assembly).
+
+struct ShlPointObject {
+    int32_t x;
+    int32_t y;
+};
+struct ShlSizeObject {
+    int32_t width;
+    int32_t height;
+};
+struct ShlRectangleObject {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+struct ShlPointFObject {
+    double x;
+    double y;
+};
+struct ShlSizeFObject {
+    double width;
+    double height;
+};
+struct ShlRectangleFObject {
+    double x;
+    double y;
+    double width;
+    double height;
+};
+// state: 0 a colour made from components, 1 the empty colour; any other
+// value is the managed side's and is only carried here.
+struct ShlColorObject {
+    uint8_t a;
+    uint8_t r;
+    uint8_t g;
+    uint8_t b;
+    int32_t state;
+};
+
+static_assert(sizeof(ShlPointObject) == 8, "ShlPointObject layout");
+static_assert(sizeof(ShlSizeObject) == 8, "ShlSizeObject layout");
+static_assert(sizeof(ShlRectangleObject) == 16, "ShlRectangleObject layout");
+static_assert(sizeof(ShlPointFObject) == 16, "ShlPointFObject layout");
+static_assert(sizeof(ShlSizeFObject) == 16, "ShlSizeFObject layout");
+static_assert(sizeof(ShlRectangleFObject) == 32, "ShlRectangleFObject layout");
+static_assert(sizeof(ShlColorObject) == 8, "ShlColorObject layout");
+
+// Python objects: the object header followed by the payload.
+template <typename Record>
+struct PyShValueObject {
+    PyObject_HEAD
+    Record value;
+};
+using PyShPointObject = PyShValueObject<ShlPointObject>;
+using PyShPointFObject = PyShValueObject<ShlPointFObject>;
+using PyShSizeObject = PyShValueObject<ShlSizeObject>;
+using PyShSizeFObject = PyShValueObject<ShlSizeFObject>;
+using PyShRectangleObject = PyShValueObject<ShlRectangleObject>;
+using PyShRectangleFObject = PyShValueObject<ShlRectangleFObject>;
+using PyShColorObject = PyShValueObject<ShlColorObject>;
+
+template <typename Record>
+Record& value_of(PyObject* object) {
+    return reinterpret_cast<PyShValueObject<Record>*>(object)->value;
+}
+
+// ---------------------------------------------------------------------------
+// Type objects.
+
+extern PyTypeObject wrpPye_tyds_FFFFFFFF_Point;
+extern PyTypeObject wrpPye_tyds_FFFFFFFF_PointF;
+extern PyTypeObject wrpPye_tyds_FFFFFFFF_Size;
+extern PyTypeObject wrpPye_tyds_FFFFFFFF_SizeF;
+extern PyTypeObject wrpPye_tyds_FFFFFFFF_Rectangle;
+extern PyTypeObject wrpPye_tyds_FFFFFFFF_RectangleF;
+extern PyTypeObject wrpPye_tyds_FFFFFFFF_Color;
+
+// ---------------------------------------------------------------------------
+// Conversion functions: the copying converter (entry 0 of "_C_APITV1_"), the
+// pointing converter (entry 0 of "_C_APIT_") and the result builder (entry 1
+// of both). The converters answer 1, or 0 with TypeError set.
+extern "C" {
+VELMOR_API int fn_conv_py_point_to_clr_point_v1(PyObject* object, ShlPointObject* record);
+VELMOR_API int fn_conv_py_point_to_clr_point_v0(PyObject* object, ShlPointObject** record);
+VELMOR_API PyObject* fn_conv_clr_point_to_py_point(const ShlPointObject* record);
+VELMOR_API int fn_conv_py_point_f_to_clr_point_f_v1(PyObject* object, ShlPointFObject* record);
+VELMOR_API int fn_conv_py_point_f_to_clr_point_f_v0(PyObject* object, ShlPointFObject** record);
+VELMOR_API PyObject* fn_conv_clr_point_f_to_py_point_f(const ShlPointFObject* record);
+VELMOR_API int fn_conv_py_size_to_clr_size_v1(PyObject* object, ShlSizeObject* record);
+VELMOR_API int fn_conv_py_size_to_clr_size_v0(PyObject* object, ShlSizeObject** record);
+VELMOR_API PyObject* fn_conv_clr_size_to_py_size(const ShlSizeObject* record);
+VELMOR_API int fn_conv_py_size_f_to_clr_size_f_v1(PyObject* object, ShlSizeFObject* record);
+VELMOR_API int fn_conv_py_size_f_to_clr_size_f_v0(PyObject* object, ShlSizeFObject** record);
+VELMOR_API PyObject* fn_conv_clr_size_f_to_py_size_f(const ShlSizeFObject* record);
+VELMOR_API int fn_conv_py_rectangle_to_clr_rectangle_v1(PyObject* object,
+                                                        ShlRectangleObject* record);
+VELMOR_API int fn_conv_py_rectangle_to_clr_rectangle_v0(PyObject* object,
+                                                        ShlRectangleObject** record);
+VELMOR_API PyObject* fn_conv_clr_rectangle_to_py_rectangle(const ShlRectangleObject* record);
+VELMOR_API int fn_conv_py_rectangle_f_to_clr_rectangle_f_v1(PyObject* object,
+                                                            ShlRectangleFObject* record);
+VELMOR_API int fn_conv_py_rectangle_f_to_clr_rectangle_f_v0(PyObject* object,
+                                                            ShlRectangleFObject** record);
+VELMOR_API PyObject* fn_conv_clr_rectangle_f_to_py_rectangle_f(const ShlRectangleFObject* record);
+VELMOR_API int fn_conv_py_color_to_clr_color_v1(PyObject* object, ShlColorObject* record);
+VELMOR_API int fn_conv_py_color_to_clr_color_v0(PyObject* object, ShlColorObject** record);
+VELMOR_API PyObject* fn_conv_clr_color_to_py_color(const ShlColorObject* record);
+}
+
+// ---------------------------------------------------------------------------
+// Validity gates (true with TypeError pending when the host is unusable) and
+// the exported queries (true with the host's text, nothing raised).
+bool wrpPy_uafn_A31206A9_Point_invalidate();
+bool wrpPy_uafn_EDE1485C_PointF_invalidate();
+bool wrpPy_uafn_9AEB81BC_Size_invalidate();
+bool wrpPy_uafn_3C9568BB_SizeF_invalidate();
+bool wrpPy_uafn_56D518C3_Rectangle_invalidate();
+bool wrpPy_uafn_9003D9E4_RectangleF_invalidate();
+bool wrpPy_uafn_52DA2AC5_Color_invalidate();
+bool wrpPy_bltp_A31206A9_Point_is_not_valid(std::string& message);
+bool wrpPy_bltp_EDE1485C_PointF_is_not_valid(std::string& message);
+bool wrpPy_bltp_9AEB81BC_Size_is_not_valid(std::string& message);
+bool wrpPy_bltp_3C9568BB_SizeF_is_not_valid(std::string& message);
+bool wrpPy_bltp_56D518C3_Rectangle_is_not_valid(std::string& message);
+bool wrpPy_bltp_9003D9E4_RectangleF_is_not_valid(std::string& message);
+bool wrpPy_bltp_52DA2AC5_Color_is_not_valid(std::string& message);
+
+// Static-member installers (mixed methods, named colours): 0, or -1 with
+// ImportError (-1020) set.
+int wrpPy_eypi_56D518C3_Rectangle();
+int wrpPy_eypi_9003D9E4_RectangleF();
+int wrpPy_eypi_52DA2AC5_Color();
+
+// Marks the seven value types, adds them to `root` in the module's order,
+// runs their installers and publishes their two capsules each. 0, or -1 with
+// ImportError set (the caller releases the module).
+int wrpPy_add_native_value_types(PyObject* root);
+// Readies the seven types in the module's order (done again by the hook
+// above when the builder has not called it). 0, or -1 with ImportError set.
+int wrpPy_ready_native_value_types();
+
+// ---------------------------------------------------------------------------
+// What every value type shares.
+
+// Per record: its type object, converters, builder and validity gate.
+template <typename Record>
+struct PyShValueTraits;
+
+#define VELMOR_VALUE_TRAITS(RECORD, TYPE, WORD, GATE)                                    \
+    template <>                                                                          \
+    struct PyShValueTraits<RECORD> {                                                     \
+        static PyTypeObject* type() { return &TYPE; }                                    \
+        static int copy(PyObject* o, void* r) {                                          \
+            return fn_conv_py_##WORD##_to_clr_##WORD##_v1(o, static_cast<RECORD*>(r));  \
+        }                                                                                \
+        static PyObject* build(const RECORD& r) { return fn_conv_clr_##WORD##_to_py_##WORD(&r); } \
+        static bool invalidate() { return GATE(); }                                      \
+    };
+VELMOR_VALUE_TRAITS(ShlPointObject, wrpPye_tyds_FFFFFFFF_Point, point,
+                    wrpPy_uafn_A31206A9_Point_invalidate)
+VELMOR_VALUE_TRAITS(ShlPointFObject, wrpPye_tyds_FFFFFFFF_PointF, point_f,
+                    wrpPy_uafn_EDE1485C_PointF_invalidate)
+VELMOR_VALUE_TRAITS(ShlSizeObject, wrpPye_tyds_FFFFFFFF_Size, size,
+                    wrpPy_uafn_9AEB81BC_Size_invalidate)
+VELMOR_VALUE_TRAITS(ShlSizeFObject, wrpPye_tyds_FFFFFFFF_SizeF, size_f,
+                    wrpPy_uafn_3C9568BB_SizeF_invalidate)
+VELMOR_VALUE_TRAITS(ShlRectangleObject, wrpPye_tyds_FFFFFFFF_Rectangle, rectangle,
+                    wrpPy_uafn_56D518C3_Rectangle_invalidate)
+VELMOR_VALUE_TRAITS(ShlRectangleFObject, wrpPye_tyds_FFFFFFFF_RectangleF, rectangle_f,
+                    wrpPy_uafn_9003D9E4_RectangleF_invalidate)
+VELMOR_VALUE_TRAITS(ShlColorObject, wrpPye_tyds_FFFFFFFF_Color, color,
+                    wrpPy_uafn_52DA2AC5_Color_invalidate)
+#undef VELMOR_VALUE_TRAITS
+
+// "O&" converters for argument parsing.
+template <typename Record>
+int fn_value_arg(PyObject* object, void* record) {
+    return PyShValueTraits<Record>::copy(object, record);
+}
+int fn_int32_arg(PyObject* object, void* out);   // fn_conv_py_long_to_clr_int32
+int fn_single_arg(PyObject* object, void* out);  // fn_conv_py_float_to_clr_float
+
+// NULL when an error is pending after a managed call, else the value result.
+template <typename Record>
+PyObject* fn_value_result(const Record& record) {
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyShValueTraits<Record>::build(record);
+}
+PyObject* fn_none_result();
+PyObject* fn_bool_result(uint8_t value);  // the low byte counts
+
+// Raises the gate's TypeError for an operation whose managed member was not
+// bound; always NULL. `gate` must report the host as failed.
+PyObject* fn_unbound_member(bool (*gate)());
+
+// The overload trial of a method group: each failed parse keeps its error
+// value; when every trial failed, TypeError carries the list of their texts.
+class PyShOverloadTrial {
+public:
+    PyShOverloadTrial() = default;
+    ~PyShOverloadTrial();
+    PyShOverloadTrial(const PyShOverloadTrial&) = delete;
+    PyShOverloadTrial& operator=(const PyShOverloadTrial&) = delete;
+    // True when the arguments parse with `format` and `keywords`.
+    bool attempt(PyObject* args, PyObject* kwargs, const char* format, const char* const* keywords,
+                 ...);
+    // Raises TypeError with the list of the kept texts; NULL.
+    PyObject* fail();
+
+private:
+    std::vector<PyObject*> kept_;
+};
+
+// Constructors take positional arguments only.
+bool fn_refuse_keywords(PyObject* kwargs, PyTypeObject* type);
+
+// Field setters: 0, or -1 with the error set (the field keeps its value).
+int fn_set_int32_field(PyObject* value, int32_t* field);
+int fn_set_double_field(PyObject* value, double* field);
+
+// Host state computed once per type from the type's own host.
+template <typename Host>
+Host& fn_value_host() {
+    static Host host;
+    return host;
+}
+
+template <typename Host>
+bool fn_value_host_is_not_valid(std::string& message) {
+    const Host& host = fn_value_host<Host>();
+    if (!host.is_not_valid())
+        return false;
+    message = host.error_msg();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Cast helpers and get_type of the value types.
+
+template <typename Record>
+struct PyShValueCastSlots {
+    int32_t (*btp_TypeOf)(void** type);
+    int32_t (*btp_CastTo)(VariantArg* object, Record* out);
+    int32_t (*btp_CastFrom)(const Record* self, void* type, void** object);
+    int32_t (*btp_ReInterpretObj)(void* object, Record* out);
+    int32_t (*btp_AsUniObj)(const Record* self, void** object);
+    int32_t (*btp_CastAs)(void* object, Record* out);
+    int32_t (*btp_IsAssignable)(void* object);
+    int32_t (*btp_GetType)(const Record* self, void** type);
+};
+
+// Shared bodies; `casts` is the type's host slots.
+void fn_free_out_handle(void* handle);
+
+template <typename Record>
+PyObject* fn_value_type_of(const PyShValueCastSlots<Record>& casts) {
+    using T = PyShValueTraits<Record>;
+    if (T::invalidate())
+        return nullptr;
+    if (casts.btp_TypeOf == nullptr)
+        return fn_unbound_member(T::invalidate);
+    void* type = nullptr;
+    const int32_t status = casts.btp_TypeOf(&type);
+    if (PyErr_Occurred()) {
+        fn_free_out_handle(type);
+        return nullptr;
+    }
+    if (status == 0 || type == nullptr)
+        return fn_raise_unexpected_status("btp_TypeOf", status);
+    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+}
+
+template <typename Record>
+PyObject* fn_value_cast_result(int32_t status, const Record& record) {
+    if (PyErr_Occurred())
+        return nullptr;
+    if (status == 0)
+        return PyShCastOpResult_New(0, nullptr);
+    PyObject* value = PyShValueTraits<Record>::build(record);
+    if (value == nullptr)
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
+    PyObject* cast = PyShCastOpResult_New(status, value);
+    Py_DECREF(value);
+    return cast;
+}
+
+template <typename Record>
+PyObject* fn_value_cast_to(const PyShValueCastSlots<Record>& casts, PyObject* arg) {
+    using T = PyShValueTraits<Record>;
+    if (T::invalidate())
+        return nullptr;
+    VariantArg source = {0, 0};
+    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+        return PyShCastOpResult_New(0, nullptr);
+    if (casts.btp_CastTo == nullptr)
+        return fn_unbound_member(T::invalidate);
+    Record out{};
+    const int32_t status = casts.btp_CastTo(&source, &out);
+    return fn_value_cast_result(status, out);
+}
+
+template <typename Record>
+PyObject* fn_value_cast_as(const PyShValueCastSlots<Record>& casts, PyObject* arg) {
+    using T = PyShValueTraits<Record>;
+    if (T::invalidate())
+        return nullptr;
+    void* handle = nullptr;
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+        return PyShCastOpResult_New(0, nullptr);
+    if (casts.btp_CastAs == nullptr)
+        return fn_unbound_member(T::invalidate);
+    Record out{};
+    const int32_t status = casts.btp_CastAs(handle, &out);
+    return fn_value_cast_result(status, out);
+}
+
+template <typename Record>
+PyObject* fn_value_reinterpret_obj(const PyShValueCastSlots<Record>& casts, PyObject* arg) {
+    using T = PyShValueTraits<Record>;
+    if (T::invalidate())
+        return nullptr;
+    void* handle = nullptr;
+    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
+        PyErr_Format(PyExc_TypeError,
+                     "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                     Py_TYPE(arg)->tp_name);
+        return nullptr;
+    }
+    if (casts.btp_ReInterpretObj == nullptr)
+        return fn_unbound_member(T::invalidate);
+    Record out{};
+    const int32_t status = casts.btp_ReInterpretObj(handle, &out);
+    if (PyErr_Occurred())
+        return nullptr;
+    if (status == 0)
+        return fn_raise_unexpected_status("btp_ReInterpretObj", status);
+    return T::build(out);
+}
+
+template <typename Record>
+PyObject* fn_value_is_assignable(const PyShValueCastSlots<Record>& casts, PyObject* arg) {
+    using T = PyShValueTraits<Record>;
+    if (T::invalidate())
+        return nullptr;
+    void* handle = nullptr;
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+        Py_RETURN_FALSE;
+    if (casts.btp_IsAssignable == nullptr)
+        return fn_unbound_member(T::invalidate);
+    const int32_t assignable = casts.btp_IsAssignable(handle);
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyBool_FromLong(assignable != 0);
+}
+
+// The receiver's boxed value or its managed type (`boxed` picks the member).
+template <typename Record>
+PyObject* fn_value_handle_of_self(const PyShValueCastSlots<Record>& casts, PyObject* self,
+                                  bool boxed) {
+    using T = PyShValueTraits<Record>;
+    if (boxed && T::invalidate())
+        return nullptr;
+    auto member = boxed ? casts.btp_AsUniObj : casts.btp_GetType;
+    if (member == nullptr)
+        return fn_unbound_member(T::invalidate);
+    Record copy = value_of<Record>(self);
+    void* handle = nullptr;
+    const int32_t status = member(&copy, &handle);
+    const char* name = boxed ? "btp_AsUniObj" : "btp_GetType";
+    if (PyErr_Occurred()) {
+        fn_free_out_handle(handle);
+        return nullptr;
+    }
+    if (status == 0 || handle == nullptr) {
+        fn_free_out_handle(handle);
+        return fn_raise_unexpected_status(name, status);
+    }
+    return boxed ? wrpPyl_convcaps_clr_to_py_359C4ED8_Object(handle)
+                 : wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(handle);
+}
+
+template <typename Record>
+PyObject* fn_value_cast_from(const PyShValueCastSlots<Record>& casts, PyObject* self,
+                             PyObject* arg) {
+    using T = PyShValueTraits<Record>;
+    void* type = nullptr;
+    if (!wrpPyl_trancaps_py_to_clr_C08ECFAB_Type(arg, &type)) {
+        PyErr_Format(PyExc_TypeError,
+                     "_cast_from() expects a .Net Type argument, got a %.100s object",
+                     Py_TYPE(arg)->tp_name);
+        return nullptr;
+    }
+    if (casts.btp_CastFrom == nullptr)
+        return fn_unbound_member(T::invalidate);
+    Record copy = value_of<Record>(self);
+    void* object = nullptr;
+    const int32_t status = casts.btp_CastFrom(&copy, type, &object);
+    if (PyErr_Occurred()) {
+        fn_free_out_handle(object);
+        return nullptr;
+    }
+    if (status == 0) {
+        fn_free_out_handle(object);
+        return PyShCastOpResult_New(0, nullptr);
+    }
+    if (object == nullptr)
+        return PyShCastOpResult_New(status, nullptr);
+    PyObject* value = wrpPyl_convcaps_clr_to_py_359C4ED8_Object(object);
+    if (value == nullptr)
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
+    PyObject* cast = PyShCastOpResult_New(status, value);
+    Py_DECREF(value);
+    return cast;
+}
+
+// The eight rows that end every value type's method table, as functions of
+// one record type and its host. `HasCastFrom`: the host binds btp_CastFrom.
+template <typename Record, typename Host, bool HasCastFrom>
+struct PyShValueHelpers {
+    static const PyShValueCastSlots<Record>& casts() { return fn_value_host<Host>().casts; }
+    static PyObject* type_of(PyObject*, PyObject*) { return fn_value_type_of(casts()); }
+    static PyObject* cast_to(PyObject*, PyObject* arg) { return fn_value_cast_to(casts(), arg); }
+    static PyObject* cast_from(PyObject* self, PyObject* arg) {
+        if (!HasCastFrom)
+            return PyShCastOpResult_New(0, nullptr);
+        return fn_value_cast_from(casts(), self, arg);
+    }
+    static PyObject* reinterpret_obj(PyObject*, PyObject* arg) {
+        return fn_value_reinterpret_obj(casts(), arg);
+    }
+    static PyObject* as_uni_obj(PyObject* self, PyObject*) {
+        return fn_value_handle_of_self(casts(), self, true);
+    }
+    static PyObject* cast_as(PyObject*, PyObject* arg) { return fn_value_cast_as(casts(), arg); }
+    static PyObject* is_assignable(PyObject*, PyObject* arg) {
+        return fn_value_is_assignable(casts(), arg);
+    }
+    static PyObject* get_type(PyObject* self, PyObject*) {
+        return fn_value_handle_of_self(casts(), self, false);
+    }
+};
+
+#define VELMOR_VALUE_HELPER_ROWS(H)                                                      \
+    {"_type_of", H::type_of, METH_NOARGS | METH_STATIC, nullptr},                        \
+        {"_cast_to", H::cast_to, METH_O | METH_STATIC, nullptr},                         \
+        {"_cast_from", H::cast_from, METH_O, nullptr},                                   \
+        {"_reinterpret_obj", H::reinterpret_obj, METH_O | METH_STATIC, nullptr},         \
+        {"_as_uni_obj", H::as_uni_obj, METH_NOARGS, nullptr},                            \
+        {"_cast_as", H::cast_as, METH_O | METH_STATIC, nullptr},                         \
+        {"_is_assignable", H::is_assignable, METH_O | METH_STATIC, nullptr},             \
+        {"get_type", H::get_type, METH_NOARGS, nullptr}
+
+// The btp members at the end of a bind list, and their slots.
+#define VELMOR_BTP_MEMBERS "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniObj", \
+                           "btp_CastAs", "btp_IsAssignable", "btp_GetType"
+#define VELMOR_BTP_MEMBERS_CF "btp_TypeOf", "btp_CastTo", "btp_CastFrom", "btp_ReInterpretObj", \
+                              "btp_AsUniObj", "btp_CastAs", "btp_IsAssignable", "btp_GetType"
+#define VELMOR_BTP_SLOTS(c) &c.btp_TypeOf, &c.btp_CastTo, &c.btp_ReInterpretObj, \
+                            &c.btp_AsUniObj, &c.btp_CastAs, &c.btp_IsAssignable, &c.btp_GetType
+#define VELMOR_BTP_SLOTS_CF(c) &c.btp_TypeOf, &c.btp_CastTo, &c.btp_CastFrom,            \
+                               &c.btp_ReInterpretObj, &c.btp_AsUniObj, &c.btp_CastAs,   \
+                               &c.btp_IsAssignable, &c.btp_GetType
+
+// Defines a type's validity query and gate over its host.
+#define VELMOR_VALUE_GATE(HASH_NAME, HOST)                                               \
+    bool wrpPy_bltp_##HASH_NAME##_is_not_valid(std::string& message) {                   \
+        return fn_value_host_is_not_valid<HOST>(message);                                \
+    }                                                                                    \
+    bool wrpPy_uafn_##HASH_NAME##_invalidate() {                                         \
+        static const PyHostState state =                                                 \
+            fn_compute_host_state(wrpPy_bltp_##HASH_NAME##_is_not_valid, nullptr, 0);    \
+        return fn_raise_host_state(state);                                               \
+    }
+
+// The common creation protocol: gate, then a zero-filled object.
+template <typename Record>
+PyObject* fn_value_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    if (PyShValueTraits<Record>::invalidate())
+        return nullptr;
+    return PyType_GenericNew(type, args, kwargs);
+}
+
+// A new zero-filled object without the gate.
+template <typename Record>
+PyObject* fn_value_empty(PyObject*, PyObject*) {
+    return PyType_GenericAlloc(PyShValueTraits<Record>::type(), 0);
+}
+
+// `==` and `!=` through `equal`; NotImplemented otherwise.
+template <typename Record, bool (*Equal)(const Record&, const Record&)>
+PyObject* fn_value_richcompare(PyObject* self, PyObject* other, int op) {
+    if (Py_TYPE(other) != PyShValueTraits<Record>::type() || (op != Py_EQ && op != Py_NE))
+        Py_RETURN_NOTIMPLEMENTED;
+    const bool equal = Equal(value_of<Record>(self), value_of<Record>(other));
+    return PyBool_FromLong((op == Py_EQ) == equal);
+}
+
+// The shared type-object form.
+void fn_init_value_type(PyTypeObject& type, const char* name, Py_ssize_t basic_size,
+                        newfunc tp_new, initproc tp_init, richcmpfunc compare,
+                        PyMethodDef* methods, PyGetSetDef* properties);
+
+// Field properties.
+template <typename Record, int32_t Record::*Field>
+PyObject* fn_int32_getter(PyObject* self, void*) {
+    return PyLong_FromLong(value_of<Record>(self).*Field);
+}
+template <typename Record, int32_t Record::*Field>
+int fn_int32_setter(PyObject* self, PyObject* value, void*) {
+    return fn_set_int32_field(value, &(value_of<Record>(self).*Field));
+}
+template <typename Record, double Record::*Field>
+PyObject* fn_double_getter(PyObject* self, void*) {
+    return PyFloat_FromDouble(value_of<Record>(self).*Field);
+}
+template <typename Record, double Record::*Field>
+int fn_double_setter(PyObject* self, PyObject* value, void*) {
+    return fn_set_double_field(value, &(value_of<Record>(self).*Field));
+}
+
+// The managed is_empty property.
+template <typename Record, typename Host>
+PyObject* fn_is_empty_getter(PyObject* self, void*) {
+    Host& host = fn_value_host<Host>();
+    if (host.get_IsEmpty == nullptr)
+        return fn_unbound_member(PyShValueTraits<Record>::invalidate);
+    Record copy = value_of<Record>(self);
+    return fn_bool_result(static_cast<uint8_t>(host.get_IsEmpty(&copy)));
+}
+
+
+// A static member of one signature: (In1, In2) -> Out or (In1) -> Out.
+template <typename Out, typename In1, typename In2, typename Fn>
+PyObject* fn_static_binary(PyObject* args, PyObject* kwargs, const char* const* keywords, Fn member) {
+    using T = PyShValueTraits<Out>;
+    if (T::invalidate())
+        return nullptr;
+    In1 first{};
+    In2 second{};
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&O&", const_cast<char**>(keywords),
+                                     fn_value_arg<In1>, &first, fn_value_arg<In2>, &second))
+        return nullptr;
+    if (member == nullptr)
+        return fn_unbound_member(T::invalidate);
+    Out out{};
+    member(&first, &second, &out);
+    return fn_value_result(out);
+}
+
+template <typename Out, typename In, typename Fn>
+PyObject* fn_static_unary(PyObject* args, PyObject* kwargs, const char* const* keywords, Fn member) {
+    using T = PyShValueTraits<Out>;
+    if (T::invalidate())
+        return nullptr;
+    In value{};
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&", const_cast<char**>(keywords),
+                                     fn_value_arg<In>, &value))
+        return nullptr;
+    if (member == nullptr)
+        return fn_unbound_member(T::invalidate);
+    Out out{};
+    member(&value, &out);
+    return fn_value_result(out);
+}
+
+#define VELMOR_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(fn))
+#define VELMOR_STATIC_KW (METH_VARARGS | METH_KEYWORDS | METH_STATIC)
+
+
+// Fill the type objects of one file (once per process).
+void wrpPy_fill_point_types();
+void wrpPy_fill_size_types();
+void wrpPy_fill_rectangle_types();
+void wrpPy_fill_color_type();

@@ -1,0 +1,153 @@
+// What the native value types share: argument helpers, the overload trial,
+// field setters and the type-object form.
+#include <cstdarg>
+#include <cstring>
+
+#include "exchange_host.h"
+#include "py_genesis_conv.h"
+#include "py_gravia.h"
+
+int fn_int32_arg(PyObject* object, void* out) {
+    return fn_conv_py_long_to_clr_int32(object, static_cast<int32_t*>(out));
+}
+
+int fn_single_arg(PyObject* object, void* out) {
+    return fn_conv_py_float_to_clr_float(object, static_cast<float*>(out));
+}
+
+PyObject* fn_none_result() {
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+PyObject* fn_bool_result(uint8_t value) {
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyBool_FromLong(value != 0);
+}
+
+PyObject* fn_unbound_member(bool (*gate)()) {
+    if (!gate())
+        PyErr_SetString(PyExc_TypeError, "the managed member is not bound");
+    return nullptr;
+}
+
+void fn_free_out_handle(void* handle) {
+    if (handle != nullptr)
+        velmor::host::ExchangeHost::get_instance().free_instance(handle);
+}
+
+// ---------------------------------------------------------------------------
+// Overload trial
+
+PyShOverloadTrial::~PyShOverloadTrial() {
+    for (PyObject* value : kept_)
+        Py_XDECREF(value);
+}
+
+bool PyShOverloadTrial::attempt(PyObject* args, PyObject* kwargs, const char* format,
+                                const char* const* keywords, ...) {
+    va_list vargs;
+    va_start(vargs, keywords);
+    const int parsed = PyArg_VaParseTupleAndKeywords(args, kwargs, format,
+                                                     const_cast<char**>(keywords), vargs);
+    va_end(vargs);
+    if (parsed)
+        return true;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Py_XDECREF(type);
+    Py_XDECREF(traceback);
+    kept_.push_back(value);
+    return false;
+}
+
+PyObject* PyShOverloadTrial::fail() {
+    PyObject* list = PyList_New(static_cast<Py_ssize_t>(kept_.size()));
+    if (list == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        PyObject* text = kept_[i] != nullptr ? PyObject_Str(kept_[i]) : PyUnicode_FromString("");
+        if (text == nullptr) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), text);
+    }
+    PyErr_SetObject(PyExc_TypeError, list);
+    Py_DECREF(list);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Constructors and setters
+
+bool fn_refuse_keywords(PyObject* kwargs, PyTypeObject* type) {
+    if (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0)
+        return false;
+    const char* name = type->tp_name;
+    const char* dot = std::strrchr(name, '.');
+    PyErr_Format(PyExc_TypeError, "%s() takes no keyword arguments",
+                 dot != nullptr ? dot + 1 : name);
+    return true;
+}
+
+int fn_set_int32_field(PyObject* value, int32_t* field) {
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "cannot delete attribute");
+        return -1;
+    }
+    if (!PyLong_Check(value)) {
+        PyErr_Format(PyExc_TypeError, "integer is required (got type '%s')",
+                     Py_TYPE(value)->tp_name);
+        return -1;
+    }
+    // int subclasses (bool among them) count by their integer value; the
+    // range is the managed Int32's.
+    PyObject* number = PyNumber_Index(value);
+    if (number == nullptr)
+        return -1;
+    int32_t result = 0;
+    const int converted = fn_conv_py_long_to_clr_int32(number, &result);
+    Py_DECREF(number);
+    if (!converted)
+        return -1;
+    *field = result;
+    return 0;
+}
+
+int fn_set_double_field(PyObject* value, double* field) {
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "cannot delete attribute");
+        return -1;
+    }
+    if (!PyLong_Check(value) && !PyFloat_Check(value)) {
+        PyErr_Format(PyExc_TypeError, "real is required (got type '%s')", Py_TYPE(value)->tp_name);
+        return -1;
+    }
+    const double result = PyFloat_AsDouble(value);
+    if (result == -1.0 && PyErr_Occurred())
+        return -1;
+    *field = result;
+    return 0;
+}
+
+void fn_init_value_type(PyTypeObject& type, const char* name, Py_ssize_t basic_size,
+                        newfunc tp_new, initproc tp_init, richcmpfunc compare,
+                        PyMethodDef* methods, PyGetSetDef* properties) {
+    if (type.tp_name != nullptr)
+        return;  // filled by an earlier import attempt
+    type = PyTypeObject{PyVarObject_HEAD_INIT(nullptr, 0)};
+    type.tp_name = name;
+    type.tp_basicsize = basic_size;
+    type.tp_itemsize = 0;
+    type.tp_flags = Py_TPFLAGS_DEFAULT;
+    type.tp_richcompare = compare;
+    type.tp_methods = methods;
+    type.tp_getset = properties;
+    type.tp_init = tp_init;
+    type.tp_alloc = PyType_GenericAlloc;
+    type.tp_new = tp_new;
+}

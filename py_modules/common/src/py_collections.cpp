@@ -1,0 +1,1046 @@
+// The collection and list protocol types of "<module>._wrpgen._interop"
+// (_IColWrapper, _IListWrapper): their hosts, gates, slots, methods and
+// converters, and the sequence helpers the array types share.
+#include <array>
+#include <climits>
+#include <vector>
+
+#include "exchange_host.h"
+#include "py_genesis_conv.h"
+#include "py_protocol_hosts.h"
+
+using velmor::host::ExchangeHost;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Hosts
+
+class PyHost_ph_ICol : public PyHostBase {
+public:
+    PyHost_ph_ICol() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
+    int32_t (*sq_length)(void* handle) = nullptr;
+    int32_t (*sq_contains)(void* handle, VariantArg* value) = nullptr;
+    int32_t (*count_of)(void* handle, VariantArg* value) = nullptr;
+    void* create_instance_from_py_list = nullptr;      // bound, never called
+    void* create_instance_from_py_iterable = nullptr;  // bound, never called
+    PyShCastSlots casts{};
+
+private:
+    static constexpr const char* kClass = "Velmor.WrpGen.Interop.SiApiCntCollection";
+    static constexpr const char* kMembers[] = {"SqLength", "SqContains", "CountOf",
+                                               "CreateInstanceFromPyList",
+                                               "CreateInstanceFromPyIterable", VELMOR_CAST_MEMBERS};
+    static constexpr size_t kMembersCount = sizeof kMembers / sizeof kMembers[0];
+    std::array<void*, kMembersCount> slots() {
+        return {&sq_length, &sq_contains, &count_of, &create_instance_from_py_list,
+                &create_instance_from_py_iterable, VELMOR_CAST_SLOTS(casts)};
+    }
+};
+
+class PyHost_ph_IList : public PyHostBase {
+public:
+    PyHost_ph_IList() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
+    int32_t (*sq_getitem)(void* handle, int32_t index, PyObject** item) = nullptr;
+    PyObject* (*sq_getitem_nocheck)(void* handle, int32_t index) = nullptr;
+    int32_t (*sq_setitem)(void* handle, int32_t index, VariantArg* value) = nullptr;
+    int32_t (*sq_setitem_nocheck)(void* handle, int32_t index, VariantArg* value) = nullptr;
+    int32_t (*add)(void* handle, VariantArg* value) = nullptr;
+    int32_t (*insert)(void* handle, int32_t index, VariantArg* value) = nullptr;
+    int32_t (*remove)(void* handle, VariantArg* value) = nullptr;
+    int32_t (*remove_at)(void* handle, int32_t index) = nullptr;
+    int32_t (*pop)(void* handle, int32_t has_index, int32_t index, PyObject** item) = nullptr;
+    int32_t (*clear)(void* handle) = nullptr;
+    int32_t (*sq_inplace_concat)(void* handle, VariantArg* source) = nullptr;
+    int32_t (*sq_inplace_repeat)(void* handle, int32_t count) = nullptr;
+    int32_t (*mp_set_items)(void* handle, VariantArg* source, int32_t start, int32_t count,
+                            int32_t step) = nullptr;
+    int32_t (*mp_remove_items)(void* handle, int32_t highest, int32_t count, int32_t step) = nullptr;
+    int32_t (*reverse)(void* handle) = nullptr;
+    int32_t (*sort)(void* handle, int32_t reverse) = nullptr;
+    int32_t (*index_by)(void* handle, int32_t has_start, int32_t start, int32_t has_stop,
+                        int32_t stop, VariantArg* value) = nullptr;
+    int32_t (*sq_contains)(void* handle, VariantArg* value) = nullptr;
+    int32_t (*count_of)(void* handle, VariantArg* value) = nullptr;
+    void* create_instance_from_py_list = nullptr;      // bound, never called
+    void* create_instance_from_py_sequence = nullptr;  // bound, never called
+    PyShCastSlots casts{};
+
+private:
+    static constexpr const char* kClass = "Velmor.WrpGen.Interop.SiApiCntList";
+    static constexpr const char* kMembers[] = {
+        "SqGetItem", "SqGetItemNoCheck", "SqSetItem", "SqSetItemNoCheck", "Add", "Insert",
+        "Remove", "RemoveAt", "Pop", "Clear", "SqInplaceConcat", "SqInplaceRepeat",
+        "MpSetItems", "MpRemoveItems", "Reverse", "Sort", "IndexBy", "SqContains", "CountOf",
+        "CreateInstanceFromPyList", "CreateInstanceFromPySequence", VELMOR_CAST_MEMBERS};
+    static constexpr size_t kMembersCount = sizeof kMembers / sizeof kMembers[0];
+    std::array<void*, kMembersCount> slots() {
+        return {&sq_getitem, &sq_getitem_nocheck, &sq_setitem, &sq_setitem_nocheck, &add, &insert,
+                &remove, &remove_at, &pop, &clear, &sq_inplace_concat, &sq_inplace_repeat,
+                &mp_set_items, &mp_remove_items, &reverse, &sort, &index_by, &sq_contains,
+                &count_of, &create_instance_from_py_list, &create_instance_from_py_sequence,
+                VELMOR_CAST_SLOTS(casts)};
+    }
+};
+
+PyHost_ph_ICol& icol() {
+    return fn_host_singleton<PyHost_ph_ICol>();
+}
+
+PyHost_ph_IList& ilist() {
+    return fn_host_singleton<PyHost_ph_IList>();
+}
+
+}  // namespace
+
+VELMOR_VALIDITY_QUERY(wrpPye_bltp_icollection_is_not_valid, PyHost_ph_ICol)
+VELMOR_VALIDITY_QUERY(wrpPye_bltp_ilist_is_not_valid, PyHost_ph_IList)
+
+bool wrpPye_uafn_icol_invalidate() {
+    static const PyShValidityQuery referenced[] = {wrpPye_bltp_iterable_is_not_valid};
+    static const PyHostState state =
+        fn_compute_host_state(wrpPye_bltp_icollection_is_not_valid, referenced, 1);
+    return fn_raise_host_state(state);
+}
+
+bool wrpPye_uafn_ilist_invalidate() {
+    static const PyShValidityQuery referenced[] = {wrpPye_bltp_icollection_is_not_valid,
+                                                   wrpPye_bltp_iterable_is_not_valid};
+    static const PyHostState state =
+        fn_compute_host_state(wrpPye_bltp_ilist_is_not_valid, referenced, 2);
+    return fn_raise_host_state(state);
+}
+
+namespace {
+
+template <typename Host>
+const PyShCastSlots& casts_of() {
+    return fn_host_singleton<Host>().casts;
+}
+
+const PyShProtocolInfo kICol = {&wrpPye_tyds_icol, wrpPye_uafn_icol_invalidate,
+                                casts_of<PyHost_ph_ICol>};
+const PyShProtocolInfo kIList = {&wrpPye_tyds_ilist, wrpPye_uafn_ilist_invalidate,
+                                 casts_of<PyHost_ph_IList>};
+
+void* handle_of(PyObject* self) {
+    return clr_handle(self);
+}
+
+// 0 when no Python error is pending after a managed call, else -1.
+int pending() {
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+PyObject* none_or_null() {
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared helpers
+
+bool fn_variant_of(PyObject* value, VariantArg* variant) {
+    variant->kind = 0;
+    variant->payload = 0;
+    return fn_conv_py_variant_to_clr_variant(value, variant) != 0;
+}
+
+int fn_item_status(int32_t status, const char* member, const char* message) {
+    if (PyErr_Occurred())
+        return -1;
+    if (status == 0)
+        return 0;
+    if (status == 2) {
+        PyErr_SetString(PyExc_IndexError, message);
+        return -1;
+    }
+    fn_raise_unexpected_status(member, status);
+    return -1;
+}
+
+int fn_seq_list_indices_error(PyObject* key) {
+    PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s",
+                 Py_TYPE(key)->tp_name);
+    return -1;
+}
+
+bool fn_seq_subscript_index(PyObject* key, Py_ssize_t length, Py_ssize_t* index) {
+    Py_ssize_t value = PyNumber_AsSsize_t(key, PyExc_IndexError);
+    if (value == -1 && PyErr_Occurred())
+        return false;
+    if (value < 0)
+        value += length;
+    *index = value;
+    return true;
+}
+
+namespace {
+
+// Unpacks and clamps a slice; the slice length, or -1 with the error.
+Py_ssize_t slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step) {
+    Py_ssize_t stop = 0;
+    if (PyShlSlice_Unpack35(slice, start, &stop, step) < 0)
+        return -1;
+    return PyShlSlice_AdjustIndices35(length, start, &stop, *step);
+}
+
+// The largest list the interpreter can make of `length` × `count` items;
+// false with MemoryError when the product overflows.
+bool repeat_size(Py_ssize_t length, Py_ssize_t count, Py_ssize_t* size) {
+    if (count > 0 && length > PY_SSIZE_T_MAX / count) {
+        PyErr_NoMemory();
+        return false;
+    }
+    *size = length * count;
+    return true;
+}
+
+}  // namespace
+
+PyObject* fn_seq_slice_read(PyObject* self, Py_ssize_t length, PyObject* slice, PyShItemReader read) {
+    Py_ssize_t start = 0, step = 0;
+    const Py_ssize_t n = slice_span(slice, length, &start, &step);
+    if (n < 0)
+        return nullptr;
+    PyObject* result = PyList_New(n);
+    if (result == nullptr)
+        return nullptr;
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        PyObject* item = read(self, start + k * step);
+        if (item == nullptr) {
+            Py_DECREF(result);
+            return nullptr;
+        }
+        PyList_SET_ITEM(result, k, item);
+    }
+    return result;
+}
+
+PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyShItemReader read) {
+    if (count < 0)
+        count = 0;
+    Py_ssize_t size = 0;
+    if (!repeat_size(length, count, &size))
+        return nullptr;
+    PyObject* result = PyList_New(size);
+    if (result == nullptr || length == 0)
+        return result;
+    for (Py_ssize_t i = 0; i < length; ++i) {
+        PyObject* item = read(self, i);
+        if (item == nullptr) {
+            Py_DECREF(result);
+            return nullptr;
+        }
+        for (Py_ssize_t r = 0; r < count; ++r) {
+            Py_INCREF(item);
+            PyList_SET_ITEM(result, r * length + i, item);
+        }
+        Py_DECREF(item);
+    }
+    return result;
+}
+
+namespace {
+
+// The own items are already stored; appends `other`'s items to `result`
+// (made with room for them in the exact-sequence cases). 0 or -1.
+int concat_other(PyObject* result, Py_ssize_t length, PyObject* other, PyObject* fast,
+                 Py_ssize_t size) {
+    if (fast != nullptr) {
+        PyObject** items = PySequence_Fast_ITEMS(fast);
+        for (Py_ssize_t k = 0; k < size; ++k) {
+            Py_INCREF(items[k]);
+            PyList_SET_ITEM(result, length + k, items[k]);
+        }
+        return 0;
+    }
+    if (size >= 0) {
+        for (Py_ssize_t k = 0; k < size; ++k) {
+            PyObject* item = PySequence_GetItem(other, k);
+            if (item == nullptr)
+                return -1;
+            PyList_SET_ITEM(result, length + k, item);
+        }
+        return 0;
+    }
+    PyObject* iterator = PyObject_GetIter(other);
+    if (iterator == nullptr) {
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_ValueError, "argument must be iterable");
+        return -1;
+    }
+    PyObject* item;
+    while ((item = PyIter_Next(iterator)) != nullptr) {
+        const int appended = PyList_Append(result, item);
+        Py_DECREF(item);
+        if (appended < 0)
+            break;
+    }
+    Py_DECREF(iterator);
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+bool is_sized_sequence(PyObject* object) {
+    PySequenceMethods* methods = Py_TYPE(object)->tp_as_sequence;
+    return PySequence_Check(object) && methods != nullptr && methods->sq_length != nullptr;
+}
+
+// Fills the first `length` slots of `result` through `read`, or through the
+// object's own iterator when `read` is null. 0 or -1.
+int fill_own(PyObject* self, PyObject* result, Py_ssize_t length, PyShItemReader read);
+
+}  // namespace
+
+PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PyShItemReader read) {
+    PyObject* fast = nullptr;
+    Py_ssize_t size = -1;  // -1: appended from an iterator
+    if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
+        fast = PySequence_Fast(other, "argument must be iterable");
+        if (fast == nullptr)
+            return nullptr;
+        size = PySequence_Fast_GET_SIZE(fast);
+    } else if (is_sized_sequence(other)) {
+        size = PySequence_Size(other);
+        if (size < 0)
+            return nullptr;
+    } else if (Py_TYPE(other)->tp_iter == nullptr && !PySequence_Check(other)) {
+        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+        return nullptr;
+    }
+    PyObject* result = PyList_New(length + (size > 0 ? size : 0));
+    if (result == nullptr) {
+        Py_XDECREF(fast);
+        return nullptr;
+    }
+    if (fill_own(self, result, length, read) < 0 || concat_other(result, length, other, fast, size) < 0) {
+        Py_XDECREF(fast);
+        Py_DECREF(result);
+        return nullptr;
+    }
+    Py_XDECREF(fast);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Collection slots and methods
+
+extern "C" Py_ssize_t wrpPye_bltp_icol_sq_length(PyObject* self) {
+    const int32_t length = icol().sq_length(handle_of(self));
+    if (PyErr_Occurred())
+        return -1;
+    if (length < 0) {
+        fn_raise_unexpected_status("SqLength", length);
+        return -1;
+    }
+    return length;
+}
+
+extern "C" PyObject* wrpPye_bltp_icol_length(PyObject* self, void*) {
+    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+    return length < 0 ? nullptr : PyLong_FromSsize_t(length);
+}
+
+extern "C" int wrpPye_bltp_icol_sq_contains(PyObject* self, PyObject* value) {
+    VariantArg variant;
+    if (!fn_variant_of(value, &variant))
+        return -1;
+    const int32_t found = icol().sq_contains(handle_of(self), &variant);
+    return PyErr_Occurred() ? -1 : found != 0;
+}
+
+extern "C" PyObject* wrpPye_bltp_icol_contains(PyObject* self, PyObject* value) {
+    const int found = wrpPye_bltp_icol_sq_contains(self, value);
+    return found < 0 ? nullptr : PyBool_FromLong(found);
+}
+
+extern "C" PyObject* wrpPye_bltp_icol_count(PyObject* self, PyObject* value) {
+    VariantArg variant;
+    if (!fn_variant_of(value, &variant))
+        return nullptr;
+    const int32_t count = icol().count_of(handle_of(self), &variant);
+    return PyErr_Occurred() ? nullptr : PyLong_FromLong(count);
+}
+
+namespace {
+
+int fill_own(PyObject* self, PyObject* result, Py_ssize_t length, PyShItemReader read) {
+    if (read != nullptr) {
+        for (Py_ssize_t i = 0; i < length; ++i) {
+            PyObject* item = read(self, i);
+            if (item == nullptr)
+                return -1;
+            PyList_SET_ITEM(result, i, item);
+        }
+        return 0;
+    }
+    getiterfunc make = Py_TYPE(self)->tp_iter;
+    PyObject* iterator = make != nullptr ? make(self) : nullptr;
+    if (iterator == nullptr) {
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_ValueError, "the collection was modified during the operation");
+        return -1;
+    }
+    Py_ssize_t i = 0;
+    PyObject* item;
+    while ((item = PyIter_Next(iterator)) != nullptr) {
+        if (i >= length) {
+            Py_DECREF(item);
+            break;
+        }
+        PyList_SET_ITEM(result, i++, item);
+    }
+    Py_DECREF(iterator);
+    if (PyErr_Occurred())
+        return -1;
+    if (i != length || item != nullptr) {
+        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+        return -1;
+    }
+    return 0;
+}
+
+// The collection's items as a new list, read through its enumerator.
+PyObject* icol_items(PyObject* self, Py_ssize_t length) {
+    PyObject* items = PyList_New(length);
+    if (items == nullptr)
+        return nullptr;
+    if (fill_own(self, items, length, nullptr) < 0) {
+        // Unfilled slots are null, which list deallocation tolerates.
+        Py_DECREF(items);
+        return nullptr;
+    }
+    return items;
+}
+
+PyObject* read_from_list(PyObject* items, Py_ssize_t index) {
+    PyObject* item = PyList_GET_ITEM(items, index);
+    Py_INCREF(item);
+    return item;
+}
+
+}  // namespace
+
+extern "C" PyObject* wrpPye_bltp_icol_sq_repeat(PyObject* self, Py_ssize_t count) {
+    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+    if (length < 0)
+        return nullptr;
+    PyObject* items = icol_items(self, length);
+    if (items == nullptr)
+        return nullptr;
+    PyObject* result = fn_seq_repeat(items, length, count, read_from_list);
+    Py_DECREF(items);
+    return result;
+}
+
+extern "C" PyObject* wrpPye_bltp_icol_copy(PyObject* self, PyObject*) {
+    return wrpPye_bltp_icol_sq_repeat(self, 1);
+}
+
+extern "C" PyObject* wrpPye_bltp_icol_sq_concat(PyObject* self, PyObject* other) {
+    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+    if (length < 0)
+        return nullptr;
+    return fn_seq_concat(self, length, other, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// List items
+
+extern "C" PyObject* wrpPye_bltp_ilist_sq_item(PyObject* self, Py_ssize_t index) {
+    int32_t managed = 0;
+    if (!fn_index_to_int32(index, &managed))
+        return nullptr;
+    PyObject* item = nullptr;
+    const int32_t status = ilist().sq_getitem(handle_of(self), managed, &item);
+    if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
+        Py_XDECREF(item);
+        return nullptr;
+    }
+    if (item == nullptr)
+        return fn_raise_unexpected_status("SqGetItem", status);
+    return item;
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_sq_item_nocheck(PyObject* self, Py_ssize_t index) {
+    PyObject* item = ilist().sq_getitem_nocheck(handle_of(self), static_cast<int32_t>(index));
+    if (PyErr_Occurred()) {
+        Py_XDECREF(item);
+        return nullptr;
+    }
+    if (item == nullptr)
+        return fn_raise_unexpected_status("SqGetItemNoCheck", 0);
+    return item;
+}
+
+extern "C" int wrpPye_bltp_ilist_sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {
+    int32_t managed = 0;
+    if (!fn_index_to_int32(index, &managed))
+        return -1;
+    if (value == nullptr) {
+        const int32_t status = ilist().remove_at(handle_of(self), managed);
+        return fn_item_status(status, "RemoveAt", "list index out of range");
+    }
+    VariantArg variant;
+    if (!fn_variant_of(value, &variant))
+        return -1;
+    const int32_t status = ilist().sq_setitem(handle_of(self), managed, &variant);
+    return fn_item_status(status, "SqSetItem", "list index out of range");
+}
+
+extern "C" int wrpPye_bltp_ilist_sq_contains(PyObject* self, PyObject* value) {
+    VariantArg variant;
+    if (!fn_variant_of(value, &variant))
+        return -1;
+    const int32_t found = ilist().sq_contains(handle_of(self), &variant);
+    return PyErr_Occurred() ? -1 : found != 0;
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_mp_subscript(PyObject* self, PyObject* key) {
+    if (PyIndex_Check(key)) {
+        const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+        Py_ssize_t index = 0;
+        if (length < 0 || !fn_seq_subscript_index(key, length, &index))
+            return nullptr;
+        return wrpPye_bltp_ilist_sq_item(self, index);
+    }
+    if (PySlice_Check(key)) {
+        const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+        if (length < 0)
+            return nullptr;
+        return fn_seq_slice_read(self, length, key, wrpPye_bltp_ilist_sq_item_nocheck);
+    }
+    fn_seq_list_indices_error(key);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Slice assignment
+
+int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSliceSource* source) {
+    Py_ssize_t size = 0;
+    if (value == self) {
+        // Assigning the list to a slice of itself reads it whole first, as a
+        // Python list does.
+        source->fast = PySequence_List(value);
+        if (source->fast == nullptr)
+            return -1;
+        size = PyList_GET_SIZE(source->fast);
+    } else if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
+        source->fast = PySequence_Fast(value, "must assign iterable to extended slice");
+        if (source->fast == nullptr)
+            return -1;
+        size = PySequence_Fast_GET_SIZE(source->fast);
+    } else if (is_sized_sequence(value)) {
+        size = PySequence_Size(value);
+        if (size < 0)
+            return -1;
+        source->seq = value;
+        source->is_wrapper = fn_protocol_wrapper_variant(value, &source->wrapper);
+    } else {
+        PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
+        return -1;
+    }
+    if (size != n) {
+        PyErr_Format(PyExc_ValueError,
+                     "attempt to assign sequence of size %zd to extended slice of size %zd", size, n);
+        return -1;
+    }
+    return 0;
+}
+
+PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k) {
+    if (source.fast != nullptr) {
+        PyObject* item = PySequence_Fast_ITEMS(source.fast)[k];
+        Py_INCREF(item);
+        return item;
+    }
+    return PySequence_GetItem(source.seq, k);
+}
+
+namespace {
+
+// A slice start, count and step as the managed 32-bit values; a step of a
+// slice of at most one item only gives the direction.
+bool slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t* m_start,
+                    int32_t* m_count, int32_t* m_step) {
+    if (n <= 1 && (step < INT32_MIN || step > INT32_MAX))
+        step = step < 0 ? -1 : 1;
+    return fn_index_to_int32(start, m_start) && fn_count_to_int32(n, m_count) &&
+           fn_count_to_int32(step, m_step);
+}
+
+int ilist_slice_assign(PyObject* self, PyObject* slice, PyObject* value) {
+    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+    if (length < 0)
+        return -1;
+    Py_ssize_t start = 0, step = 0;
+    const Py_ssize_t n = slice_span(slice, length, &start, &step);
+    if (n < 0)
+        return -1;
+    int32_t m_start = 0, m_count = 0, m_step = 0;
+    if (value == nullptr) {
+        if (step > 0) {
+            start = start + (n - 1) * step;
+            step = -step;
+        }
+        if (start < 0)
+            start = 0;
+        if (!slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+            return -1;
+        ilist().mp_remove_items(handle_of(self), m_start, m_count, m_step);
+        return pending();
+    }
+    PyShSliceSource source;
+    if (fn_seq_slice_source(self, value, n, &source) < 0)
+        return -1;
+    if (!slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+        return -1;
+    if (source.is_wrapper) {
+        const int32_t done = ilist().mp_set_items(handle_of(self), &source.wrapper, m_start, m_count, m_step);
+        if (PyErr_Occurred())
+            return -1;
+        if (done == 1)
+            return 0;
+    }
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        PyObject* item = fn_seq_slice_item(source, k);
+        if (item == nullptr)
+            return -1;
+        VariantArg variant;
+        if (!fn_variant_of(item, &variant)) {
+            Py_DECREF(item);
+            return -1;
+        }
+        ilist().sq_setitem_nocheck(handle_of(self), static_cast<int32_t>(start + k * step), &variant);
+        Py_DECREF(item);
+        if (PyErr_Occurred())
+            return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int wrpPye_bltp_ilist_mp_ssubscript(PyObject* self, PyObject* key, PyObject* value) {
+    if (PyIndex_Check(key)) {
+        const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+        Py_ssize_t index = 0;
+        if (length < 0 || !fn_seq_subscript_index(key, length, &index))
+            return -1;
+        return wrpPye_bltp_ilist_sq_ssitem(self, index, value);
+    }
+    if (PySlice_Check(key))
+        return ilist_slice_assign(self, key, value);
+    return fn_seq_list_indices_error(key);
+}
+
+// ---------------------------------------------------------------------------
+// Operators
+
+extern "C" PyObject* wrpPye_bltp_ilist_sq_concat(PyObject* self, PyObject* other) {
+    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+    if (length < 0)
+        return nullptr;
+    return fn_seq_concat(self, length, other, wrpPye_bltp_ilist_sq_item_nocheck);
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_sq_repeat(PyObject* self, Py_ssize_t count) {
+    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
+    if (length < 0)
+        return nullptr;
+    return fn_seq_repeat(self, length, count, wrpPye_bltp_ilist_sq_item_nocheck);
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject*) {
+    return wrpPye_bltp_ilist_sq_repeat(self, 1);
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_sq_inplace_repeat(PyObject* self, Py_ssize_t count) {
+    int32_t managed = 0;
+    if (!fn_count_to_int32(count, &managed))
+        return nullptr;
+    ilist().sq_inplace_repeat(handle_of(self), managed);
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_INCREF(self);
+    return self;
+}
+
+namespace {
+
+// Appends one value ("Add"); 0 or -1.
+int append_one(PyObject* self, PyObject* value) {
+    VariantArg variant;
+    if (!fn_variant_of(value, &variant))
+        return -1;
+    ilist().add(handle_of(self), &variant);
+    return pending();
+}
+
+}  // namespace
+
+extern "C" PyObject* wrpPye_bltp_ilist_append(PyObject* self, PyObject* value) {
+    if (append_one(self, value) < 0)
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_extend(PyObject* self, PyObject* other) {
+    VariantArg wrapper = {0, 0};
+    if (fn_protocol_wrapper_variant(other, &wrapper)) {
+        const int32_t done = ilist().sq_inplace_concat(handle_of(self), &wrapper);
+        if (PyErr_Occurred())
+            return nullptr;
+        if (done == 1)
+            Py_RETURN_NONE;
+    }
+    if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
+        PyObject* fast = PySequence_Fast(other, "argument must be iterable");
+        if (fast == nullptr)
+            return nullptr;
+        // The items are held: appending may run code that changes `other`.
+        const Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
+        for (Py_ssize_t k = 0; k < size; ++k) {
+            if (append_one(self, PySequence_Fast_ITEMS(fast)[k]) < 0) {
+                Py_DECREF(fast);
+                return nullptr;
+            }
+        }
+        Py_DECREF(fast);
+        Py_RETURN_NONE;
+    }
+    if (is_sized_sequence(other)) {
+        const Py_ssize_t size = PySequence_Size(other);
+        if (size < 0)
+            return none_or_null();
+        for (Py_ssize_t k = 0; k < size; ++k) {
+            PyObject* item = PySequence_GetItem(other, k);
+            if (item == nullptr)
+                return nullptr;
+            const int appended = append_one(self, item);
+            Py_DECREF(item);
+            if (appended < 0)
+                return nullptr;
+        }
+        Py_RETURN_NONE;
+    }
+    if (Py_TYPE(other)->tp_iter == nullptr && !PySequence_Check(other)) {
+        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+        return nullptr;
+    }
+    PyObject* iterator = PyObject_GetIter(other);
+    if (iterator == nullptr) {
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_ValueError, "argument must be iterable");
+        return nullptr;
+    }
+    PyObject* item;
+    while ((item = PyIter_Next(iterator)) != nullptr) {
+        const int appended = append_one(self, item);
+        Py_DECREF(item);
+        if (appended < 0) {
+            Py_DECREF(iterator);
+            return nullptr;
+        }
+    }
+    Py_DECREF(iterator);
+    return none_or_null();
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_sq_inplace_concat(PyObject* self, PyObject* other) {
+    PyObject* done = wrpPye_bltp_ilist_extend(self, other);
+    if (done == nullptr)
+        return nullptr;
+    Py_DECREF(done);
+    Py_INCREF(self);
+    return self;
+}
+
+// ---------------------------------------------------------------------------
+// List methods
+
+extern "C" PyObject* wrpPye_bltp_ilist_insert(PyObject* self, PyObject* args) {
+    Py_ssize_t index = 0;
+    VariantArg variant = {0, 0};
+    if (!PyArg_ParseTuple(args, "nO&:insert", &index, fn_conv_py_variant_to_clr_variant, &variant))
+        return nullptr;
+    int32_t managed = 0;
+    if (!fn_index_to_int32(index, &managed))
+        return nullptr;
+    ilist().insert(handle_of(self), managed, &variant);
+    return none_or_null();
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_remove(PyObject* self, PyObject* value) {
+    VariantArg variant;
+    if (!fn_variant_of(value, &variant))
+        return nullptr;
+    const int32_t removed = ilist().remove(handle_of(self), &variant);
+    if (PyErr_Occurred())
+        return nullptr;
+    if (removed == 0) {
+        PyErr_SetString(PyExc_ValueError, "list.remove(x): x not in list");
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
+// The argument of pop and of the sized reads: none, None or an index.
+// 1 with `*given` and `*index` set, 0 with the error pending.
+int fn_optional_index_arg(PyObject* args, const char* name, bool* given, Py_ssize_t* index) {
+    const Py_ssize_t count = PyTuple_GET_SIZE(args);
+    if (fn_check_args_count_out_of_range(count, name, 0, 1))
+        return 0;
+    *given = false;
+    if (count == 1 && PyTuple_GET_ITEM(args, 0) != Py_None) {
+        if (!fn_conv_py_optional_to_ssize_t(args, index))
+            return 0;
+        *given = true;
+    }
+    return 1;
+}
+
+PyObject* fn_pop_result(int32_t status, PyObject* item) {
+    if (PyErr_Occurred()) {
+        Py_XDECREF(item);
+        return nullptr;
+    }
+    if (status == 0 && item != nullptr)
+        return item;
+    Py_XDECREF(item);
+    if (status == 1)
+        PyErr_SetString(PyExc_IndexError, "pop from empty list");
+    else if (status == 2)
+        PyErr_SetString(PyExc_IndexError, "pop index out of range");
+    else
+        fn_raise_unexpected_status("Pop", status);
+    return nullptr;
+}
+
+bool fn_pop_index(bool given, Py_ssize_t index, int32_t* managed) {
+    if (!given) {
+        *managed = 0;
+        return true;
+    }
+    if (index < INT32_MIN || index > INT32_MAX) {
+        PyErr_SetString(PyExc_IndexError, "pop index out of range");
+        return false;
+    }
+    *managed = static_cast<int32_t>(index);
+    return true;
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_pop(PyObject* self, PyObject* args) {
+    bool given = false;
+    Py_ssize_t index = 0;
+    int32_t managed = 0;
+    if (!fn_optional_index_arg(args, "pop", &given, &index) || !fn_pop_index(given, index, &managed))
+        return nullptr;
+    PyObject* item = nullptr;
+    const int32_t status = ilist().pop(handle_of(self), given ? 1 : 0, managed, &item);
+    return fn_pop_result(status, item);
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject*) {
+    ilist().clear(handle_of(self));
+    return none_or_null();
+}
+
+// Parses (value, start, stop) of `index`; false with the error pending.
+bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int32_t* start,
+                   int32_t* has_stop, int32_t* stop) {
+    Py_ssize_t first = 0, last = 0;
+    variant->kind = 0;
+    variant->payload = 0;
+    if (!PyArg_ParseTuple(args, "O&|nn:index", fn_conv_py_variant_to_clr_variant, variant, &first, &last))
+        return false;
+    const Py_ssize_t count = PyTuple_GET_SIZE(args);
+    *has_start = count > 1;
+    *has_stop = count > 2;
+    // Bounds beyond the 32-bit range select the same items as the nearest
+    // 32-bit value, since no managed list is longer.
+    auto clamp = [](Py_ssize_t value) {
+        return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+    };
+    *start = clamp(first);
+    *stop = clamp(last);
+    return true;
+}
+
+PyObject* fn_index_result(int32_t index) {
+    if (PyErr_Occurred())
+        return nullptr;
+    if (index < 0) {
+        PyErr_SetString(PyExc_ValueError, "value is not in list");
+        return nullptr;
+    }
+    return PyLong_FromLong(index);
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_index_by(PyObject* self, PyObject* args) {
+    VariantArg variant;
+    int32_t has_start = 0, start = 0, has_stop = 0, stop = 0;
+    if (!fn_index_args(args, &variant, &has_start, &start, &has_stop, &stop))
+        return nullptr;
+    return fn_index_result(ilist().index_by(handle_of(self), has_start, start, has_stop, stop, &variant));
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_count(PyObject* self, PyObject* value) {
+    VariantArg variant;
+    if (!fn_variant_of(value, &variant))
+        return nullptr;
+    const int32_t count = ilist().count_of(handle_of(self), &variant);
+    return PyErr_Occurred() ? nullptr : PyLong_FromLong(count);
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_contains(PyObject* self, PyObject* value) {
+    const int found = wrpPye_bltp_ilist_sq_contains(self, value);
+    return found < 0 ? nullptr : PyBool_FromLong(found);
+}
+
+// Parses the arguments of `sort`; false with the error pending.
+bool fn_sort_args(PyObject* args, PyObject* kwargs, int* reverse) {
+    static const char* keywords[] = {"key", "reverse", nullptr};
+    PyObject* key = Py_None;
+    *reverse = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|Op:sort", const_cast<char**>(keywords), &key, reverse))
+        return false;
+    if (key != Py_None) {
+        PyErr_SetString(PyExc_ValueError, "custom sorting key is not supported");
+        return false;
+    }
+    return true;
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_sort(PyObject* self, PyObject* args, PyObject* kwargs) {
+    int reverse = 0;
+    if (!fn_sort_args(args, kwargs, &reverse))
+        return nullptr;
+    ilist().sort(handle_of(self), reverse ? 1 : 0);
+    return none_or_null();
+}
+
+extern "C" PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject*) {
+    ilist().reverse(handle_of(self));
+    return none_or_null();
+}
+
+// ---------------------------------------------------------------------------
+// Type objects
+
+PySequenceMethods wrpPye_sqms_icol = {
+    wrpPye_bltp_icol_sq_length,  // sq_length
+    wrpPye_bltp_icol_sq_concat,  // sq_concat
+    wrpPye_bltp_icol_sq_repeat,  // sq_repeat
+    nullptr,                     // sq_item
+    nullptr,                     // was_sq_slice
+    nullptr,                     // sq_ass_item
+    nullptr,                     // was_sq_ass_slice
+    wrpPye_bltp_icol_sq_contains,  // sq_contains
+    nullptr,                     // sq_inplace_concat
+    nullptr,                     // sq_inplace_repeat
+};
+
+PySequenceMethods wrpPye_sqms_ilist = {
+    wrpPye_bltp_icol_sq_length,
+    wrpPye_bltp_ilist_sq_concat,
+    wrpPye_bltp_ilist_sq_repeat,
+    wrpPye_bltp_ilist_sq_item,
+    nullptr,
+    wrpPye_bltp_ilist_sq_ssitem,
+    nullptr,
+    wrpPye_bltp_ilist_sq_contains,
+    wrpPye_bltp_ilist_sq_inplace_concat,
+    wrpPye_bltp_ilist_sq_inplace_repeat,
+};
+
+PyMappingMethods wrpPye_mpms_ilist = {
+    wrpPye_bltp_icol_sq_length,
+    wrpPye_bltp_ilist_mp_subscript,
+    wrpPye_bltp_ilist_mp_ssubscript,
+};
+
+PyGetSetDef wrpPye_gsds_icol[] = {
+    {"length", wrpPye_bltp_icol_length, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+namespace {
+
+PyMethodDef icol_methods[] = {
+    {"count", wrpPye_bltp_icol_count, METH_O, nullptr},
+    {"copy", wrpPye_bltp_icol_copy, METH_NOARGS, nullptr},
+    {"contains", wrpPye_bltp_icol_contains, METH_O, nullptr},
+    VELMOR_PROTOCOL_ROWS(kICol),
+};
+
+PyMethodDef ilist_methods[] = {
+    {"append", wrpPye_bltp_ilist_append, METH_O, nullptr},
+    {"insert", wrpPye_bltp_ilist_insert, METH_VARARGS, nullptr},
+    {"extend", wrpPye_bltp_ilist_extend, METH_O, nullptr},
+    {"remove", wrpPye_bltp_ilist_remove, METH_O, nullptr},
+    {"pop", wrpPye_bltp_ilist_pop, METH_VARARGS, nullptr},
+    {"clear", wrpPye_bltp_ilist_clear, METH_NOARGS, nullptr},
+    {"index", wrpPye_bltp_ilist_index_by, METH_VARARGS, nullptr},
+    {"count", wrpPye_bltp_ilist_count, METH_O, nullptr},
+    {"contains", wrpPye_bltp_ilist_contains, METH_O, nullptr},
+    {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPye_bltp_ilist_sort)),
+     METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"reverse", wrpPye_bltp_ilist_reverse, METH_NOARGS, nullptr},
+    {"copy", wrpPye_bltp_ilist_copy, METH_NOARGS, nullptr},
+    VELMOR_PROTOCOL_ROWS(kIList),
+};
+
+}  // namespace
+
+PyTypeObject wrpPye_tyds_icol = VELMOR_PROTOCOL_TYPE_EX(
+    "_IColWrapper", sizeof(PyClrObject), (fn_protocol_new<PyShProtocolInfo, kICol>), &wrpPye_sqms_icol,
+    nullptr, wrpPye_bltp_iterable_iter, nullptr, icol_methods, wrpPye_gsds_icol);
+
+PyTypeObject wrpPye_tyds_ilist = VELMOR_PROTOCOL_TYPE_EX(
+    "_IListWrapper", sizeof(PyClrObject), (fn_protocol_new<PyShProtocolInfo, kIList>), &wrpPye_sqms_ilist,
+    &wrpPye_mpms_ilist, wrpPye_bltp_iterable_iter, nullptr, ilist_methods, wrpPye_gsds_icol);
+
+// ---------------------------------------------------------------------------
+// Argument converters
+
+namespace {
+
+bool is_wrapper(PyObject* object) {
+    VariantArg unused = {0, 0};
+    return fn_protocol_wrapper_variant(object, &unused);
+}
+
+int pass(PyObject* object, VariantArg* arg, int32_t kind) {
+    arg->kind = kind;
+    arg->payload = reinterpret_cast<uintptr_t>(object);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" int wrpPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* arg) {
+    const int done = fn_protocol_convert_managed(object, arg, kICol);
+    if (done >= 0)
+        return done;
+    if (!is_wrapper(object) && PyShlObject_HasLength(object) && PyShlObject_HasIter(object))
+        return pass(object, arg, 2);
+    return fn_protocol_refuse(object, "List");
+}
+
+extern "C" int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg) {
+    const int done = fn_protocol_convert_managed(object, arg, kIList);
+    if (done >= 0)
+        return done;
+    if (!is_wrapper(object)) {
+        if (PyList_Check(object))
+            return pass(object, arg, 2);
+        if (is_sized_sequence(object))
+            return pass(object, arg, 3);
+    }
+    return fn_protocol_refuse(object, "List");
+}

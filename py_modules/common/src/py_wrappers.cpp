@@ -1,0 +1,673 @@
+// The engine of the generated enumerations, classes, interfaces and structs
+// and of the table-driven module builders.
+#include "py_wrappers.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "exchange_host.h"
+#include "object_host.h"
+
+using velmor::host::ExchangeHost;
+using velmor::host::ObjectHost;
+
+namespace {
+
+// One object per spec, made on first use and kept for the process.
+template <typename Value, typename Spec, typename Make>
+Value& per_spec(const Spec& spec, Make make) {
+    static std::unordered_map<const Spec*, std::unique_ptr<Value>> values;
+    auto found = values.find(&spec);
+    if (found == values.end())
+        found = values.emplace(&spec, make()).first;
+    return *found->second;
+}
+
+void free_handle(void* handle) {
+    if (handle != nullptr)
+        ExchangeHost::get_instance().free_instance(handle);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Enumerations
+
+PyShEnumHost::PyShEnumHost(const char* interop_class) : PyHostBase(interop_class) {
+    static const char* const members[] = {"btp_TypeOf",      "btp_CastTo",       "btp_ReInterpretObj",
+                                          "btp_AsUniEnum",   "btp_CastAs",       "btp_IsAssignable",
+                                          "btp_GetType"};
+    void* const slots[] = {&type_of, &cast_to,       &reinterpret_obj, &as_uni_enum,
+                           &cast_as, &is_assignable, &get_type};
+    bind(members, slots, 7);
+}
+
+PyShEnumHost& fn_enum_host(const PyShEnumSpec& spec) {
+    return per_spec<PyShEnumHost>(spec, [&] { return std::make_unique<PyShEnumHost>(spec.interop_class); });
+}
+
+bool fn_enum_invalidate(const PyShEnumSpec& spec) {
+    const PyHostState& state = per_spec<PyHostState>(spec, [&] {
+        auto state = std::make_unique<PyHostState>();
+        const PyShEnumHost& host = fn_enum_host(spec);
+        if (host.is_not_valid()) {
+            state->not_valid = true;
+            state->message = host.error_msg();
+        }
+        return state;
+    });
+    return fn_raise_host_state(state);
+}
+
+PyObject* fn_build_enum(const PyShEnumSpec& spec) {
+    PyObject* base = PyShImport_ImportType("enum", PyWrpIdTypeName_IntEnum);
+    if (base == nullptr)
+        return nullptr;
+    PyObject* members = PyTuple_New(spec.count);
+    for (int32_t i = 0; members != nullptr && i < spec.count; ++i) {
+        // The member's int is made before its name.
+        PyObject* value = PyLong_FromLong(spec.members[i].value);
+        PyObject* name = value != nullptr ? PyUnicode_FromString(spec.members[i].name) : nullptr;
+        PyObject* pair = name != nullptr ? Py_BuildValue("(NN)", name, value) : nullptr;
+        if (pair == nullptr) {
+            if (name == nullptr)
+                Py_XDECREF(value);
+            Py_CLEAR(members);
+            break;
+        }
+        PyTuple_SET_ITEM(members, i, pair);
+    }
+    PyObject* type = nullptr;
+    if (members != nullptr) {
+        type = PyObject_CallFunction(base, "sO", spec.name, members);
+        Py_DECREF(members);
+    }
+    Py_DECREF(base);
+    if (type == nullptr)
+        return nullptr;
+    *spec.slot = type;
+    PyObject* module_name = PyUnicode_FromString(spec.module);
+    if (module_name == nullptr || PyObject_SetAttrString(type, "__module__", module_name) < 0) {
+        Py_XDECREF(module_name);
+        Py_DECREF(type);
+        return nullptr;
+    }
+    Py_DECREF(module_name);
+    PyTypeObject* enum_type = reinterpret_cast<PyTypeObject*>(type);
+    if (!fn_set_castable_type_markattr(enum_type, Py_Ellipsis)) {
+        PyShlErr_TypeInitializationInternalError(kErrCastableMark, spec.qualified);
+        Py_DECREF(type);
+        return nullptr;
+    }
+    for (PyMethodDef* row = spec.helpers; row->ml_name != nullptr; ++row) {
+        const bool is_static = (row->ml_flags & METH_STATIC) != 0;
+        PyObject* descriptor = is_static ? PyShDescr_NewStaticMethod(enum_type, row)
+                                         : PyShDescr_NewInstanceMethod(enum_type, row);
+        if (descriptor == nullptr) {
+            Py_DECREF(type);
+            return nullptr;
+        }
+        if (PyDict_SetItemString(enum_type->tp_dict, row->ml_name, descriptor) < 0) {
+            PyShlErr_TypeInitializationInternalError(kErrExtraDescriptors, spec.qualified, row->ml_name);
+            Py_DECREF(descriptor);
+            Py_DECREF(type);
+            return nullptr;
+        }
+        Py_DECREF(descriptor);
+    }
+    PyType_Modified(enum_type);
+    return type;
+}
+
+int fn_enum_py_to_clr(const PyShEnumSpec& spec, PyObject* object, int32_t* value) {
+    PyObject* type = *spec.slot;
+    if (type == nullptr || !PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(type))) {
+        PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", spec.name, Py_TYPE(object)->tp_name);
+        return 0;
+    }
+    const long number = PyLong_AsLong(object);
+    if (number == -1 && PyErr_Occurred())
+        return 0;
+    *value = static_cast<int32_t>(number);
+    return 1;
+}
+
+PyObject* fn_enum_clr_to_py(const PyShEnumSpec& spec, int32_t value) {
+    PyObject* number = PyLong_FromLong(value);
+    if (number == nullptr)
+        return nullptr;
+    // The exact managed value: a member of that value, never a value the
+    // enumeration machinery made up.
+    PyObject* members = PyObject_GetAttrString(*spec.slot, "_value2member_map_");
+    PyObject* member = nullptr;
+    if (members != nullptr && PyDict_Check(members)) {
+        member = PyDict_GetItemWithError(members, number);
+        Py_XINCREF(member);
+    }
+    PyErr_Clear();
+    Py_XDECREF(members);
+    if (member == nullptr)
+        member = PyObject_CallOneArg(*spec.slot, number);  // ValueError for a non-member
+    Py_DECREF(number);
+    return member;
+}
+
+PyObject* fn_enum_type_of(const PyShEnumSpec& spec) {
+    if (fn_enum_invalidate(spec))
+        return nullptr;
+    void* type = nullptr;
+    const int32_t status = fn_enum_host(spec).type_of(&type);
+    return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
+}
+
+namespace {
+
+PyObject* enum_cast_result(const PyShEnumSpec& spec, int32_t status, int32_t value) {
+    if (PyErr_Occurred())
+        return nullptr;
+    if (status == 0)
+        return PyShCastOpResult_New(0, nullptr);
+    PyObject* member = fn_enum_clr_to_py(spec, value);
+    if (member == nullptr)
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
+    PyObject* result = PyShCastOpResult_New(status, member);
+    Py_DECREF(member);
+    return result;
+}
+
+// The member's integer for the managed side; false with the error pending.
+bool member_value(PyObject* member, int32_t* value) {
+    const long number = PyLong_AsLong(member);
+    if (number == -1 && PyErr_Occurred())
+        return false;
+    *value = static_cast<int32_t>(number);
+    return true;
+}
+
+}  // namespace
+
+PyObject* fn_enum_cast(const PyShEnumSpec& spec, PyObject* arg, bool as) {
+    if (fn_enum_invalidate(spec))
+        return nullptr;
+    int32_t value = 0;
+    int32_t status = 0;
+    if (as) {
+        void* handle = nullptr;
+        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+            return PyShCastOpResult_New(0, nullptr);
+        status = fn_enum_host(spec).cast_as(handle, &value);
+    } else {
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+            return PyShCastOpResult_New(0, nullptr);
+        status = fn_enum_host(spec).cast_to(&source, &value);
+    }
+    return enum_cast_result(spec, status, value);
+}
+
+PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& spec, PyObject* arg) {
+    if (fn_enum_invalidate(spec))
+        return nullptr;
+    void* handle = nullptr;
+    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
+        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                     Py_TYPE(arg)->tp_name);
+        return nullptr;
+    }
+    int32_t value = 0;
+    const int32_t status = fn_enum_host(spec).reinterpret_obj(handle, &value);
+    if (PyErr_Occurred())
+        return nullptr;
+    if (status == 0)
+        return fn_raise_unexpected_status("btp_ReInterpretObj", status);
+    return fn_enum_clr_to_py(spec, value);
+}
+
+PyObject* fn_enum_as_uni_enum(const PyShEnumSpec& spec, PyObject* member) {
+    if (fn_enum_invalidate(spec))
+        return nullptr;
+    int32_t value = 0;
+    if (!member_value(member, &value))
+        return nullptr;
+    void* boxed = nullptr;
+    const int32_t status = fn_enum_host(spec).as_uni_enum(value, &boxed);
+    return fn_handle_result(status, boxed, "btp_AsUniEnum", wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
+}
+
+PyObject* fn_enum_is_assignable(const PyShEnumSpec& spec, PyObject* arg) {
+    if (fn_enum_invalidate(spec))
+        return nullptr;
+    void* handle = nullptr;
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+        Py_RETURN_FALSE;
+    const int32_t assignable = fn_enum_host(spec).is_assignable(handle);
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyBool_FromLong(assignable != 0);
+}
+
+PyObject* fn_enum_get_type(const PyShEnumSpec& spec, PyObject* member) {
+    if (fn_enum_invalidate(spec))
+        return nullptr;
+    int32_t value = 0;
+    if (!member_value(member, &value))
+        return nullptr;
+    void* type = nullptr;
+    const int32_t status = fn_enum_host(spec).get_type(value, &type);
+    return fn_handle_result(status, type, "btp_GetType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
+}
+
+// ---------------------------------------------------------------------------
+// Classes, interfaces, structs
+
+PyShClassHost::PyShClassHost(const char* interop_class, const char* const* members, size_t count)
+    : PyHostBase(interop_class), slots_(count, nullptr) {
+    std::vector<void*> addresses(count);
+    for (size_t i = 0; i < count; ++i)
+        addresses[i] = &slots_[i];
+    bind(members, addresses.data(), count);
+}
+
+PyShClassHost& fn_class_host(const PyShClassSpec& spec) {
+    return per_spec<PyShClassHost>(spec, [&] {
+        return std::make_unique<PyShClassHost>(spec.interop_class, spec.members, spec.member_count);
+    });
+}
+
+namespace {
+
+const PyHostState& class_state(const PyShClassSpec& spec) {
+    return per_spec<PyHostState>(spec, [&] {
+        auto own = [](const PyShClassSpec& s, std::string& message) {
+            const PyShClassHost& host = fn_class_host(s);
+            if (!host.is_not_valid())
+                return false;
+            message = host.error_msg();
+            return true;
+        };
+        auto state = std::make_unique<PyHostState>();
+        if (own(spec, state->message)) {
+            state->not_valid = true;
+            return state;
+        }
+        for (size_t i = 0; i < spec.depend_count; ++i) {
+            if (spec.depends[i](state->message)) {
+                state->not_valid = true;
+                state->chained = true;
+                break;
+            }
+        }
+        return state;
+    });
+}
+
+// The cast helpers are the host's last members: (TypeOf, CastTo,
+// [ReInterpretObj,] CastAs, IsAssignable).
+struct CastSlots {
+    void* type_of;
+    void* cast_to;
+    void* reinterpret_obj;
+    void* cast_as;
+    void* is_assignable;
+};
+
+bool has_reinterpret(const PyShClassSpec& spec) {
+    return spec.kind != PyShTypeKind::Interface;
+}
+
+bool takes_variant(const PyShClassSpec& spec) {
+    return spec.kind == PyShTypeKind::Interface || spec.kind == PyShTypeKind::Struct;
+}
+
+CastSlots cast_slots(const PyShClassSpec& spec) {
+    const PyShClassHost& host = fn_class_host(spec);
+    const size_t n = spec.member_count;
+    if (has_reinterpret(spec))
+        return {host.slot(n - 5), host.slot(n - 4), host.slot(n - 3), host.slot(n - 2), host.slot(n - 1)};
+    return {host.slot(n - 4), host.slot(n - 3), nullptr, host.slot(n - 2), host.slot(n - 1)};
+}
+
+// Wraps a cast's result handle as exactly the type; null gives None.
+PyObject* wrap_as(const PyShClassSpec& spec, void* handle) {
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, spec.type);
+}
+
+}  // namespace
+
+bool fn_class_is_not_valid(const PyShClassSpec& spec, std::string& message) {
+    const PyHostState& state = class_state(spec);
+    if (state.not_valid)
+        message = state.message;
+    return state.not_valid;
+}
+
+bool fn_class_invalidate(const PyShClassSpec& spec) {
+    return fn_raise_host_state(class_state(spec));
+}
+
+PyObject* fn_class_new(const PyShClassSpec& spec, PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    if (fn_class_invalidate(spec))
+        return nullptr;
+    return PyType_GenericNew(type, args, kwargs);
+}
+
+namespace {
+
+int refuse(const PyShClassSpec& spec, PyObject* object) {
+    PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", spec.name, Py_TYPE(object)->tp_name);
+    return 0;
+}
+
+}  // namespace
+
+int fn_class_py_to_clr(const PyShClassSpec& spec, PyObject* object, void** handle) {
+    if (object == Py_None) {
+        *handle = nullptr;
+        return 1;
+    }
+    if (PyObject_TypeCheck(object, spec.type)) {
+        *handle = clr_handle(object);
+        return 1;
+    }
+    void* candidate = nullptr;
+    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &candidate)) {
+        if (fn_class_invalidate(spec))
+            return 0;
+        auto is_assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(spec).is_assignable);
+        const int32_t assignable = is_assignable(candidate);
+        if (PyErr_Occurred())
+            PyErr_Clear();  // the conversion error below replaces it
+        else if (assignable != 0) {
+            *handle = candidate;
+            return 1;
+        }
+    }
+    return refuse(spec, object);
+}
+
+int fn_variant_py_to_clr(const PyShClassSpec& spec, PyObject* object, VariantArg* arg) {
+    const bool is_struct = spec.kind == PyShTypeKind::Struct;
+    if (object == Py_None && !is_struct) {
+        arg->kind = 0;
+        arg->payload = 0;
+        return 1;
+    }
+    if (Py_TYPE(object) == spec.type) {
+        arg->kind = is_struct ? 1 : 0;
+        arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
+        return 1;
+    }
+    int32_t kind = 0;
+    if (!is_struct && fn_is_this_module_clr_instance(object, &kind) &&
+        fn_contains_additional_ifc_markattr(object, spec.type)) {
+        arg->kind = kind;
+        arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
+        return 1;
+    }
+    VariantArg candidate = {0, 0};
+    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
+        if (fn_class_invalidate(spec))
+            return 0;
+        auto is_assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(spec).is_assignable);
+        const int32_t assignable = is_assignable(&candidate);
+        if (PyErr_Occurred())
+            PyErr_Clear();
+        else if (assignable != 0) {
+            *arg = candidate;
+            return 1;
+        }
+    }
+    return refuse(spec, object);
+}
+
+PyObject* fn_class_type_of(const PyShClassSpec& spec) {
+    if (fn_class_invalidate(spec))
+        return nullptr;
+    void* type = nullptr;
+    const int32_t status = reinterpret_cast<int32_t (*)(void**)>(cast_slots(spec).type_of)(&type);
+    return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
+}
+
+PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as) {
+    if (fn_class_invalidate(spec))
+        return nullptr;
+    const CastSlots slots = cast_slots(spec);
+    void* result = nullptr;
+    int32_t status = 0;
+    if (!as) {
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+            return PyShCastOpResult_New(0, nullptr);
+        status = reinterpret_cast<int32_t (*)(VariantArg*, void**)>(slots.cast_to)(&source, &result);
+    } else if (takes_variant(spec)) {
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
+            return PyShCastOpResult_New(0, nullptr);
+        status = reinterpret_cast<int32_t (*)(VariantArg*, void**)>(slots.cast_as)(&source, &result);
+    } else {
+        void* handle = nullptr;
+        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+            return PyShCastOpResult_New(0, nullptr);
+        status = reinterpret_cast<int32_t (*)(void*, void**)>(slots.cast_as)(handle, &result);
+    }
+    if (PyErr_Occurred() || status == 0) {
+        free_handle(result);
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(0, nullptr);
+    }
+    PyObject* value = wrap_as(spec, result);
+    if (value == nullptr)
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
+    PyObject* cast = PyShCastOpResult_New(status, value);
+    Py_DECREF(value);
+    return cast;
+}
+
+PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg) {
+    if (!has_reinterpret(spec))
+        return fn_protocol_reinterpret_obj(spec.type, arg);
+    if (fn_class_invalidate(spec))
+        return nullptr;
+    void* handle = nullptr;
+    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
+        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                     Py_TYPE(arg)->tp_name);
+        return nullptr;
+    }
+    void* result = nullptr;
+    const int32_t status =
+        reinterpret_cast<int32_t (*)(void*, void**)>(cast_slots(spec).reinterpret_obj)(handle, &result);
+    if (PyErr_Occurred()) {
+        free_handle(result);
+        return nullptr;
+    }
+    if (status == 0) {
+        free_handle(result);
+        return fn_raise_unexpected_status("btp_ReInterpretObj", status);
+    }
+    return wrap_as(spec, result);
+}
+
+PyObject* fn_class_is_assignable(const PyShClassSpec& spec, PyObject* arg) {
+    if (fn_class_invalidate(spec))
+        return nullptr;
+    int32_t assignable = 0;
+    if (takes_variant(spec)) {
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
+            Py_RETURN_FALSE;
+        assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(spec).is_assignable)(&source);
+    } else {
+        void* handle = nullptr;
+        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+            Py_RETURN_FALSE;
+        assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(spec).is_assignable)(handle);
+    }
+    if (PyErr_Occurred())
+        return nullptr;
+    return PyBool_FromLong(assignable != 0);
+}
+
+extern "C" PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {
+    void* type = nullptr;
+    const int32_t status = ObjectHost::get_instance().get_stc_type(clr_handle(self), &type);
+    return fn_handle_result(status, type, "GetStcType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
+}
+
+// ---------------------------------------------------------------------------
+// Module builders
+
+bool fn_publish_capsule(PyObject* module, const PyShCapsuleSpec& capsule) {
+    capsule.table[0] = capsule.entry0;
+    capsule.table[1] = capsule.entry1;
+    PyObject* object = PyCapsule_New(capsule.table, capsule.name, nullptr);
+    if (object == nullptr || PyModule_AddObject(module, capsule.attribute, object) < 0) {
+        PyShlErr_ModuleInitializationInternalError(kErrAddCapsule, PyModule_GetName(module), capsule.name);
+        Py_XDECREF(object);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+const char* module_name(PyObject* module) {
+    const char* name = PyModule_GetName(module);
+    if (name == nullptr) {
+        PyErr_Clear();
+        return "?";
+    }
+    return name;
+}
+
+bool add_type_marks(const PyShModuleType& entry) {
+    PyTypeObject* type = entry.spec->type;
+    if (entry.interface_count > 0) {
+        PyObject* set = PySet_New(nullptr);
+        for (size_t i = 0; set != nullptr && i < entry.interface_count; ++i) {
+            if (PySet_Add(set, reinterpret_cast<PyObject*>(entry.interfaces[i])) < 0)
+                Py_CLEAR(set);
+        }
+        if (set == nullptr || PyDict_SetItem(type->tp_dict, PyWrpIdMarkattr_AdditionalInterfaces, set) < 0) {
+            Py_XDECREF(set);
+            PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
+            return false;
+        }
+        Py_DECREF(set);
+        set = PySet_New(nullptr);
+        for (size_t i = 0; set != nullptr && i < entry.interface_count; ++i) {
+            if (PySet_Add(set, reinterpret_cast<PyObject*>(entry.interfaces[i])) < 0)
+                Py_CLEAR(set);
+        }
+        if (set == nullptr || PyDict_SetItem(type->tp_dict, PyWrpIdMarkattr_ImplicitInterfaces, set) < 0) {
+            Py_XDECREF(set);
+            PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
+            return false;
+        }
+        Py_DECREF(set);
+    }
+    const bool host_marked = entry.spec->kind == PyShTypeKind::Struct ? fn_set_stc_type_host_markattr(type)
+                                                                       : fn_set_obj_type_host_markattr(type);
+    if (!host_marked) {
+        PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
+        return false;
+    }
+    if (!fn_set_castable_type_markattr(type, Py_None)) {
+        PyShlErr_TypeInitializationInternalError(kErrCastableMark, type->tp_name);
+        return false;
+    }
+    return true;
+}
+
+bool add_module_type(PyObject* module, const PyShModuleType& entry) {
+    PyTypeObject* type = entry.spec->type;
+    fn_register_wrapper_type(entry.map_key, type);
+    if (!add_type_marks(entry))
+        return false;
+    if (entry.outer != nullptr) {
+        if (PyDict_SetItemString(entry.outer->tp_dict, entry.attribute, reinterpret_cast<PyObject*>(type)) < 0) {
+            PyShlErr_TypeInitializationInternalError(kErrAddObject, entry.outer->tp_name, type->tp_name);
+            return false;
+        }
+        PyType_Modified(entry.outer);
+    } else {
+        Py_INCREF(type);
+        if (PyModule_AddObject(module, entry.attribute, reinterpret_cast<PyObject*>(type)) < 0) {
+            PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), type->tp_name);
+            Py_DECREF(type);
+            return false;
+        }
+    }
+    if (entry.installer != nullptr && entry.installer() < 0)
+        return false;
+    return entry.capsule == nullptr || fn_publish_capsule(module, *entry.capsule);
+}
+
+bool ready(PyTypeObject* type) {
+    if (PyType_Ready(type) < 0) {
+        PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PyObject* fn_build_module(const PyShModuleSpec& spec) {
+    PyObject* module = PyModule_Create2(spec.definition, 1013);
+    if (module == nullptr) {
+        PyShlErr_ModuleInitializationInternalError(kErrCreateModule, spec.definition->m_name);
+        return nullptr;
+    }
+    auto fail = [&] {
+        Py_DECREF(module);
+        return nullptr;
+    };
+    if (spec.root && (PyShModule_AddType(module, &PyShFieldDescr_Type, "_FieldDescrType") < 0 ||
+                      PyShModule_AddType(module, &PyShMixMethodDescr_Type, "_MixMethodDescrType") < 0))
+        return fail();
+    for (size_t i = 0; i < spec.submodule_count; ++i) {
+        PyObject* child = spec.submodules[i].builder();
+        if (child == nullptr)
+            return fail();
+        if (PyModule_AddObject(module, spec.submodules[i].attribute, child) < 0) {
+            PyShlErr_ModuleInitializationInternalError(kErrAddSubModule, module_name(module), module_name(child));
+            Py_DECREF(child);
+            return fail();
+        }
+        // Dotted imports of the sub-modules work too.
+        if (PyDict_SetItemString(PyImport_GetModuleDict(), module_name(child), child) < 0)
+            return fail();
+    }
+    for (size_t i = 0; i < spec.ready_first_count; ++i) {
+        if (!ready(spec.ready_first[i]))
+            return fail();
+    }
+    for (size_t i = 0; i < spec.type_count; ++i) {
+        if (!ready(spec.types[i].spec->type))
+            return fail();
+    }
+    if (spec.ready_value_types != nullptr && spec.ready_value_types() < 0)
+        return fail();
+    for (size_t i = 0; i < spec.enum_count; ++i) {
+        const PyShModuleEnum& entry = spec.enums[i];
+        PyObject* type = entry.builder();
+        if (type == nullptr) {
+            PyShlErr_TypeInitializationInternalError(kErrBuildEnum, entry.spec->qualified);
+            return fail();
+        }
+        if (PyModule_AddObject(module, entry.spec->name, type) < 0) {
+            PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), entry.spec->qualified);
+            Py_DECREF(type);
+            return fail();
+        }
+        if (!fn_publish_capsule(module, *entry.capsule))
+            return fail();
+    }
+    for (size_t i = 0; i < spec.type_count; ++i) {
+        if (!add_module_type(module, spec.types[i]))
+            return fail();
+    }
+    if (spec.add_value_types != nullptr && spec.add_value_types(module) < 0)
+        return fail();
+    return module;
+}

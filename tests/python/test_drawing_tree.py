@@ -1,0 +1,224 @@
+"""The module tree of velmor.gravia: sub-modules, types, marks, enumerations
+and capsules, checked against the type description and the contract."""
+import ctypes
+import importlib
+import pathlib
+import sys
+import tomllib
+
+import pytest
+
+import velmor_standin as kit
+from startup import load_error, start
+
+DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "gravia"
+MODULES = {}
+for path in sorted(DESCRIPTION.glob("*.toml")):
+    data = tomllib.loads(path.read_text())
+    MODULES[data["module"]["name"]] = data
+SUBMODULES = ["text", "drawing2d", "design", "printing", "imaging"]
+ENUMS = [(name, e) for name, data in MODULES.items() for e in data.get("enum", [])]
+TYPES = [(name, t) for name, data in MODULES.items() for t in data.get("type", [])
+         if t["kind"] != "value_type"]
+STATIC_CLASSES = ["Brushes", "Pens", "SystemFonts", "SystemPens", "SystemBrushes",
+                  "BufferedGraphicsManager", "SystemIcons", "ColorTranslator", "SystemColors"]
+
+
+@pytest.fixture(scope="module")
+def modules(gravia):
+    return {name: importlib.import_module(name) for name in MODULES}
+
+
+def capsule_name(capsule):
+    get_name = ctypes.pythonapi.PyCapsule_GetName
+    get_name.argtypes = [ctypes.py_object]
+    get_name.restype = ctypes.c_char_p
+    return get_name(capsule).decode()
+
+
+def capsule_table(capsule, size=2):
+    get_pointer = ctypes.pythonapi.PyCapsule_GetPointer
+    get_pointer.argtypes = [ctypes.py_object, ctypes.c_char_p]
+    get_pointer.restype = ctypes.c_void_p
+    address = get_pointer(capsule, capsule_name(capsule).encode())
+    return (ctypes.c_void_p * size).from_address(address)
+
+
+def test_sub_modules_in_order_and_importable(gravia, modules):
+    for short in SUBMODULES:
+        module = getattr(gravia, short)
+        assert module is sys.modules[f"velmor.gravia.{short}"] is modules[f"velmor.gravia.{short}"]
+        assert module.__name__ == f"velmor.gravia.{short}"
+    from velmor.gravia.drawing2d import CombineMode  # noqa: F401
+
+
+def test_root_module_counts(gravia):
+    names = vars(gravia)
+    types = [n for n, v in names.items() if isinstance(v, type) and v.__module__ == "velmor.gravia"
+             and not n.startswith("_")]
+    enums = [n for n in types if issubclass(names[n], int)]
+    capsules = [n for n in names if n.startswith("_C_APIT")]
+    assert len(enums) == 11
+    assert len(types) - len(enums) == 40
+    assert len(capsules) == 51
+    assert [n for n in names if n in SUBMODULES] == SUBMODULES
+
+
+@pytest.mark.parametrize("module_name, enum", ENUMS, ids=[e["name"] for _, e in ENUMS])
+def test_enumeration_members_and_capsule(modules, module_name, enum):
+    module = modules[module_name]
+    t = getattr(module, enum["name"])
+    assert t.__module__ == module_name and t.__name__ == enum["name"]
+    assert list((n, m.value) for n, m in t.__members__.items()) == [tuple(m) for m in enum["members"]]
+    assert len(t.__members__) == enum["count"]
+    assert t.__dict__["_velmor_clr_castable_obj"] is Ellipsis
+    assert "_velmor_clr_host" not in t.__dict__
+    capsule = getattr(module, "_C_APIT_" + enum["name"])
+    assert capsule_name(capsule) == f"{module_name}._C_APIT_{enum['name']}"
+
+
+@pytest.mark.parametrize("module_name, spec", TYPES, ids=[t["name"] for _, t in TYPES])
+def test_types_marks_bases_and_capsules(modules, module_name, spec):
+    module = modules[module_name]
+    if "nested_in" in spec:
+        outer = getattr(module, spec["nested_in"])
+        t = outer.__dict__[spec["name"]]
+        assert not hasattr(module, spec["name"])
+        assert t.__qualname__ == spec["name"] and t.__module__ == f"{module_name}.{spec['nested_in']}"
+        attribute = f"_C_APIT_{spec['nested_in']}+{spec['name']}"
+    else:
+        t = getattr(module, spec["name"])
+        assert t.__module__ == module_name
+        attribute = f"_C_APIT_{spec['name']}"
+    assert t.__dict__["_velmor_clr_host"] is (Ellipsis if spec["kind"] == "struct" else None)
+    assert t.__dict__["_velmor_clr_castable_obj"] is None
+    interfaces = spec.get("interfaces", [])
+    if interfaces:
+        names = {i.__name__ for i in t.__dict__["_additional_interfaces"]}
+        assert names == set(interfaces)
+        assert t.__dict__["_implicit_interfaces"] == t.__dict__["_additional_interfaces"]
+    else:
+        assert "_additional_interfaces" not in t.__dict__
+    if "base" in spec:
+        assert t.__base__.__name__ == spec["base"]
+    else:
+        assert t.__base__ is object
+    if spec["kind"] == "static_class":
+        assert not hasattr(module, attribute)
+    else:
+        assert capsule_name(getattr(module, attribute)) == f"{module_name}.{attribute}"
+    with pytest.raises(TypeError):
+        class Sub(t):
+            pass
+
+
+def test_contract_examples(gravia, modules):
+    d2 = modules["velmor.gravia.drawing2d"]
+    imaging = modules["velmor.gravia.imaging"]
+    for brush in (d2.HatchBrush, d2.LinearGradientBrush, d2.PathGradientBrush, gravia.SolidBrush,
+                  gravia.TextureBrush):
+        assert issubclass(brush, gravia.Brush)
+    assert issubclass(imaging.Metafile, gravia.Image) and issubclass(gravia.Bitmap, gravia.Image)
+    printing = modules["velmor.gravia.printing"]
+    assert printing.PrinterSettings.PaperSizeCollection.__name__ == "PaperSizeCollection"
+    assert not hasattr(printing, "PaperSizeCollection")
+    assert hasattr(printing, "_C_APIT_PrinterSettings+PaperSizeCollection")
+    from velmor.gravia._wrpgen import _interop
+    design = modules["velmor.gravia.design"]
+    assert issubclass(design.CategoryNameCollection, _interop._RoColBaseWrapper)
+    assert gravia.Graphics.__dict__["_additional_interfaces"] == {gravia.IDeviceContext,
+                                                                 _interop._IDisposableWrapper}
+    assert not hasattr(gravia, "_C_APIT_Brushes") and not hasattr(gravia, "_C_APIT_SystemColors")
+    assert hasattr(gravia, "_C_APIT_StringFormat")
+    assert not hasattr(gravia, "_C_APIT_GraphicsPath")
+    assert capsule_name(d2._C_APIT_GraphicsPath) == "velmor.gravia.drawing2d._C_APIT_GraphicsPath"
+    assert capsule_name(getattr(gravia, "_C_APIT_FontConverter+FontNameConverter")) == (
+        "velmor.gravia._C_APIT_FontConverter+FontNameConverter")
+
+
+class TestEnumerationConverters:
+    @pytest.fixture(scope="class")
+    def font_style(self, gravia):
+        table = capsule_table(gravia._C_APIT_FontStyle)
+        to_clr = ctypes.PYFUNCTYPE(ctypes.c_int, ctypes.py_object, ctypes.POINTER(ctypes.c_int32))(table[0])
+        to_py = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.c_int32)(table[1])
+        return to_clr, to_py
+
+    def test_entry_0_takes_only_members(self, gravia, font_style):
+        to_clr, _ = font_style
+        value = ctypes.c_int32(-7)
+        assert to_clr(gravia.FontStyle.BOLD, ctypes.byref(value)) == 1 and value.value == 1
+        for wrong, name in ((1, "int"), (gravia.GraphicsUnit.PIXEL, "GraphicsUnit"), (None, "NoneType")):
+            value = ctypes.c_int32(-7)
+            with pytest.raises(TypeError) as raised:
+                to_clr(wrong, ctypes.byref(value))
+            assert str(raised.value) == f"can't build FontStyle value from '{name}'"
+            assert value.value == -7
+
+    def test_entry_1_gives_the_member(self, gravia, font_style):
+        _, to_py = font_style
+        assert to_py(2) is gravia.FontStyle.ITALIC
+        with pytest.raises(ValueError):
+            to_py(1000)
+
+
+class TestEnumerationHelpers:
+    def test_helpers(self, gravia, standin):
+        import velmor.quenda as quenda
+
+        style = gravia.FontStyle
+        assert style.BOLD._cast_from(5).status == 0
+        managed = style._type_of()
+        assert type(managed) is quenda.Type
+        assert kit.object_info(managed.handle)["properties"]["name"] == "System.Drawing.FontStyle"
+        boxed = style.ITALIC._as_uni_enum()
+        assert type(boxed) is quenda.Enum
+        assert kit.object_info(boxed.handle)["properties"]["enum_value"] == 2
+        member_type = style.BOLD.get_type()  # keeps its handle alive
+        assert kit.object_info(member_type.handle)["properties"]["name"] == "System.Drawing.FontStyle"
+        box = kit.object_wrapper(kit.new_object("System.Drawing.FontStyle", enum_value=4))
+        result = style._cast_to(box)
+        assert (result.status, result.value) == (1, style.UNDERLINE)
+        assert style._cast_as(box).value is style.UNDERLINE
+        assert style._is_assignable(box) is True and style._is_assignable(None) is False
+        assert style._cast_to(7).status == 0
+        with pytest.raises(TypeError, match=r"^_reinterpret_obj\(\) expects a .Net Object argument, got a int object$"):
+            style._reinterpret_obj(3)
+
+
+class TestClassHelpers:
+    def test_no_constructor_yet(self, gravia):
+        with pytest.raises(TypeError, match="^type has no available constructor$"):
+            gravia.Brush()
+
+    def test_casts_through_the_stand_in(self, gravia, standin):
+        solid = kit.object_wrapper(kit.new_object("System.Drawing.SolidBrush",
+                                                  interfaces="System.Drawing.Brush,System.IDisposable"))
+        result = gravia.Brush._cast_to(solid)
+        assert result.status == 1 and type(result.value) is gravia.Brush
+        assert gravia.SolidBrush._is_assignable(solid) is True
+        assert gravia.Pen._is_assignable(solid) is False
+        with pytest.raises(RuntimeError, match="InvalidCastException"):
+            gravia.Pen._cast_to(solid)
+        assert gravia.Pen._cast_as(solid).value is None
+        with pytest.raises(TypeError, match=r"^cannot convert from  'int' to 'velmor.gravia.IDeviceContext'$"):
+            gravia.IDeviceContext._reinterpret_obj(1)
+
+
+def test_a_failing_enumeration_builder_stops_the_build():
+    report = start(before="""
+        import enum
+        real = enum.IntEnum
+        def failing(name, members, **kw):
+            if name == "PaperKind":
+                raise ValueError("no paper")
+            return real(name, members, **kw)
+        enum.IntEnum = failing
+    """)
+    assert not report["ok"]
+    assert report["error"] == load_error(-1006)
+    assert report["chain"][:2] == [
+        ["ImportError", "Type initialization internal error (-1013) <velmor.gravia.printing.PaperKind>"],
+        ["ValueError", "no paper"],
+    ]
+    assert not any(m.startswith("velmor.gravia") for m in report["modules"])
