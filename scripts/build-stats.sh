@@ -11,7 +11,10 @@ start=$(date +%s.%N)
 cmake --build "$build" -j "$(nproc)" >/dev/null
 end=$(date +%s.%N)
 /usr/bin/python3 -c "import sys; print(f'clean build: {float(sys.argv[2]) - float(sys.argv[1]):.1f} s on {sys.argv[3]} cores')" "$start" "$end" "$(nproc)"
+stripped="$(mktemp)"
 for module in "$build"/python/velmor/*.so; do
+  strip -o "$stripped" "$module"
   printf '%s: %s bytes (%s stripped)\n' "$(basename "$module")" "$(stat -c %s "$module")" \
-    "$(strip -o /dev/stdout "$module" | wc -c)"
+    "$(stat -c %s "$stripped")"
 done
+rm -f "$stripped"

@@ -100,10 +100,11 @@ class TestArrayAndArrayListAlike:
         assert [member for member, _ in calls() if member != "SqLength"] == ["MpSetItems"]
         assert list(managed) == ["a", 1, 2]
 
-    @pytest.mark.parametrize("other", [["d"], ("d",), range(1), iter(["d"])], ids=["list", "tuple", "range", "iter"])
+    @pytest.mark.parametrize("other", [lambda: ["d"], lambda: ("d",), lambda: range(1), lambda: iter(["d"])],
+                             ids=["list", "tuple", "range", "iter"])
     def test_plus(self, make, other):
         managed = make(*ABC)
-        result = managed + other
+        result = managed + other()
         assert type(result) is list and len(result) == 4 and result[:3] == list(ABC)
         assert list(managed) == list(ABC)
 

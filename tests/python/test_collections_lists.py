@@ -328,6 +328,12 @@ class TestMethods:
         with pytest.raises(ValueError, match="^value is not in list$"):
             managed.index(*args)
 
+    @pytest.mark.parametrize("args", [("b", 2**40), ("b", 0, 2**31)])
+    def test_index_bounds_beyond_32_bits(self, pair, args):
+        managed, _ = pair
+        with pytest.raises(IndexError, match="^list index out of range$"):
+            managed.index(*args)
+
     @pytest.mark.parametrize("value", ["b", 10, None, "absent", 10.0])
     @pytest.mark.parametrize("wrapper", [ilist, icol])
     def test_count_and_membership(self, gravia, live, wrapper, value):
@@ -590,3 +596,85 @@ def test_a_collection_host_that_cannot_bind_blocks_lists_but_not_enumerables():
     assert report["list"] == ["one or more refereced type is not initialized", text]
     assert report["collection"] == [text, "None"]
     assert report["iterable"] == ["a"]
+
+
+class TestCallbacksForManagedCode:
+    """Entries of the iteration, collection, list and sequence groups, called
+    as the managed side calls them (new references are handed over)."""
+
+    @pytest.fixture
+    def fn(self, gravia):
+        import ctypes
+        from managed_collections import product_function
+
+        return lambda name, restype, *argtypes: product_function(name, restype, *argtypes)
+
+    @staticmethod
+    def new_reference(obj):
+        import ctypes
+
+        ctypes.pythonapi.Py_IncRef(ctypes.py_object(obj))
+        return obj
+
+    def test_list_entries(self, fn):
+        import ctypes
+        from managed_collections import VariantArg
+
+        P, I, V = ctypes.py_object, ctypes.c_int32, ctypes.POINTER(VariantArg)
+        items = [1, "b", None]
+        record = VariantArg(-1, 0)
+        assert fn("fn_clbk_olist_get_item", I, P, I, V)(items, 1, ctypes.byref(record)) == 0
+        assert (record.kind, record.payload) == (3, id(items[1]))
+        with pytest.raises(IndexError, match="^list index out of range$"):
+            fn("fn_clbk_olist_get_item", I, P, I, V)(items, 3, ctypes.byref(record))
+        item = object()
+        before = sys.getrefcount(item)
+        with pytest.raises(IndexError):
+            fn("fn_clbk_olist_set_item", I, P, I, P)(items, -1, self.new_reference(item))
+        assert sys.getrefcount(item) == before  # consumed on the failure path too
+        assert fn("fn_clbk_olist_add", ctypes.c_ssize_t, P, P)(items, self.new_reference("d")) == 4
+        assert fn("fn_clbk_olist_index_of", I, P, P)(items, self.new_reference("zz")) == -1
+        assert fn("fn_clbk_olist_contains", I, P, P)(items, self.new_reference("zz")) == 0
+        assert fn("fn_clbk_olist_index_of", I, P, P)(items, self.new_reference("d")) == 3
+        assert fn("fn_clbk_olist_insert", I, P, I, P)(items, -100, self.new_reference(0)) == 0
+        assert items == [0, 1, "b", None, "d"]
+
+    def test_fast_lists_are_valid_lists_while_they_are_filled(self, fn):
+        import ctypes
+
+        out = ctypes.py_object()
+        make = fn("fn_clbk_ucol_create_fast_list", ctypes.c_void_p, ctypes.c_int32,
+                  ctypes.POINTER(ctypes.py_object))
+        slots = make(2, ctypes.byref(out))
+        made = out.value
+        ctypes.pythonapi.Py_DecRef(ctypes.py_object(made))  # the out slot's own reference
+        assert made == [None, None]
+        set_item = fn("fn_clbk_olist_set_fast_item", None, ctypes.c_void_p, ctypes.c_int32,
+                      ctypes.py_object)
+        set_item(slots, 1, self.new_reference("x"))
+        assert made == [None, "x"]
+
+    def test_iteration_and_plain_collection_entries(self, fn):
+        import ctypes
+        from managed_collections import VariantArg
+
+        P = ctypes.py_object
+        step = fn("fn_clbk_iter_next", ctypes.c_int32, P, ctypes.POINTER(P), ctypes.POINTER(VariantArg))
+        out, record = P(), VariantArg(-1, 0)
+        iterator = iter([7])
+        assert step(iterator, ctypes.byref(out), ctypes.byref(record)) == 0 and record.kind == 6
+        assert step(iterator, ctypes.byref(out), ctypes.byref(record)) == 1
+        assert fn("fn_clbk_ucol_sequence_length", ctypes.c_ssize_t, P)(range(4)) == 4
+        assert fn("fn_clbk_ucol_object_length", ctypes.c_ssize_t, P)({"a": 1}) == 1
+        with pytest.raises(TypeError, match="^'int' object is not iterable$"):
+            fn("fn_clbk_ucol_get_enumerator", P, P)(5)
+        with pytest.raises(IndexError, match="^pop index out of range$"):
+            fn("fn_clbk_ucol_remove_at", ctypes.c_int32, P, ctypes.c_int32)([1], 5)
+
+    def test_sequence_entries(self, fn):
+        import ctypes
+
+        P, I = ctypes.py_object, ctypes.c_int32
+        assert fn("fn_clbk_oseq_index_of", I, P, P)(("a", "b"), self.new_reference("b")) == 1
+        assert fn("fn_clbk_oseq_index_of", I, P, P)(("a", "b"), self.new_reference("c")) == -1
+        assert fn("fn_clbk_oseq_contains", I, P, P)(range(3), self.new_reference(2)) == 1

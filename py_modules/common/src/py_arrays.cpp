@@ -483,7 +483,7 @@ PyObject* arrlist_extend(PyObject* self, PyObject* other) {
             Py_RETURN_NONE;
     }
     if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
-        PyObject* fast = PySequence_Fast(other, "argument must be iterable");
+        PyObject* fast = fn_fast_snapshot(other, "argument must be iterable");
         if (fast == nullptr)
             return nullptr;
         const Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);

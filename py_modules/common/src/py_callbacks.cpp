@@ -278,20 +278,6 @@ extern "C" VELMOR_API int32_t fn_clbk_oseq_index_of(PyObject* sequence, PyObject
     return found_index(found);
 }
 
-extern "C" {
-VELMOR_API int32_t fn_clbk_rawio_write(PyObject* file, const void* data, int32_t length);
-VELMOR_API int32_t fn_clbk_rawio_write_byte(PyObject* file, int32_t value);
-VELMOR_API int32_t fn_clbk_rawio_read(PyObject* file, void* data, int32_t length);
-VELMOR_API int32_t fn_clbk_rawio_readbyte(PyObject* file);
-VELMOR_API int64_t fn_clbk_rawio_seek(PyObject* file, int64_t offset, int32_t origin);
-VELMOR_API int32_t fn_clbk_rawio_flush(PyObject* file);
-VELMOR_API void fn_clbk_rawio_close(PyObject* file);
-VELMOR_API int32_t fn_clbk_rawio_readable(PyObject* file);
-VELMOR_API int32_t fn_clbk_rawio_writable(PyObject* file);
-VELMOR_API int32_t fn_clbk_rawio_seekable(PyObject* file);
-VELMOR_API int64_t fn_clbk_rawio_tell(PyObject* file);
-VELMOR_API int64_t fn_clbk_rawio_length(PyObject* file);
-}
 
 namespace {
 

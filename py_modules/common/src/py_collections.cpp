@@ -143,6 +143,14 @@ PyObject* none_or_null() {
 // ---------------------------------------------------------------------------
 // Shared helpers
 
+PyObject* fn_fast_snapshot(PyObject* sequence, const char* message) {
+    // A list is copied: converting its items and the managed calls between
+    // them may run Python code that changes it.
+    if (PyList_CheckExact(sequence))
+        return PyList_GetSlice(sequence, 0, PY_SSIZE_T_MAX);
+    return PySequence_Fast(sequence, message);
+}
+
 bool fn_variant_of(PyObject* value, VariantArg* variant) {
     variant->kind = 0;
     variant->payload = 0;
@@ -299,7 +307,7 @@ PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PySh
     PyObject* fast = nullptr;
     Py_ssize_t size = -1;  // -1: appended from an iterator
     if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
-        fast = PySequence_Fast(other, "argument must be iterable");
+        fast = fn_fast_snapshot(other, "argument must be iterable");
         if (fast == nullptr)
             return nullptr;
         size = PySequence_Fast_GET_SIZE(fast);
@@ -530,7 +538,7 @@ int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSlice
             return -1;
         size = PyList_GET_SIZE(source->fast);
     } else if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
-        source->fast = PySequence_Fast(value, "must assign iterable to extended slice");
+        source->fast = fn_fast_snapshot(value, "must assign iterable to extended slice");
         if (source->fast == nullptr)
             return -1;
         size = PySequence_Fast_GET_SIZE(source->fast);
@@ -699,7 +707,7 @@ extern "C" PyObject* wrpPye_bltp_ilist_extend(PyObject* self, PyObject* other) {
             Py_RETURN_NONE;
     }
     if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
-        PyObject* fast = PySequence_Fast(other, "argument must be iterable");
+        PyObject* fast = fn_fast_snapshot(other, "argument must be iterable");
         if (fast == nullptr)
             return nullptr;
         // The items are held: appending may run code that changes `other`.
@@ -861,14 +869,7 @@ bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int3
     const Py_ssize_t count = PyTuple_GET_SIZE(args);
     *has_start = count > 1;
     *has_stop = count > 2;
-    // Bounds beyond the 32-bit range select the same items as the nearest
-    // 32-bit value, since no managed list is longer.
-    auto clamp = [](Py_ssize_t value) {
-        return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
-    };
-    *start = clamp(first);
-    *stop = clamp(last);
-    return true;
+    return fn_index_to_int32(first, start) && fn_index_to_int32(last, stop);
 }
 
 PyObject* fn_index_result(int32_t index) {

@@ -334,11 +334,30 @@ struct PyShSliceSource {
 int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSliceSource* source);
 // Item k of a slice source (new reference) or NULL.
 PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k);
+// The items of an exact list (a copy) or tuple as a fast sequence; new
+// reference or NULL.
+PyObject* fn_fast_snapshot(PyObject* sequence, const char* message);
 // Converts one Python value for a managed call; false with the error.
 bool fn_variant_of(PyObject* value, VariantArg* variant);
 // The common status check of item members: 0 done, 2 IndexError `message`,
 // else the pending error or a RuntimeError naming the member. 0 or -1.
 int fn_item_status(int32_t status, const char* member, const char* message);
+
+// The raw I/O callbacks: a Python file object used as a managed stream.
+extern "C" {
+VELMOR_API int32_t fn_clbk_rawio_write(PyObject* file, const void* data, int32_t length);
+VELMOR_API int32_t fn_clbk_rawio_write_byte(PyObject* file, int32_t value);
+VELMOR_API int32_t fn_clbk_rawio_read(PyObject* file, void* data, int32_t length);
+VELMOR_API int32_t fn_clbk_rawio_readbyte(PyObject* file);
+VELMOR_API int64_t fn_clbk_rawio_seek(PyObject* file, int64_t offset, int32_t origin);
+VELMOR_API int32_t fn_clbk_rawio_flush(PyObject* file);
+VELMOR_API void fn_clbk_rawio_close(PyObject* file);
+VELMOR_API int32_t fn_clbk_rawio_readable(PyObject* file);
+VELMOR_API int32_t fn_clbk_rawio_writable(PyObject* file);
+VELMOR_API int32_t fn_clbk_rawio_seekable(PyObject* file);
+VELMOR_API int64_t fn_clbk_rawio_tell(PyObject* file);
+VELMOR_API int64_t fn_clbk_rawio_length(PyObject* file);
+}
 
 // Argument helpers of the list-like methods, shared by lists and arrays.
 // The argument of pop: none, None (no index) or an index; 1 or 0.
