@@ -513,6 +513,42 @@ PyObject* fn_value_richcompare(PyObject* self, PyObject* other, int op) {
     return PyBool_FromLong((op == Py_EQ) == equal);
 }
 
+// A changed copy of the receiver is stored back after the managed call;
+// NULL when the call left an error.
+template <typename Record>
+PyObject* fn_value_store_back(PyObject* self, const Record& copy) {
+    if (PyErr_Occurred())
+        return nullptr;
+    value_of<Record>(self) = copy;
+    Py_RETURN_NONE;
+}
+
+// The constructor of the two-field types: positional arguments only; none
+// keeps the zero value, one goes to `one` (nullptr: refused as a wrong
+// count), two are parsed with `format` into `first` and `second`; any other
+// count raises AttributeError with `count_message` (a "%i" format).
+template <typename Record, typename Field>
+int fn_pair_init(PyObject* self, PyObject* args, PyObject* kwargs, Field Record::*first,
+                 Field Record::*second, const char* format, int (*one)(Record&, PyObject*),
+                 const char* count_message) {
+    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
+        return -1;
+    const Py_ssize_t count = PyTuple_GET_SIZE(args);
+    if (count == 0)
+        return 0;
+    if (count == 1 && one != nullptr)
+        return one(value_of<Record>(self), PyTuple_GET_ITEM(args, 0));
+    if (count == 2) {
+        Record parsed{};
+        if (!PyArg_ParseTuple(args, format, &(parsed.*first), &(parsed.*second)))
+            return -1;
+        value_of<Record>(self) = parsed;
+        return 0;
+    }
+    PyErr_Format(PyExc_AttributeError, count_message, static_cast<int>(count));
+    return -1;
+}
+
 // The shared type-object form.
 void fn_init_value_type(PyTypeObject& type, const char* name, Py_ssize_t basic_size,
                         newfunc tp_new, initproc tp_init, richcmpfunc compare,

@@ -79,22 +79,30 @@ VELMOR_VALUE_GATE(EDE1485C_PointF, PointFHost)
 // ---------------------------------------------------------------------------
 // Conversions
 
+namespace {
+
+// The type check both converters of a value type make: true, or false with
+// TypeError set.
+bool is_value_of_type(PyObject* object, PyTypeObject* type, const char* name) {
+    if (Py_TYPE(object) == type)
+        return true;
+    PyErr_Format(PyExc_TypeError, "argument should be %s, not '%.200s'", name,
+                 Py_TYPE(object)->tp_name);
+    return false;
+}
+
+}  // namespace
+
 #define VELMOR_VALUE_CONVERTERS(WORD, RECORD, TYPE, NAME)                                \
     extern "C" int fn_conv_py_##WORD##_to_clr_##WORD##_v1(PyObject* object, RECORD* record) { \
-        if (Py_TYPE(object) != &TYPE) {                                                  \
-            PyErr_Format(PyExc_TypeError, "argument should be " NAME ", not '%.200s'",   \
-                         Py_TYPE(object)->tp_name);                                      \
+        if (!is_value_of_type(object, &TYPE, NAME))                                      \
             return 0;                                                                    \
-        }                                                                                \
         *record = value_of<RECORD>(object);                                              \
         return 1;                                                                        \
     }                                                                                    \
     extern "C" int fn_conv_py_##WORD##_to_clr_##WORD##_v0(PyObject* object, RECORD** record) { \
-        if (Py_TYPE(object) != &TYPE) {                                                  \
-            PyErr_Format(PyExc_TypeError, "argument should be " NAME ", not '%.200s'",   \
-                         Py_TYPE(object)->tp_name);                                      \
+        if (!is_value_of_type(object, &TYPE, NAME))                                      \
             return 0;                                                                    \
-        }                                                                                \
         *record = &value_of<RECORD>(object);                                             \
         return 1;                                                                        \
     }                                                                                    \
@@ -129,59 +137,34 @@ bool point_f_equal(const ShlPointFObject& a, const ShlPointFObject& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-int wrpPye_tpsb_point_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
-        return -1;
-    ShlPointObject& point = value_of<ShlPointObject>(self);
-    const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    if (count == 0)
+// Point(size) or Point(value): both fields from a Size, or one integer.
+int point_from_one(ShlPointObject& point, PyObject* arg) {
+    if (Py_TYPE(arg) == &wrpPye_tyds_FFFFFFFF_Size) {
+        const ShlSizeObject& size = value_of<ShlSizeObject>(arg);
+        point = {size.width, size.height};
         return 0;
-    if (count == 1) {
-        PyObject* arg = PyTuple_GET_ITEM(args, 0);
-        if (Py_TYPE(arg) == &wrpPye_tyds_FFFFFFFF_Size) {
-            const ShlSizeObject& size = value_of<ShlSizeObject>(arg);
-            point = {size.width, size.height};
-            return 0;
-        }
-        if (PyLong_Check(arg)) {
-            int32_t value = 0;
-            if (fn_set_int32_field(arg, &value) < 0)
-                return -1;
-            point = {value, value};
-            return 0;
-        }
-        PyErr_Format(PyExc_TypeError, "integer or \"Size\" is required (got type '%s')",
-                     Py_TYPE(arg)->tp_name);
-        return -1;
     }
-    if (count == 2) {
-        ShlPointObject parsed{};
-        if (!PyArg_ParseTuple(args, "ii", &parsed.x, &parsed.y))
+    if (PyLong_Check(arg)) {
+        int32_t value = 0;
+        if (fn_set_int32_field(arg, &value) < 0)
             return -1;
-        point = parsed;
+        point = {value, value};
         return 0;
     }
-    PyErr_Format(PyExc_AttributeError, "0, 1 or 2 arguments is required (%i given)",
-                 static_cast<int>(count));
+    PyErr_Format(PyExc_TypeError, "integer or \"Size\" is required (got type '%s')",
+                 Py_TYPE(arg)->tp_name);
     return -1;
 }
 
+int wrpPye_tpsb_point_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
+    return fn_pair_init(self, args, kwargs, &ShlPointObject::x, &ShlPointObject::y, "ii",
+                        point_from_one, "0, 1 or 2 arguments is required (%i given)");
+}
+
 int wrpPye_tpsb_point_f_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
-        return -1;
-    const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    if (count == 0)
-        return 0;
-    if (count == 2) {
-        ShlPointFObject parsed{};
-        if (!PyArg_ParseTuple(args, "dd", &parsed.x, &parsed.y))
-            return -1;
-        value_of<ShlPointFObject>(self) = parsed;
-        return 0;
-    }
-    PyErr_Format(PyExc_AttributeError, "0 or 2 arguments is required (%i given)",
-                 static_cast<int>(count));
-    return -1;
+    return fn_pair_init<ShlPointFObject, double>(self, args, kwargs, &ShlPointFObject::x,
+                                                 &ShlPointFObject::y, "dd", nullptr,
+                                                 "0 or 2 arguments is required (%i given)");
 }
 
 const char* const kDxDy[] = {"dx", "dy", nullptr};
@@ -200,10 +183,7 @@ PyObject* wrpPy_mgfn_A31206A9_Point_000_offset(PyObject* self, PyObject* args, P
             return fn_unbound_member(wrpPy_uafn_A31206A9_Point_invalidate);
         ShlPointObject copy = value_of<ShlPointObject>(self);
         host.call_000_Offset(&copy, dx, dy);
-        if (PyErr_Occurred())
-            return nullptr;
-        value_of<ShlPointObject>(self) = copy;
-        Py_RETURN_NONE;
+        return fn_value_store_back(self, copy);
     }
     ShlPointObject p{};
     if (trial.attempt(args, kwargs, "O&", kP, fn_value_arg<ShlPointObject>, &p)) {
@@ -211,10 +191,7 @@ PyObject* wrpPy_mgfn_A31206A9_Point_000_offset(PyObject* self, PyObject* args, P
             return fn_unbound_member(wrpPy_uafn_A31206A9_Point_invalidate);
         ShlPointObject copy = value_of<ShlPointObject>(self);
         host.call_001_Offset(&copy, &p);
-        if (PyErr_Occurred())
-            return nullptr;
-        value_of<ShlPointObject>(self) = copy;
-        Py_RETURN_NONE;
+        return fn_value_store_back(self, copy);
     }
     return trial.fail();
 }
@@ -240,6 +217,25 @@ PyObject* wrpPy_mtfn_A31206A9_Point_000_round(PyObject*, PyObject* args, PyObjec
         args, kwargs, kValue, fn_value_host<PointHost>().call_000_Round);
 }
 
+// One trial of the PointF add/subtract group: (PointF, S) through `member`.
+template <typename S, typename Fn>
+bool point_f_trial(PyShOverloadTrial& trial, PyObject* args, PyObject* kwargs, Fn member,
+                   PyObject** result) {
+    ShlPointFObject pt{};
+    S size{};
+    if (!trial.attempt(args, kwargs, "O&O&", kPtSz, fn_value_arg<ShlPointFObject>, &pt,
+                       fn_value_arg<S>, &size))
+        return false;
+    if (member == nullptr) {
+        *result = fn_unbound_member(wrpPy_uafn_EDE1485C_PointF_invalidate);
+        return true;
+    }
+    ShlPointFObject out{};
+    member(&pt, &size, &out);
+    *result = fn_value_result(out);
+    return true;
+}
+
 // add/subtract of PointF: (PointF, Size), then (PointF, SizeF).
 template <bool Add>
 PyObject* point_f_group(PyObject* args, PyObject* kwargs) {
@@ -247,27 +243,13 @@ PyObject* point_f_group(PyObject* args, PyObject* kwargs) {
         return nullptr;
     PointFHost& host = fn_value_host<PointFHost>();
     PyShOverloadTrial trial;
-    ShlPointFObject pt{};
-    ShlSizeObject size{};
-    if (trial.attempt(args, kwargs, "O&O&", kPtSz, fn_value_arg<ShlPointFObject>, &pt,
-                      fn_value_arg<ShlSizeObject>, &size)) {
-        auto member = Add ? host.call_000_Add : host.call_000_Subtract;
-        if (member == nullptr)
-            return fn_unbound_member(wrpPy_uafn_EDE1485C_PointF_invalidate);
-        ShlPointFObject out{};
-        member(&pt, &size, &out);
-        return fn_value_result(out);
-    }
-    ShlSizeFObject size_f{};
-    if (trial.attempt(args, kwargs, "O&O&", kPtSz, fn_value_arg<ShlPointFObject>, &pt,
-                      fn_value_arg<ShlSizeFObject>, &size_f)) {
-        auto member = Add ? host.call_001_Add : host.call_001_Subtract;
-        if (member == nullptr)
-            return fn_unbound_member(wrpPy_uafn_EDE1485C_PointF_invalidate);
-        ShlPointFObject out{};
-        member(&pt, &size_f, &out);
-        return fn_value_result(out);
-    }
+    PyObject* result = nullptr;
+    if (point_f_trial<ShlSizeObject>(trial, args, kwargs,
+                                     Add ? host.call_000_Add : host.call_000_Subtract, &result))
+        return result;
+    if (point_f_trial<ShlSizeFObject>(trial, args, kwargs,
+                                      Add ? host.call_001_Add : host.call_001_Subtract, &result))
+        return result;
     return trial.fail();
 }
 

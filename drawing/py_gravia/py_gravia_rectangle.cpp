@@ -1,5 +1,6 @@
 // velmor.gravia.Rectangle and velmor.gravia.RectangleF.
 #include <array>
+#include <type_traits>
 
 #include "py_gravia.h"
 
@@ -118,6 +119,8 @@ struct RectangleKind<ShlRectangleObject> {
     static PyTypeObject* size_type() { return &wrpPye_tyds_FFFFFFFF_Size; }
     static constexpr const char* kPointName = "Point";
     static constexpr const char* kSizeName = "Size";
+    static constexpr const char* kFieldsFormat = "iiii";
+    static constexpr const char* kCountMessage = "0, 2 or 4 arguments is required (%i given)";
 };
 
 template <>
@@ -132,6 +135,9 @@ struct RectangleKind<ShlRectangleFObject> {
     static PyTypeObject* size_type() { return &wrpPye_tyds_FFFFFFFF_SizeF; }
     static constexpr const char* kPointName = "PointF";
     static constexpr const char* kSizeName = "SizeF";
+    static constexpr const char* kFieldsFormat = "dddd";
+    static constexpr const char* kCountMessage =
+        "function takes 0 () or 4 (x y width height) arguments (%i given)";
 };
 
 template <typename R>
@@ -151,136 +157,101 @@ bool gate_of() {
 // ---------------------------------------------------------------------------
 // Construction, equality, the location/size views and the edges
 
-bool rectangle_equal(const ShlRectangleObject& a, const ShlRectangleObject& b) {
+template <typename R>
+bool fields_equal(const R& a, const R& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
+bool rectangle_equal(const ShlRectangleObject& a, const ShlRectangleObject& b) {
+    return fields_equal(a, b);
+}
 bool rectangle_f_equal(const ShlRectangleFObject& a, const ShlRectangleFObject& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    return fields_equal(a, b);
+}
+
+// () the empty rectangle, (location, size), or the four fields.
+template <typename R>
+int rectangle_init(PyObject* self, PyObject* args, PyObject* kwargs) {
+    using K = RectangleKind<R>;
+    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
+        return -1;
+    R& rect = value_of<R>(self);
+    const Py_ssize_t count = PyTuple_GET_SIZE(args);
+    if (count == 0)
+        return 0;
+    if (count == 2) {
+        PyObject* first = PyTuple_GET_ITEM(args, 0);
+        PyObject* second = PyTuple_GET_ITEM(args, 1);
+        if (Py_TYPE(first) != K::point_type() || Py_TYPE(second) != K::size_type()) {
+            PyErr_Format(PyExc_TypeError, "\"%s\" and \"%s\" is required (got type '%s and %s')",
+                         K::kPointName, K::kSizeName, Py_TYPE(first)->tp_name,
+                         Py_TYPE(second)->tp_name);
+            return -1;
+        }
+        const typename K::P& p = value_of<typename K::P>(first);
+        const typename K::S& s = value_of<typename K::S>(second);
+        rect = {p.x, p.y, s.width, s.height};
+        return 0;
+    }
+    if (count == 4) {
+        R parsed{};
+        if (!PyArg_ParseTuple(args, K::kFieldsFormat, &parsed.x, &parsed.y, &parsed.width,
+                              &parsed.height))
+            return -1;
+        rect = parsed;
+        return 0;
+    }
+    PyErr_Format(PyExc_AttributeError, K::kCountMessage, static_cast<int>(count));
+    return -1;
 }
 
 int wrpPye_tpsb_rectangle_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
-        return -1;
-    ShlRectangleObject& rect = value_of<ShlRectangleObject>(self);
-    const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    if (count == 0)
-        return 0;
-    if (count == 2) {
-        PyObject* first = PyTuple_GET_ITEM(args, 0);
-        PyObject* second = PyTuple_GET_ITEM(args, 1);
-        if (Py_TYPE(first) != &wrpPye_tyds_FFFFFFFF_Point ||
-            Py_TYPE(second) != &wrpPye_tyds_FFFFFFFF_Size) {
-            PyErr_Format(PyExc_TypeError,
-                         "\"Point\" and \"Size\" is required (got type '%s and %s')",
-                         Py_TYPE(first)->tp_name, Py_TYPE(second)->tp_name);
-            return -1;
-        }
-        const ShlPointObject& p = value_of<ShlPointObject>(first);
-        const ShlSizeObject& s = value_of<ShlSizeObject>(second);
-        rect = {p.x, p.y, s.width, s.height};
-        return 0;
-    }
-    if (count == 4) {
-        ShlRectangleObject parsed{};
-        if (!PyArg_ParseTuple(args, "iiii", &parsed.x, &parsed.y, &parsed.width, &parsed.height))
-            return -1;
-        rect = parsed;
-        return 0;
-    }
-    PyErr_Format(PyExc_AttributeError, "0, 2 or 4 arguments is required (%i given)",
-                 static_cast<int>(count));
-    return -1;
+    return rectangle_init<ShlRectangleObject>(self, args, kwargs);
 }
 
 int wrpPye_tpsb_rectangle_f_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
-        return -1;
-    ShlRectangleFObject& rect = value_of<ShlRectangleFObject>(self);
-    const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    if (count == 0)
-        return 0;
-    if (count == 2) {
-        PyObject* first = PyTuple_GET_ITEM(args, 0);
-        PyObject* second = PyTuple_GET_ITEM(args, 1);
-        if (Py_TYPE(first) != &wrpPye_tyds_FFFFFFFF_PointF ||
-            Py_TYPE(second) != &wrpPye_tyds_FFFFFFFF_SizeF) {
-            PyErr_Format(PyExc_TypeError,
-                         "\"PointF\" and \"SizeF\" is required (got type '%s and %s')",
-                         Py_TYPE(first)->tp_name, Py_TYPE(second)->tp_name);
+    return rectangle_init<ShlRectangleFObject>(self, args, kwargs);
+}
+
+// location and size: a new point of (x, y) or size of (width, height) on each
+// read; the setter copies the fields of a point or a size in.
+template <typename R, typename Part, typename Field, Field R::*RFirst, Field R::*RSecond,
+          Field Part::*PFirst, Field Part::*PSecond>
+struct RectanglePart {
+    static PyObject* get(PyObject* self, void*) {
+        const R& rect = value_of<R>(self);
+        Part part{};
+        part.*PFirst = rect.*RFirst;
+        part.*PSecond = rect.*RSecond;
+        return PyShValueTraits<Part>::build(part);
+    }
+    static int set(PyObject* self, PyObject* value, void*) {
+        if (value == nullptr) {
+            PyErr_SetString(PyExc_TypeError, "cannot delete attribute");
             return -1;
         }
-        const ShlPointFObject& p = value_of<ShlPointFObject>(first);
-        const ShlSizeFObject& s = value_of<ShlSizeFObject>(second);
-        rect = {p.x, p.y, s.width, s.height};
-        return 0;
-    }
-    if (count == 4) {
-        ShlRectangleFObject parsed{};
-        if (!PyArg_ParseTuple(args, "dddd", &parsed.x, &parsed.y, &parsed.width, &parsed.height))
+        if (Py_TYPE(value) != PyShValueTraits<Part>::type()) {
+            PyErr_Format(PyExc_TypeError, "\"%s\" is required (got type '%s')", name(),
+                         Py_TYPE(value)->tp_name);
             return -1;
-        rect = parsed;
+        }
+        R& rect = value_of<R>(self);
+        const Part& part = value_of<Part>(value);
+        rect.*RFirst = part.*PFirst;
+        rect.*RSecond = part.*PSecond;
         return 0;
     }
-    PyErr_Format(PyExc_AttributeError,
-                 "function takes 0 () or 4 (x y width height) arguments (%i given)",
-                 static_cast<int>(count));
-    return -1;
-}
-
-// location: a new point of (x, y) on each read; the setter copies a point in.
-template <typename R>
-PyObject* location_getter(PyObject* self, void*) {
-    using P = typename RectangleKind<R>::P;
-    const R& rect = value_of<R>(self);
-    const P point{rect.x, rect.y};
-    return PyShValueTraits<P>::build(point);
-}
-
-template <typename R>
-int location_setter(PyObject* self, PyObject* value, void*) {
-    using K = RectangleKind<R>;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "cannot delete attribute");
-        return -1;
+    static const char* name() {
+        using K = RectangleKind<R>;
+        return std::is_same<Part, typename K::P>::value ? K::kPointName : K::kSizeName;
     }
-    if (Py_TYPE(value) != K::point_type()) {
-        PyErr_Format(PyExc_TypeError, "\"%s\" is required (got type '%s')", K::kPointName,
-                     Py_TYPE(value)->tp_name);
-        return -1;
-    }
-    R& rect = value_of<R>(self);
-    const typename K::P& point = value_of<typename K::P>(value);
-    rect.x = point.x;
-    rect.y = point.y;
-    return 0;
-}
+};
 
-template <typename R>
-PyObject* size_getter(PyObject* self, void*) {
-    using S = typename RectangleKind<R>::S;
-    const R& rect = value_of<R>(self);
-    const S size{rect.width, rect.height};
-    return PyShValueTraits<S>::build(size);
-}
-
-template <typename R>
-int size_setter(PyObject* self, PyObject* value, void*) {
-    using K = RectangleKind<R>;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "cannot delete attribute");
-        return -1;
-    }
-    if (Py_TYPE(value) != K::size_type()) {
-        PyErr_Format(PyExc_TypeError, "\"%s\" is required (got type '%s')", K::kSizeName,
-                     Py_TYPE(value)->tp_name);
-        return -1;
-    }
-    R& rect = value_of<R>(self);
-    const typename K::S& size = value_of<typename K::S>(value);
-    rect.width = size.width;
-    rect.height = size.height;
-    return 0;
-}
+template <typename R, typename Field = decltype(R::x)>
+using LocationPart = RectanglePart<R, typename RectangleKind<R>::P, Field, &R::x, &R::y,
+                                   &RectangleKind<R>::P::x, &RectangleKind<R>::P::y>;
+template <typename R, typename Field = decltype(R::width)>
+using SizePart = RectanglePart<R, typename RectangleKind<R>::S, Field, &R::width, &R::height,
+                               &RectangleKind<R>::S::width, &RectangleKind<R>::S::height>;
 
 // 32-bit two's complement for Rectangle, doubles for RectangleF.
 int32_t edge(int32_t origin, int32_t extent) {
@@ -318,15 +289,6 @@ PyObject* bottom_getter(PyObject* self, void*) {
 // ---------------------------------------------------------------------------
 // Methods
 
-// A changed copy of the receiver is stored back after the managed call.
-template <typename R>
-PyObject* store_back(PyObject* self, const R& copy) {
-    if (PyErr_Occurred())
-        return nullptr;
-    value_of<R>(self) = copy;
-    Py_RETURN_NONE;
-}
-
 template <typename R>
 PyObject* contains(PyObject* self, PyObject* args, PyObject* kwargs) {
     using K = RectangleKind<R>;
@@ -361,13 +323,13 @@ PyObject* offset(PyObject* self, PyObject* args, PyObject* kwargs) {
     if (trial.attempt(args, kwargs, "O&", kPos, fn_value_arg<typename K::P>, &pos)) {
         VELMOR_NEED(host.call_000_Offset);
         host.call_000_Offset(&copy, &pos);
-        return store_back(self, copy);
+        return fn_value_store_back(self, copy);
     }
     typename K::Scalar x{}, y{};
     if (trial.attempt(args, kwargs, "O&O&", kXY, K::scalar, &x, K::scalar, &y)) {
         VELMOR_NEED(host.call_001_Offset);
         host.call_001_Offset(&copy, x, y);
-        return store_back(self, copy);
+        return fn_value_store_back(self, copy);
     }
     return trial.fail();
 }
@@ -382,13 +344,13 @@ PyObject* inflate_instance(PyObject* self, PyObject* args, PyObject* kwargs) {
     if (trial.attempt(args, kwargs, "O&O&", K::inflate_keywords, K::scalar, &x, K::scalar, &y)) {
         VELMOR_NEED(host.call_000_Inflate);
         host.call_000_Inflate(&copy, x, y);
-        return store_back(self, copy);
+        return fn_value_store_back(self, copy);
     }
     typename K::S size{};
     if (trial.attempt(args, kwargs, "O&", kSize, fn_value_arg<typename K::S>, &size)) {
         VELMOR_NEED(host.call_001_Inflate);
         host.call_001_Inflate(&copy, &size);
-        return store_back(self, copy);
+        return fn_value_store_back(self, copy);
     }
     return trial.fail();
 }
@@ -420,7 +382,7 @@ PyObject* intersect_instance(PyObject* self, PyObject* args, PyObject* kwargs) {
     VELMOR_NEED(host.call_000_Intersect);
     R copy = value_of<R>(self);
     host.call_000_Intersect(&copy, &rect);
-    return store_back(self, copy);
+    return fn_value_store_back(self, copy);
 }
 
 template <typename R>
@@ -526,8 +488,8 @@ PyMethodDef wrpPy_mxml_9003D9E4_RectangleF_000_intersect[] = {
         {"y", GETTER<R, &R::y>, FIELD_SETTER<R, &R::y>, nullptr, nullptr},                 \
         {"width", GETTER<R, &R::width>, FIELD_SETTER<R, &R::width>, nullptr, nullptr},     \
         {"height", GETTER<R, &R::height>, FIELD_SETTER<R, &R::height>, nullptr, nullptr},  \
-        {"location", location_getter<R>, location_setter<R>, nullptr, nullptr},            \
-        {"size", size_getter<R>, size_setter<R>, nullptr, nullptr},                        \
+        {"location", LocationPart<R>::get, LocationPart<R>::set, nullptr, nullptr},        \
+        {"size", SizePart<R>::get, SizePart<R>::set, nullptr, nullptr},                    \
         {"left", left_getter<R>, nullptr, nullptr, nullptr},                               \
         {"top", top_getter<R>, nullptr, nullptr, nullptr},                                 \
         {"right", right_getter<R>, nullptr, nullptr, nullptr},                             \

@@ -74,68 +74,44 @@ bool size_f_equal(const ShlSizeFObject& a, const ShlSizeFObject& b) {
     return a.width == b.width && a.height == b.height;
 }
 
-int count_error(Py_ssize_t count) {
-    PyErr_Format(PyExc_AttributeError, "0, 1 or 2 arguments is required (%i given)",
-                 static_cast<int>(count));
+constexpr const char* kCountMessage = "0, 1 or 2 arguments is required (%i given)";
+
+// Size(point): the fields of a Point.
+int size_from_one(ShlSizeObject& size, PyObject* arg) {
+    if (Py_TYPE(arg) != &wrpPye_tyds_FFFFFFFF_Point) {
+        PyErr_Format(PyExc_TypeError, "\"Point\" is required (got type '%s')",
+                     Py_TYPE(arg)->tp_name);
+        return -1;
+    }
+    const ShlPointObject& point = value_of<ShlPointObject>(arg);
+    size = {point.x, point.y};
+    return 0;
+}
+
+// SizeF(size) or SizeF(point): a copy of a SizeF, or the fields of a PointF.
+int size_f_from_one(ShlSizeFObject& size, PyObject* arg) {
+    if (Py_TYPE(arg) == &wrpPye_tyds_FFFFFFFF_SizeF) {
+        size = value_of<ShlSizeFObject>(arg);
+        return 0;
+    }
+    if (Py_TYPE(arg) == &wrpPye_tyds_FFFFFFFF_PointF) {
+        const ShlPointFObject& point = value_of<ShlPointFObject>(arg);
+        size = {point.x, point.y};
+        return 0;
+    }
+    PyErr_Format(PyExc_TypeError, "\"SizeF\" or \"PointF\" is required (got type '%s')",
+                 Py_TYPE(arg)->tp_name);
     return -1;
 }
 
 int wrpPye_tpsb_size_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
-        return -1;
-    const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    if (count == 0)
-        return 0;
-    if (count == 1) {
-        PyObject* arg = PyTuple_GET_ITEM(args, 0);
-        if (Py_TYPE(arg) != &wrpPye_tyds_FFFFFFFF_Point) {
-            PyErr_Format(PyExc_TypeError, "\"Point\" is required (got type '%s')",
-                         Py_TYPE(arg)->tp_name);
-            return -1;
-        }
-        const ShlPointObject& point = value_of<ShlPointObject>(arg);
-        value_of<ShlSizeObject>(self) = {point.x, point.y};
-        return 0;
-    }
-    if (count == 2) {
-        ShlSizeObject parsed{};
-        if (!PyArg_ParseTuple(args, "ii", &parsed.width, &parsed.height))
-            return -1;
-        value_of<ShlSizeObject>(self) = parsed;
-        return 0;
-    }
-    return count_error(count);
+    return fn_pair_init(self, args, kwargs, &ShlSizeObject::width, &ShlSizeObject::height, "ii",
+                        size_from_one, kCountMessage);
 }
 
 int wrpPye_tpsb_size_f_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
-        return -1;
-    const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    if (count == 0)
-        return 0;
-    if (count == 1) {
-        PyObject* arg = PyTuple_GET_ITEM(args, 0);
-        if (Py_TYPE(arg) == &wrpPye_tyds_FFFFFFFF_SizeF) {
-            value_of<ShlSizeFObject>(self) = value_of<ShlSizeFObject>(arg);
-            return 0;
-        }
-        if (Py_TYPE(arg) == &wrpPye_tyds_FFFFFFFF_PointF) {
-            const ShlPointFObject& point = value_of<ShlPointFObject>(arg);
-            value_of<ShlSizeFObject>(self) = {point.x, point.y};
-            return 0;
-        }
-        PyErr_Format(PyExc_TypeError, "\"SizeF\" or \"PointF\" is required (got type '%s')",
-                     Py_TYPE(arg)->tp_name);
-        return -1;
-    }
-    if (count == 2) {
-        ShlSizeFObject parsed{};
-        if (!PyArg_ParseTuple(args, "dd", &parsed.width, &parsed.height))
-            return -1;
-        value_of<ShlSizeFObject>(self) = parsed;
-        return 0;
-    }
-    return count_error(count);
+    return fn_pair_init(self, args, kwargs, &ShlSizeFObject::width, &ShlSizeFObject::height,
+                        "dd", size_f_from_one, kCountMessage);
 }
 
 const char* const kSz1Sz2[] = {"sz1", "sz2", nullptr};

@@ -140,3 +140,121 @@ def test_emitted_names(tmp_path):
             "wrpPye_bltp_idisposable_is_not_valid}") in code
     stand_in = emit_standin.emit_module(root)
     assert '"System.Drawing.FontStyle"' in stand_in and "enum_rows<kEnum_9BAFC424_FontStyle>" in stand_in
+
+
+# Members: the SolidBrush of ROOT with its constructor, method and property.
+MEMBERS = """
+expect = {bind = 9}
+ctors = ["color Color"]
+methods = [{name = "Clone", py = "clone", result = "obj"}]
+props = [{name = "Color", py = "color", kind = "Color"}]
+"""
+
+
+def with_members(extra=MEMBERS, where='base = "Brush"\n'):
+    assert where in ROOT
+    return ROOT.replace(where, where + textwrap.dedent(extra).lstrip("\n"), 1)
+
+
+@pytest.mark.parametrize("managed, python", [
+    ("LightGoldenrodYellow", "light_goldenrod_yellow"), ("ToWin32", "to_win32"), ("DpiX", "dpi_x"),
+    ("Firebrick", "firebrick"), ("ReleaseHdc", "release_hdc"),
+])
+def test_snake_case_rule(managed, python):
+    assert load.snake_case(managed) == python
+
+
+def test_members_load_in_bind_order(tmp_path):
+    modules = load.load(describe(tmp_path, root=with_members()))
+    solid = next(t for m in modules for t in m.types if t.name == "SolidBrush")
+    assert solid.bind_order() == [
+        "ctor_000_SolidBrush", "call_000_Clone", "get_Color", "set_Color", "btp_TypeOf",
+        "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
+    assert [(p.keyword, p.kind) for p in solid.ctors[0].params] == [("color", "Color")]
+
+
+def test_static_class_binds_getters_then_type_of(tmp_path):
+    root = ROOT.replace("types = 2", "types = 3").replace("capsules = 3", "capsules = 3") + textwrap.dedent("""
+        [[type]]
+        name = "Brushes"
+        hash = "DFCD0DB7"
+        interop = "WrpNs_System.WrpNs_Drawing.WrpCs_Brushes_30B03D40"
+        kind = "static_class"
+        static_fields = 2
+        static_kind = "Brush"
+        expect = {bind = 3}
+        statics = [["transparent", "Transparent"], ["alice_blue", "AliceBlue", "SolidBrush"]]
+    """)
+    modules = load.load(describe(tmp_path, root=root))
+    brushes = next(t for m in modules for t in m.types if t.name == "Brushes")
+    assert brushes.bind_order() == ["getsa_Transparent", "getsa_AliceBlue", "btp_TypeOf"]
+    assert [s.kind for s in brushes.statics] == ["Brush", "SolidBrush"]
+    types = {t.name: t for m in modules for t in m.types}
+    code = emit_product.emit_module(next(m for m in modules if not m.short), modules, types, {"add": "h"})
+    assert "wrpPy_spvg_DFCD0DB7_Brushes_000_get_alice_blue" in code
+    assert "int wrpPy_eypi_DFCD0DB7_Brushes()" in code
+
+
+@pytest.mark.parametrize("extra, message", [
+    ('ctors = ["color Colour"]', "type SolidBrush: constructor 0 parameter color: unknown kind 'Colour'"),
+    ('ctors = ["color"]', "type SolidBrush constructor: bad parameter 'color' (expected 'keyword kind')"),
+    ('ctors = ["c Color, c Color"]', "type SolidBrush: constructor 0: keyword c listed twice"),
+    ('methods = [{name = "Clone", py = "clone", result = "thing"}]',
+     "type SolidBrush: method Clone result: unknown kind 'thing'"),
+    ('methods = [{name = "Clone", py = "clone", returns = "obj"}]',
+     "type SolidBrush method Clone: unknown key 'returns'"),
+    ('props = [{name = "Color", kind = "Color"}]', "type SolidBrush property Color: missing key 'py'"),
+    ('props = [{name = "Color", py = "color", kind = "void"}]',
+     "type SolidBrush: property Color: unknown kind 'void'"),
+    ('props = [{name = "Color", py = "clone", kind = "Color"}]\n'
+     'methods = [{name = "Clone", py = "clone", result = "obj"}]',
+     "type SolidBrush: Python name clone used by Clone, Color"),
+    ('expect = {bind = 8}\nctors = ["color Color"]', "type SolidBrush: states 8 bind, the lists give 6"),
+    ('expect = {binds = 8}', "type SolidBrush expect: unknown key 'binds'"),
+    ('statics = [["red", "Red", "Brush"]]', "type SolidBrush: states 0 static fields, lists 1"),
+    ('statics = [["red", "Red"]]', "type SolidBrush: static member red has no kind (and no static_kind)"),
+    ('methods = [{name = "ToWin32", py = "to_win_32"}]',
+     "type SolidBrush: Python name 'to_win_32' of ToWin32 is not its snake-case form 'to_win32'"),
+    ('static_fields = 1\nstatics = [["lightgray", "LightGray", "Brush"]]',
+     "type SolidBrush: Python name 'lightgray' of LightGray is not its snake-case form 'light_gray'"),
+])
+def test_member_errors(tmp_path, extra, message):
+    lines = errors_of(tmp_path, root=with_members(extra + "\n"))
+    assert any(message in line for line in lines), lines
+
+
+def test_emitted_members(tmp_path):
+    modules = load.load(describe(tmp_path, root=with_members()))
+    types = {t.name: t for m in modules for t in m.types}
+    root = next(m for m in modules if not m.short)
+    code = emit_product.emit_module(root, modules, types, {"add": "hook"})
+    for name in ('const char* const wrpPy_kwds_54EB3078_SolidBrush_ctor_000[] = {"color", nullptr};',
+                 "wrpPy_tpsb_54EB3078_SolidBrush_tp_init",
+                 "wrpPy_mtfn_54EB3078_SolidBrush_000_clone(PyObject* self, PyObject*)",
+                 "wrpPy_pafn_54EB3078_SolidBrush_000_set_color",
+                 "PyShSig<PyShForm::Ctor, PyShKVoid, PyShKValue<ShlColorObject, "
+                 "fn_conv_py_color_to_clr_color_v1, fn_conv_clr_color_to_py_color>>"):
+        assert name in code
+    stand_in = emit_standin.emit_module(root, modules)
+    assert '"ctor_000_SolidBrush"' in stand_in and "CtorMember<" in stand_in
+    assert '{"System.Drawing.SolidBrush", "System.IDisposable,System.Drawing.Brush"}' in stand_in
+
+
+@pytest.mark.parametrize("group, message", [
+    ('base_group = "Brush"', None),
+    ('base_group = "FontStyle"', "method Clone: base group 'FontStyle.clone' is no method of a base type"),
+    ('base_group = "Brush", static = true', "method Clone: base group differs in being static"),
+])
+def test_base_groups(tmp_path, group, message):
+    root = with_members('methods = [{name = "Clone", py = "clone", result = "obj", %s}]\n' % group)
+    root = root.replace('kind = "class"\ninterfaces', 'kind = "class"\n'
+                        'methods = [{name = "Clone", py = "clone", result = "obj"}]\ninterfaces', 1)
+    if message is None:
+        modules = load.load(describe(tmp_path, root=root))
+        types = {t.name: t for m in modules for t in m.types}
+        code = emit_product.emit_module(modules[0] if not modules[0].short else modules[1], modules,
+                                        types, {"add": "h"})
+        assert ("wrpPy_mthd_54EB3078_SolidBrush_clone = {&wrpPy_spec_54EB3078_SolidBrush, "
+                "wrpPy_ovls_54EB3078_SolidBrush_clone, 1, false, &wrpPy_mthd_318BC93D_Brush_clone}") in code
+    else:
+        assert any(message in line for line in errors_of(tmp_path, root=root))

@@ -37,7 +37,7 @@ def main(argv) -> int:
         stem = pathlib.Path(module.path).stem
         write(product / f"gravia_{stem}.cpp",
               emit_product.emit_module(module, modules, types, VALUE_TYPE_HOOKS))
-        write(standin / f"gravia_{stem}.cpp", emit_standin.emit_module(module))
+        write(standin / f"gravia_{stem}.cpp", emit_standin.emit_module(module, modules))
     return 0
 
 

@@ -25,10 +25,109 @@ def ref_type_object(name: str, types: dict) -> str:
 
 def members_of(t: model.Type) -> list:
     """Bound members of the type's host, in binding order."""
-    casts = ["btp_TypeOf", "btp_CastTo"]
-    if t.kind != "interface":
-        casts.append("btp_ReInterpretObj")
-    return casts + ["btp_CastAs", "btp_IsAssignable"]
+    return t.bind_order()
+
+
+def kind_cpp(kind: str, scope: dict) -> str:
+    """The engine's kind type of a parameter or result kind."""
+    if kind in model.SCALAR_KINDS:
+        return model.SCALAR_KINDS[kind]
+    if kind in model.RESULT_KINDS:
+        return model.RESULT_KINDS[kind]
+    if kind in model.VALUE_KINDS:
+        record, word = model.VALUE_KINDS[kind]
+        return (f"PyShKValue<{record}, fn_conv_py_{word}_to_clr_{word}_v1, "
+                f"fn_conv_clr_{word}_to_py_{word}>")
+    target = scope[kind]
+    convs = f"wrpPy_conv_py_to_clr_{target.cname}, wrpPy_conv_clr_to_py_{target.cname}"
+    if isinstance(target, model.Enum):
+        return f"PyShKEnum<{convs}>"
+    return {"interface": "PyShKInterface", "struct": "PyShKStruct"}.get(target.kind, "PyShKClass") + f"<{convs}>"
+
+
+def signature(form: str, result: str, params: list, scope: dict) -> str:
+    kinds = [kind_cpp(result, scope)] + [kind_cpp(p.kind, scope) for p in params]
+    return f"PyShSig<PyShForm::{form}, {', '.join(kinds)}>"
+
+
+def keywords(name: str, params: list) -> str:
+    words = "".join(cstr(p.keyword) + ", " for p in params)
+    return f"const char* const {name}[] = {{{words}nullptr}};\n"
+
+
+def emit_members(t: model.Type, scope: dict) -> tuple:
+    """Tables and thin entries of the type's members; returns (code, method
+    rows, property rows, static rows)."""
+    c = t.cname
+    order = t.bind_order()
+    slot = {name: i for i, name in enumerate(order)}
+    out, rows, props, statics = [], [], [], []
+    if t.ctors:
+        records = []
+        for i, overload in enumerate(t.ctors):
+            out.append(keywords(f"wrpPy_kwds_{c}_ctor_{i:03d}", overload.params))
+            records.append(f"fn_overload<{signature('Ctor', 'void', overload.params, scope)}>("
+                           f"wrpPy_kwds_{c}_ctor_{i:03d}, {slot[f'ctor_{i:03d}_{t.name}']})")
+        out.append(f"const PyShOverload wrpPy_ctor_{c}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
+        out.append(f"int wrpPy_tpsb_{c}_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) "
+                   f"{{ return fn_class_init(wrpPy_spec_{c}, self, args, kwargs); }}\n")
+    for m in t.methods:
+        form = "Static" if m.static else "Instance"
+        records = []
+        for i, overload in enumerate(m.overloads):
+            kw = f"wrpPy_kwds_{c}_{m.py}_{i:03d}"
+            out.append(keywords(kw, overload.params))
+            records.append(f"fn_overload<{signature(form, m.result, overload.params, scope)}>("
+                           f"{kw}, {slot[f'call_{i:03d}_{m.name}']})")
+        out.append(f"const PyShOverload wrpPy_ovls_{c}_{m.py}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
+        base = "nullptr"
+        if m.base_group is not None:
+            base = f"&wrpPy_mthd_{scope[m.base_group].cname}_{m.py}"
+        out.append(f"const PyShMethodSpec wrpPy_mthd_{c}_{m.py} = {{&wrpPy_spec_{c}, wrpPy_ovls_{c}_{m.py}, "
+                   f"{len(m.overloads)}, {'true' if m.static else 'false'}, {base}}};\n")
+        family = "mgfn" if len(m.overloads) > 1 else "mtfn"
+        fn = f"wrpPy_{family}_{c}_000_{m.py}"
+        noargs = len(m.overloads) == 1 and not m.overloads[0].params
+        if noargs:
+            out.append(f"PyObject* {fn}(PyObject* self, PyObject*) "
+                       f"{{ return fn_call_method(wrpPy_mthd_{c}_{m.py}, self, nullptr, nullptr); }}\n")
+            flags = "METH_NOARGS"
+            entry = fn
+        else:
+            out.append(f"PyObject* {fn}(PyObject* self, PyObject* args, PyObject* kwargs) "
+                       f"{{ return fn_call_method(wrpPy_mthd_{c}_{m.py}, self, args, kwargs); }}\n")
+            flags = "METH_VARARGS | METH_KEYWORDS"
+            entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
+        if m.static:
+            flags += " | METH_STATIC"
+        rows.append(f"{{{cstr(m.py)}, {entry}, {flags}, nullptr}}")
+    for i, p in enumerate(t.props):
+        getter = f"fn_overload<{signature('Instance', p.kind, [], scope)}>(nullptr, {slot[f'get_{p.name}']})"
+        if p.read_only:
+            setter = "PyShOverload{nullptr, nullptr, 0, 0, nullptr}"
+        else:
+            setter = (f"fn_overload<{signature('Instance', 'void', [model.Param('value', p.kind)], scope)}>"
+                      f"(nullptr, {slot[f'set_{p.name}']})")
+        out.append(f"const PyShPropertySpec wrpPy_prop_{c}_{p.py} = {{&wrpPy_spec_{c}, {getter}, {setter}}};\n")
+        get = f"wrpPy_pafn_{c}_000_get_{p.py}"
+        out.append(f"PyObject* {get}(PyObject* self, void*) {{ return fn_property_get(wrpPy_prop_{c}_{p.py}, self); }}\n")
+        set_ = "nullptr"
+        if not p.read_only:
+            set_ = f"wrpPy_pafn_{c}_000_set_{p.py}"
+            out.append(f"int {set_}(PyObject* self, PyObject* value, void*) "
+                       f"{{ return fn_property_set(wrpPy_prop_{c}_{p.py}, self, value); }}\n")
+        props.append(f"{{{cstr(p.py)}, {get}, {set_}, nullptr, nullptr}}")
+    if t.statics:
+        records = []
+        for s_ in t.statics:
+            records.append(f"{{&wrpPy_spec_{c}, fn_overload<{signature('Static', s_.kind, [], scope)}>"
+                           f"(nullptr, {slot[f'getsa_{s_.name}']})}}")
+        out.append(f"const PyShStaticSpec wrpPy_stsp_{c}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
+        for i, s_ in enumerate(t.statics):
+            fn = f"wrpPy_spvg_{c}_000_get_{s_.py}"
+            out.append(f"PyObject* {fn}(PyObject*, void*) {{ return fn_static_get(wrpPy_stsp_{c}[{i}]); }}\n")
+            statics.append(f"{{{cstr(s_.py)}, {fn}, nullptr, nullptr, nullptr}}")
+    return "".join(out), rows, props, statics
 
 
 def depends_of(t: model.Type) -> list:
@@ -50,7 +149,7 @@ def class_types(module: model.Module) -> list:
 
 
 def emit_decls(modules: list) -> str:
-    out = [STAMP, "#pragma once\n\n#include <string>\n\n#include \"py_wrappers.h\"\n\n"]
+    out = [STAMP, "#pragma once\n\n#include <string>\n\n#include \"py_gravia.h\"\n#include \"py_wrappers.h\"\n\n"]
     for module in modules:
         out.append(f"// {module.name}\n")
         out.append(f"PyObject* {module.builder}();\n")
@@ -62,6 +161,8 @@ def emit_decls(modules: list) -> str:
             out.append(f"extern PyTypeObject {type_object(t)};\n")
             out.append(f"bool wrpPy_bltp_{t.cname}_is_not_valid(std::string& message);\n")
             out.append(f"bool wrpPy_uafn_{t.cname}_invalidate();\n")
+            for m in t.methods:
+                out.append(f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};\n")
             if t.kind in ("class", "static_class"):
                 out.append(f"extern \"C\" VELMOR_API int wrpPy_conv_py_to_clr_{t.cname}(PyObject* object, void** handle);\n")
                 out.append(f"extern \"C\" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{t.cname}(void* handle);\n")
@@ -97,16 +198,29 @@ const PyShCapsuleSpec wrpPy_caps_{c} = {{"_C_APIT_{e.name}", "{e.module.name}._C
 """
 
 
-def emit_type(t: model.Type, types: dict) -> str:
+def emit_type(t: model.Type, types: dict, scope: dict) -> str:
     c = t.cname
     members = ", ".join(cstr(m) for m in members_of(t))
     depends = depends_of(t)
     depends_table = (f"const PyShValidityQuery wrpPy_deps_{c}[] = {{{', '.join(depends)}}};\n"
                      if depends else "")
+    member_code, method_rows, prop_rows, static_rows = emit_members(t, scope)
     rows = []
     if t.disposable:
         rows.append('{"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr}')
         rows.append('{"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr}')
+    rows.extend(method_rows)
+    getset = "nullptr"
+    if prop_rows:
+        getset = f"wrpPy_typd_{c}"
+        member_code += (f"PyGetSetDef wrpPy_typd_{c}[] = {{\n    " + ",\n    ".join(prop_rows)
+                        + ",\n    {nullptr, nullptr, nullptr, nullptr, nullptr}\n};\n")
+    if static_rows:
+        member_code += (f"PyGetSetDef wrpPy_sgsf_{c}[] = {{\n    " + ",\n    ".join(static_rows) + "\n};\n"
+                        f"int wrpPy_eypi_{c}() {{ return fn_install_statics(&{type_object(t)}, wrpPy_sgsf_{c}, "
+                        f"{len(static_rows)}); }}\n")
+    init = f"wrpPy_tpsb_{c}_tp_init" if t.ctors else "wrapClrObject_tp_init_fault"
+    ctors = f"wrpPy_ctor_{c}, {len(t.ctors)}" if t.ctors else "nullptr, 0"
     get_type = "wrapClrStruct_get_type" if t.kind == "struct" else "wrapClrObject_get_type"
     rows.append(f"VELMOR_CLASS_HELPER_ROWS(wrpPy_spec_{c}, {get_type})")
     base = f"&{ref_type_object(t.base, types)}" if t.base else "nullptr"
@@ -115,15 +229,16 @@ def emit_type(t: model.Type, types: dict) -> str:
     out = [f"""
 // {t.dotted}
 extern const PyShClassSpec wrpPy_spec_{c};
-const char* const wrpPy_mbrn_{c}[] = {{{members}}};
+{f"extern const PyShOverload wrpPy_ctor_{c}[];{chr(10)}" if t.ctors else ""}const char* const wrpPy_mbrn_{c}[] = {{{members}}};
 {depends_table}const PyShClassSpec wrpPy_spec_{c} = {{&{type_object(t)}, {cstr(t.name)}, {cstr(t.interop)},
-    PyShTypeKind::{KIND_CPP[t.kind]}, wrpPy_mbrn_{c}, {len(members_of(t))}, {f"wrpPy_deps_{c}" if depends else "nullptr"}, {len(depends)}}};
+    PyShTypeKind::{KIND_CPP[t.kind]}, wrpPy_mbrn_{c}, {len(members_of(t))}, {f"wrpPy_deps_{c}" if depends else "nullptr"}, {len(depends)},
+    {ctors}}};
 bool wrpPy_bltp_{c}_is_not_valid(std::string& message) {{ return fn_class_is_not_valid(wrpPy_spec_{c}, message); }}
 bool wrpPy_uafn_{c}_invalidate() {{ return fn_class_invalidate(wrpPy_spec_{c}); }}
-PyMethodDef wrpPy_tymd_{c}[] = {{
+{member_code}PyMethodDef wrpPy_tymd_{c}[] = {{
     {method_rows}
 }};
-PyTypeObject {type_object(t)} = VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {base}, {is_struct});
+PyTypeObject {type_object(t)} = VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init});
 """]
     if t.kind in ("class", "static_class"):
         out.append(f"int wrpPy_conv_py_to_clr_{c}(PyObject* object, void** handle) {{ return fn_class_py_to_clr(wrpPy_spec_{c}, object, handle); }}\n")
@@ -146,7 +261,9 @@ const PyShCapsuleSpec wrpPy_caps_{c} = {{{cstr(attribute)}, {cstr(t.module.name 
 def emit_module(module: model.Module, modules: list, types: dict, value_hooks: dict) -> str:
     out = [STAMP, '#include "gravia_decls.h"\n\n']
     out.extend(emit_enum(e) for e in module.enums)
-    out.extend(emit_type(t, types) for t in class_types(module))
+    scope = dict(types)
+    scope.update((e.name, e) for m in modules for e in m.enums)
+    out.extend(emit_type(t, types, scope) for t in class_types(module))
     short = module.short or module.name.rsplit(".", 1)[-1]
     h = module.hash
     out.append(f"""
@@ -178,8 +295,9 @@ PyModuleDef wrpPy_mlds_{h}_{short} = {{
             interfaces = (f"wrpPy_ifcs_{t.cname}, {len(t.interfaces)}" if t.interfaces else "nullptr, 0")
             outer = f"&{type_object(t.outer)}" if t.outer is not None else "nullptr"
             capsule = f"&wrpPy_caps_{t.cname}" if t.has_capsule else "nullptr"
+            installer = f"wrpPy_eypi_{t.cname}" if t.statics else "nullptr"
             rows.append(f"{{&wrpPy_spec_{t.cname}, {cstr(t.name)}, {cstr(t.map_key)}, {outer}, "
-                        f"{interfaces}, nullptr, {capsule}}}")
+                        f"{interfaces}, {installer}, {capsule}}}")
         out.append(f"const PyShModuleType wrpPy_tyms_{h}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")
     subs = []
     if not module.short:

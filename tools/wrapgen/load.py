@@ -19,12 +19,22 @@ MODULE_REQUIRED = ("name", "short", "namespace", "hash", "ready_first", "enums",
                    "value_types", "capsules")
 ENUM_KEYS = {"name": str, "hash": str, "interop": str, "count": int, "members": list}
 TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
-             "interfaces": list, "nested_in": str, "static_fields": int, "mixed": list}
+             "interfaces": list, "nested_in": str, "static_fields": int, "mixed": list,
+             "ctors": list, "methods": list, "props": list, "statics": list, "static_kind": str,
+             "expect": dict}
 TYPE_REQUIRED = ("name", "hash", "interop", "kind")
+METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
+               "base_group": str}
+METHOD_REQUIRED = ("name", "py")
+PROP_KEYS = {"name": str, "py": str, "kind": str, "ro": bool}
+PROP_REQUIRED = ("name", "py", "kind")
+EXPECT_KEYS = {"bind": int, "ctors": int, "methods": int, "props": int, "statics": int}
 
 HASH_RE = re.compile(r"^[0-9A-F]{8}$")
 NAME_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 MEMBER_RE = re.compile(r"^[A-Z_][A-Z0-9_]*$")
+MAX_ARITY = 16  # kPyShMaxArity of the engine
+MAX_GROUP_DEPTH = 8  # groups one call can chain (the engine's kMaxDepth)
 
 
 def _check_keys(errors, where, table, keys, required):
@@ -76,12 +86,75 @@ def load_file(path: pathlib.Path, errors: list) -> model.Module | None:
         _check_keys(errors, where, table, TYPE_KEYS, TYPE_REQUIRED)
         if not all(k in table for k in TYPE_REQUIRED):
             continue
-        module.types.append(model.Type(
+        item = model.Type(
             table["name"], table["hash"], table["interop"], table["kind"], table.get("base"),
             list(table.get("interfaces", [])), table.get("nested_in"),
             table.get("static_fields", 0), list(table.get("mixed", [])), module=module,
-            where=where))
+            where=where)
+        load_members(item, table, where, errors)
+        module.types.append(item)
     return module
+
+
+def parse_overload(text, where: str, errors: list) -> model.Overload | None:
+    """An overload "keyword kind, keyword kind" ("" for no parameters)."""
+    if not isinstance(text, str):
+        errors.append(f"{where}: an overload must be a string, not {text!r}")
+        return None
+    params = []
+    for part in (p.strip() for p in text.split(",")) if text.strip() else ():
+        words = part.split()
+        if len(words) != 2 or not NAME_RE.match(words[0]):
+            errors.append(f"{where}: bad parameter '{part}' (expected 'keyword kind')")
+            return None
+        params.append(model.Param(words[0], words[1]))
+    return model.Overload(params)
+
+
+def load_members(item: model.Type, table: dict, where: str, errors: list) -> None:
+    for text in table.get("ctors", []):
+        overload = parse_overload(text, f"{where} constructor", errors)
+        if overload is not None:
+            item.ctors.append(overload)
+    for index, entry in enumerate(table.get("methods", [])):
+        here = f"{where} method #{index}"
+        if not isinstance(entry, dict):
+            errors.append(f"{here}: a method must be a table")
+            continue
+        here = f"{where} method {entry.get('name', f'#{index}')}"
+        _check_keys(errors, here, entry, METHOD_KEYS, METHOD_REQUIRED)
+        if not all(k in entry for k in METHOD_REQUIRED):
+            continue
+        overloads = [parse_overload(o, here, errors) for o in entry.get("over", [""])]
+        if not overloads:
+            errors.append(f"{here}: 'over' lists no overload")
+        item.methods.append(model.Method(entry["name"], entry["py"], entry.get("result", "void"),
+                                         [o for o in overloads if o is not None],
+                                         entry.get("static", False), entry.get("base_group")))
+    for index, entry in enumerate(table.get("props", [])):
+        here = f"{where} property {entry.get('name', f'#{index}') if isinstance(entry, dict) else index}"
+        if not isinstance(entry, dict):
+            errors.append(f"{here}: a property must be a table")
+            continue
+        _check_keys(errors, here, entry, PROP_KEYS, PROP_REQUIRED)
+        if all(k in entry for k in PROP_REQUIRED):
+            item.props.append(model.Property(entry["name"], entry["py"], entry["kind"],
+                                             entry.get("ro", False)))
+    default_kind = table.get("static_kind")
+    for entry in table.get("statics", []):
+        if (not isinstance(entry, list) or len(entry) not in (2, 3)
+                or not all(isinstance(e, str) for e in entry)):
+            errors.append(f"{where}: a static member must be [python name, managed name(, kind)], "
+                          f"not {entry!r}")
+            continue
+        kind = entry[2] if len(entry) == 3 else default_kind
+        if kind is None:
+            errors.append(f"{where}: static member {entry[0]} has no kind (and no static_kind)")
+            continue
+        item.statics.append(model.Static(entry[0], entry[1], kind))
+    expect = table.get("expect", {})
+    _check_keys(errors, f"{where} expect", expect, EXPECT_KEYS, ())
+    item.expect = dict(expect)
 
 
 def interop_literal(module: model.Module, name: str, identifier: str) -> str:
@@ -92,6 +165,7 @@ def resolve(modules: list, errors: list) -> None:
     """Cross references and stated counts; appends every problem to `errors`."""
     hashes = {}
     types = {}
+    enums = {e.name: e for m in modules for e in m.enums}
     for module in modules:
         for item in module.enums + module.types:
             if not HASH_RE.match(item.hash):
@@ -168,6 +242,87 @@ def resolve(modules: list, errors: list) -> None:
                     item.outer = outer
             if item.static_fields < 0:
                 errors.append(f"{item.where}: negative static_fields")
+            resolve_members(item, types, enums, errors)
+
+
+def snake_case(name: str) -> str:
+    """An underscore before every upper-case letter that follows a lower-case
+    one, then all lower case (LightGoldenrodYellow: light_goldenrod_yellow)."""
+    return re.sub(r"(?<=[a-z])(?=[A-Z])", "_", name).lower()
+
+
+def resolve_members(item: model.Type, types: dict, enums: dict, errors: list) -> None:
+    """Kinds known, Python names well-formed and distinct, stated counts met."""
+    def known(kind: str, result: bool) -> bool:
+        if kind in model.SCALAR_KINDS or kind in model.VALUE_KINDS or kind in enums:
+            return True
+        if result and kind in model.RESULT_KINDS:
+            return True
+        return kind in types and types[kind].kind != "value_type"
+
+    def check(kind: str, what: str, result: bool = False) -> None:
+        if not known(kind, result):
+            errors.append(f"{item.where}: {what}: unknown kind '{kind}'")
+
+    def check_params(overload: model.Overload, what: str) -> None:
+        seen = set()
+        for param in overload.params:
+            check(param.kind, f"{what} parameter {param.keyword}")
+            if param.keyword in seen:
+                errors.append(f"{item.where}: {what}: keyword {param.keyword} listed twice")
+            seen.add(param.keyword)
+        if len(overload.params) > MAX_ARITY:
+            errors.append(f"{item.where}: {what}: more than {MAX_ARITY} parameters")
+
+    if (item.ctors or item.methods or item.props or item.statics) and item.kind == "value_type":
+        errors.append(f"{item.where}: the native value types' members are written by hand")
+    if item.ctors and item.kind in ("static_class", "interface"):
+        errors.append(f"{item.where}: a {item.kind} has no constructors")
+    for index, overload in enumerate(item.ctors):
+        check_params(overload, f"constructor {index}")
+    names = {}
+    for method in item.methods:
+        check(method.result, f"method {method.name} result", result=True)
+        for index, overload in enumerate(method.overloads):
+            check_params(overload, f"method {method.name} overload {index}")
+        names.setdefault(method.py, []).append(method.name)
+        if method.base_group is not None:
+            ancestor, depth = item.base_type, 1
+            while ancestor is not None and ancestor.name != method.base_group:
+                ancestor, depth = ancestor.base_type, depth + 1
+            target = next((m for m in ancestor.methods if m.py == method.py), None) if ancestor else None
+            if target is None:
+                errors.append(f"{item.where}: method {method.name}: base group "
+                              f"'{method.base_group}.{method.py}' is no method of a base type")
+            elif target.static != method.static:
+                errors.append(f"{item.where}: method {method.name}: base group differs in being static")
+            elif depth >= MAX_GROUP_DEPTH:
+                errors.append(f"{item.where}: method {method.name}: base groups nest too deep")
+    for prop in item.props:
+        check(prop.kind, f"property {prop.name}")
+        names.setdefault(prop.py, []).append(prop.name)
+    for static in item.statics:
+        check(static.kind, f"static member {static.name}")
+        names.setdefault(static.py, []).append(static.name)
+    for member in item.methods + item.props + item.statics:
+        form = snake_case(member.name)
+        if member.py not in (form, form.upper()):
+            errors.append(f"{item.where}: Python name '{member.py}' of {member.name} is not its "
+                          f"snake-case form '{form}'")
+    for py, owners in names.items():
+        if not NAME_RE.match(py):
+            errors.append(f"{item.where}: bad Python name '{py}'")
+        if len(owners) > 1:
+            errors.append(f"{item.where}: Python name {py} used by {', '.join(owners)}")
+    if item.statics and item.static_fields != len(item.statics):
+        errors.append(f"{item.where}: states {item.static_fields} static fields, lists "
+                      f"{len(item.statics)}")
+    listed = {"bind": len(item.bind_order()), "ctors": len(item.ctors),
+              "methods": len(item.methods), "props": len(item.props),
+              "statics": len(item.statics)}
+    for key, stated in item.expect.items():
+        if key in listed and stated != listed[key]:
+            errors.append(f"{item.where}: states {stated} {key}, the lists give {listed[key]}")
 
 
 def check_tree(modules: list, errors: list) -> None:

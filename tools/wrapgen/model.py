@@ -31,6 +31,54 @@ PROTOCOL_QUERIES = {
 
 KINDS = ("class", "static_class", "interface", "struct", "value_type")
 
+# Kinds of members' parameters and results besides the described types:
+# the C++ kind of the engine for each scalar.
+SCALAR_KINDS = {"i16": "PyShKInt16", "i32": "PyShKInt32", "i64": "PyShKInt64", "u8": "PyShKByte",
+                "f32": "PyShKSingle", "f64": "PyShKDouble", "bool": "PyShKBool", "str": "PyShKString"}
+# Result-only kinds: nothing, or a Python object built by the managed side.
+RESULT_KINDS = {"void": "PyShKVoid", "obj": "PyShKObject"}
+# The native value types: payload record and converter word.
+VALUE_KINDS = {"Color": ("ShlColorObject", "color"), "Point": ("ShlPointObject", "point"),
+               "PointF": ("ShlPointFObject", "point_f"), "Size": ("ShlSizeObject", "size"),
+               "SizeF": ("ShlSizeFObject", "size_f"), "Rectangle": ("ShlRectangleObject", "rectangle"),
+               "RectangleF": ("ShlRectangleFObject", "rectangle_f")}
+
+
+@dataclasses.dataclass
+class Param:
+    keyword: str
+    kind: str
+
+
+@dataclasses.dataclass
+class Overload:
+    params: list  # [Param] in declaration order
+
+
+@dataclasses.dataclass
+class Method:
+    name: str          # managed name (member call_NNN_<name>)
+    py: str            # Python name, as stated
+    result: str
+    overloads: list    # [Overload] in trial order
+    static: bool = False
+    base_group: Optional[str] = None  # base type whose group of this name follows
+
+
+@dataclasses.dataclass
+class Property:
+    name: str
+    py: str
+    kind: str
+    read_only: bool = False
+
+
+@dataclasses.dataclass
+class Static:
+    py: str
+    name: str
+    kind: str
+
 
 @dataclasses.dataclass
 class Enum:
@@ -64,6 +112,11 @@ class Type:
     mixed: list = dataclasses.field(default_factory=list)
     module: "Module" = dataclasses.field(repr=False, default=None)
     where: str = ""
+    ctors: list = dataclasses.field(default_factory=list)       # [Overload], trial order
+    methods: list = dataclasses.field(default_factory=list)     # [Method], declaration order
+    props: list = dataclasses.field(default_factory=list)       # [Property], declaration order
+    statics: list = dataclasses.field(default_factory=list)     # [Static], declaration order
+    expect: dict = dataclasses.field(default_factory=dict)      # stated counts
     # resolved
     base_type: Optional["Type"] = dataclasses.field(repr=False, default=None)
     interface_types: list = dataclasses.field(repr=False, default_factory=list)
@@ -96,6 +149,28 @@ class Type:
     @property
     def disposable(self) -> bool:
         return "_IDisposableWrapper" in self.interfaces
+
+    def cast_members(self) -> list:
+        if self.kind == "static_class":
+            return ["btp_TypeOf"]
+        casts = ["btp_TypeOf", "btp_CastTo"]
+        if self.kind != "interface":
+            casts.append("btp_ReInterpretObj")
+        return casts + ["btp_CastAs", "btp_IsAssignable"]
+
+    def bind_order(self) -> list:
+        """The host's members in binding order: constructors, methods (each
+        overload), property accessors (getter before setter), static getters,
+        the cast members."""
+        members = [f"ctor_{i:03d}_{self.name}" for i in range(len(self.ctors))]
+        for method in self.methods:
+            members += [f"call_{i:03d}_{method.name}" for i in range(len(method.overloads))]
+        for prop in self.props:
+            members.append(f"get_{prop.name}")
+            if not prop.read_only:
+                members.append(f"set_{prop.name}")
+        members += [f"getsa_{s.name}" for s in self.statics]
+        return members + self.cast_members()
 
 
 @dataclasses.dataclass

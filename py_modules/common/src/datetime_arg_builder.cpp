@@ -193,13 +193,42 @@ extern "C" int fn_conv_py_date_to_clr_datetime(PyObject* date, int64_t* value) {
     return 1;
 }
 
+namespace {
+
+// Reads the UTC offset of a datetime or time, then copies its fields with
+// `copy`: 0 naive, 1 with `offset` set, -1 on error (nothing copied).
+int read_fields(PyObject* object, void (*copy)(PyObject*, DateTimeArgBuilder*),
+                DateTimeArgBuilder* builder, int64_t* offset) {
+    const int aware = read_utc_offset(object, offset);
+    if (aware >= 0)
+        copy(object, builder);
+    return aware;
+}
+
+// A DateTimeOffset needs a zone: false with ValueError `message` when naive.
+bool require_zone(int aware, const char* message) {
+    if (aware != 0)
+        return true;
+    PyErr_SetString(PyExc_ValueError, message);
+    return false;
+}
+
+// What a read callback answers: 1 naive, 2 with the offset in slots[1].
+int vers_slots(int aware, int64_t offset, int64_t* slots) {
+    if (aware == 0)
+        return 1;
+    slots[1] = offset;
+    return 2;
+}
+
+}  // namespace
+
 extern "C" int fn_conv_py_datetime_ex_to_clr_datetime(PyObject* datetime, int64_t* value) {
     int64_t offset = 0;
-    const int aware = read_utc_offset(datetime, &offset);
+    DateTimeArgBuilder builder;
+    const int aware = read_fields(datetime, copy_py_datetime, &builder, &offset);
     if (aware < 0)
         return 0;
-    DateTimeArgBuilder builder;
-    copy_py_datetime(datetime, &builder);
     builder.kind = aware;
     const bool valid = aware ? builder.to_utc_ticks(offset, value) : builder.to_ticks(value);
     if (!valid) {
@@ -211,11 +240,10 @@ extern "C" int fn_conv_py_datetime_ex_to_clr_datetime(PyObject* datetime, int64_
 
 extern "C" int fn_conv_py_time_to_clr_datetime(PyObject* time, int64_t* value) {
     int64_t offset = 0;
-    const int aware = read_utc_offset(time, &offset);
+    DateTimeArgBuilder builder;
+    const int aware = read_fields(time, copy_py_time, &builder, &offset);
     if (aware < 0)
         return 0;
-    DateTimeArgBuilder builder;
-    copy_py_time(time, &builder);
     builder.kind = aware;
     builder.to_time_ticks(aware ? offset : 0, value);
     return 1;
@@ -241,16 +269,11 @@ extern "C" int fn_conv_py_datetime_to_clr_datetime(PyObject* object, int64_t* va
 extern "C" int fn_conv_py_datetime_ex_to_clr_datetimeoffset(PyObject* datetime,
                                                             PyDateTimeOffsetArg* record) {
     int64_t offset = 0;
-    const int aware = read_utc_offset(datetime, &offset);
-    if (aware < 0)
-        return 0;
-    if (aware == 0) {
-        PyErr_SetString(PyExc_ValueError,
-                        "The tzinfo property of a given datetime should not be None");
-        return 0;
-    }
     DateTimeArgBuilder builder;
-    copy_py_datetime(datetime, &builder);
+    const int aware = read_fields(datetime, copy_py_datetime, &builder, &offset);
+    if (aware < 0 ||
+        !require_zone(aware, "The tzinfo property of a given datetime should not be None"))
+        return 0;
     if (!builder.to_ticks_non_kind(&record->ticks)) {
         PyErr_SetString(PyExc_OverflowError, "value too large or too small for .Net DateTimeOffSet");
         return 0;
@@ -261,15 +284,10 @@ extern "C" int fn_conv_py_datetime_ex_to_clr_datetimeoffset(PyObject* datetime,
 
 extern "C" int fn_conv_py_time_to_clr_datetimeoffset(PyObject* time, PyDateTimeOffsetArg* record) {
     int64_t offset = 0;
-    const int aware = read_utc_offset(time, &offset);
-    if (aware < 0)
-        return 0;
-    if (aware == 0) {
-        PyErr_SetString(PyExc_ValueError, "The tzinfo property of a given time should not be None");
-        return 0;
-    }
     DateTimeArgBuilder builder;
-    copy_py_time(time, &builder);
+    const int aware = read_fields(time, copy_py_time, &builder, &offset);
+    if (aware < 0 || !require_zone(aware, "The tzinfo property of a given time should not be None"))
+        return 0;
     builder.to_time_ticks(0, &record->ticks);
     record->offset = offset;
     return 1;
@@ -300,37 +318,29 @@ extern "C" int fn_read_py_vers_datetime(PyObject* datetime, int64_t* slots) {
     if (!datetime_api_ready())
         return 0;
     int64_t offset = 0;
-    const int aware = read_utc_offset(datetime, &offset);
+    DateTimeArgBuilder builder;
+    const int aware = read_fields(datetime, copy_py_datetime, &builder, &offset);
     if (aware < 0)
         return 0;
-    DateTimeArgBuilder builder;
-    copy_py_datetime(datetime, &builder);
     if (!builder.to_ticks(&slots[0])) {
         PyErr_SetString(PyExc_OverflowError,
                         aware ? "value too large or too small for .Net DateTimeOffSet"
                               : "value too large or too small for .Net DateTime");
         return 0;
     }
-    if (aware == 0)
-        return 1;
-    slots[1] = offset;
-    return 2;
+    return vers_slots(aware, offset, slots);
 }
 
 extern "C" int fn_read_py_vers_time(PyObject* time, int64_t* slots) {
     if (!datetime_api_ready())
         return 0;
     int64_t offset = 0;
-    const int aware = read_utc_offset(time, &offset);
+    DateTimeArgBuilder builder;
+    const int aware = read_fields(time, copy_py_time, &builder, &offset);
     if (aware < 0)
         return 0;
-    DateTimeArgBuilder builder;
-    copy_py_time(time, &builder);
     builder.to_time_ticks(0, &slots[0]);
-    if (aware == 0)
-        return 1;
-    slots[1] = offset;
-    return 2;
+    return vers_slots(aware, offset, slots);
 }
 
 // ---------------------------------------------------------------------------

@@ -225,12 +225,15 @@ int accept_integer(PyObject* object, const char* managed_name) {
     return 0;
 }
 
-template <typename T>
-int convert_signed(PyObject* object, T* out, long low, long high, const char* managed_name) {
+// An accepted integer read with `read` and stored when it lies in [low, high];
+// OverflowError outside.
+template <typename T, typename Wide>
+int convert_integer(PyObject* object, T* out, Wide (*read)(PyObject*), Wide low, Wide high,
+                    const char* managed_name) {
     if (accept_integer(object, managed_name) != 1)
         return 0;
-    const long value = PyLong_AsLong(object);
-    if (value == -1 && PyErr_Occurred())
+    const Wide value = read(object);
+    if (value == static_cast<Wide>(-1) && PyErr_Occurred())
         return 0;
     if (value < low) {
         PyErr_Format(PyExc_OverflowError, "%s too small to convert to '%s'", "value", managed_name);
@@ -245,18 +248,14 @@ int convert_signed(PyObject* object, T* out, long low, long high, const char* ma
 }
 
 template <typename T>
+int convert_signed(PyObject* object, T* out, long low, long high, const char* managed_name) {
+    return convert_integer<T, long>(object, out, PyLong_AsLong, low, high, managed_name);
+}
+
+template <typename T>
 int convert_unsigned(PyObject* object, T* out, unsigned long high, const char* managed_name) {
-    if (accept_integer(object, managed_name) != 1)
-        return 0;
-    const unsigned long value = PyLong_AsUnsignedLong(object);
-    if (value == static_cast<unsigned long>(-1) && PyErr_Occurred())
-        return 0;
-    if (value > high) {
-        PyErr_Format(PyExc_OverflowError, "%s too big to convert to '%s'", "value", managed_name);
-        return 0;
-    }
-    *out = static_cast<T>(value);
-    return 1;
+    return convert_integer<T, unsigned long>(object, out, PyLong_AsUnsignedLong, 0UL, high,
+                                             managed_name);
 }
 
 // Reads a float or an accepted integer as a double; an integer must fit

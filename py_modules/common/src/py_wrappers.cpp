@@ -2,6 +2,7 @@
 // and of the table-driven module builders.
 #include "py_wrappers.h"
 
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -322,6 +323,8 @@ bool takes_variant(const PyShClassSpec& spec) {
 CastSlots cast_slots(const PyShClassSpec& spec) {
     const PyShClassHost& host = fn_class_host(spec);
     const size_t n = spec.member_count;
+    if (spec.kind == PyShTypeKind::StaticClass)
+        return {host.slot(n - 1), nullptr, nullptr, nullptr, nullptr};
     if (has_reinterpret(spec))
         return {host.slot(n - 5), host.slot(n - 4), host.slot(n - 3), host.slot(n - 2), host.slot(n - 1)};
     return {host.slot(n - 4), host.slot(n - 3), nullptr, host.slot(n - 2), host.slot(n - 1)};
@@ -374,6 +377,8 @@ int fn_class_py_to_clr(const PyShClassSpec& spec, PyObject* object, void** handl
         if (fn_class_invalidate(spec))
             return 0;
         auto is_assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(spec).is_assignable);
+        if (is_assignable == nullptr)
+            return refuse(spec, object);  // a static class has no instances
         const int32_t assignable = is_assignable(candidate);
         if (PyErr_Occurred())
             PyErr_Clear();  // the conversion error below replaces it
@@ -429,6 +434,8 @@ PyObject* fn_class_type_of(const PyShClassSpec& spec) {
 }
 
 PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as) {
+    if (spec.kind == PyShTypeKind::StaticClass)
+        return PyShCastOpResult_New(0, nullptr);
     if (fn_class_invalidate(spec))
         return nullptr;
     const CastSlots slots = cast_slots(spec);
@@ -463,7 +470,7 @@ PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as) {
 }
 
 PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg) {
-    if (!has_reinterpret(spec))
+    if (!has_reinterpret(spec) || spec.kind == PyShTypeKind::StaticClass)
         return fn_protocol_reinterpret_obj(spec.type, arg);
     if (fn_class_invalidate(spec))
         return nullptr;
@@ -488,6 +495,8 @@ PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg) {
 }
 
 PyObject* fn_class_is_assignable(const PyShClassSpec& spec, PyObject* arg) {
+    if (spec.kind == PyShTypeKind::StaticClass)
+        Py_RETURN_FALSE;
     if (fn_class_invalidate(spec))
         return nullptr;
     int32_t assignable = 0;
@@ -505,6 +514,250 @@ PyObject* fn_class_is_assignable(const PyShClassSpec& spec, PyObject* arg) {
     if (PyErr_Occurred())
         return nullptr;
     return PyBool_FromLong(assignable != 0);
+}
+
+
+// ---------------------------------------------------------------------------
+// Members
+
+void fn_release_handle(void* handle) {
+    free_handle(handle);
+}
+
+void fn_release_struct(void* handle) {
+    if (handle != nullptr)
+        ExchangeHost::get_instance().free_struct(handle);
+}
+
+void fn_store_handle(PyObject* self, void* handle) {
+    void* previous = clr_handle(self);
+    clr_handle(self) = handle;
+    if (previous == nullptr || previous == handle)
+        return;
+    // A second __init__ replaces the managed object (or value) held before.
+    if (Py_TYPE(self)->tp_dealloc == wrapClrStruct_tp_dealloc)
+        fn_release_struct(previous);
+    else
+        free_handle(previous);
+}
+
+PyObject* PyShKObject::result(void* object) {
+    if (object == nullptr)
+        Py_RETURN_NONE;
+    return static_cast<PyObject*>(object);
+}
+
+namespace {
+
+// "O&" pairs for the parser, one per parameter.
+constexpr char kPairs[] = "O&O&O&O&O&O&O&O&O&O&O&O&O&O&O&O&";
+static_assert(sizeof(kPairs) == 2 * kPyShMaxArity + 1, "one pair per parameter");
+
+// Parses the arguments with the record's keywords and converters into the
+// carriers (zeroed first); true, or false with the parser's or converter's
+// error set.
+bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier* c) {
+    std::memset(c, 0, sizeof(PyShCarrier) * kPyShMaxArity);
+    PyObject* empty = nullptr;
+    if (args == nullptr) {
+        empty = PyTuple_New(0);
+        if (empty == nullptr)
+            return false;
+        args = empty;
+    }
+    const char* format = kPairs + 2 * (kPyShMaxArity - o.arity);
+    char** kw = const_cast<char**>(o.keywords);
+    const PyShConverter* f = o.converters;
+#define VELMOR_ARG(i) f[i], &c[i]
+    int parsed = 0;
+    switch (o.arity) {
+    case 0: parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw); break;
+    case 1: parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0)); break;
+    case 2: parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1)); break;
+    case 3:
+        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2));
+        break;
+    case 4:
+        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
+                                             VELMOR_ARG(3));
+        break;
+    case 5:
+        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
+                                             VELMOR_ARG(3), VELMOR_ARG(4));
+        break;
+    case 6:
+        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
+                                             VELMOR_ARG(3), VELMOR_ARG(4), VELMOR_ARG(5));
+        break;
+    case 7:
+        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
+                                             VELMOR_ARG(3), VELMOR_ARG(4), VELMOR_ARG(5), VELMOR_ARG(6));
+        break;
+    case 8:
+        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
+                                             VELMOR_ARG(3), VELMOR_ARG(4), VELMOR_ARG(5), VELMOR_ARG(6),
+                                             VELMOR_ARG(7));
+        break;
+    default: {
+        // Up to the maximum: the parser ignores pairs beyond the format.
+        parsed = PyArg_ParseTupleAndKeywords(
+            args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2), VELMOR_ARG(3), VELMOR_ARG(4),
+            VELMOR_ARG(5), VELMOR_ARG(6), VELMOR_ARG(7), VELMOR_ARG(8), VELMOR_ARG(9), VELMOR_ARG(10),
+            VELMOR_ARG(11), VELMOR_ARG(12), VELMOR_ARG(13), VELMOR_ARG(14), VELMOR_ARG(15));
+        break;
+    }
+    }
+#undef VELMOR_ARG
+    Py_XDECREF(empty);
+    return parsed != 0;
+}
+
+// The member of a record, or NULL with the gate's error when the host did
+// not bind it (the binding stopped before it).
+void* member_of(const PyShClassSpec& spec, const PyShOverload& o) {
+    void* fn = fn_class_host(spec).slot(o.slot);
+    if (fn == nullptr && !fn_class_invalidate(spec))
+        PyErr_Format(PyExc_RuntimeError, "managed member %s of %s is not bound", spec.members[o.slot],
+                     spec.interop_class);
+    return fn;
+}
+
+PyObject* call(const PyShClassSpec& spec, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
+    void* fn = member_of(spec, o);
+    return fn == nullptr ? nullptr : o.invoke(fn, self, carriers);
+}
+
+}  // namespace
+
+namespace {
+
+// One run of overloads of one host.
+struct Group {
+    const PyShClassSpec* spec;
+    const PyShOverload* overloads;
+    size_t count;
+};
+
+PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObject* args, PyObject* kwargs) {
+    PyShCarrier carriers[kPyShMaxArity];
+    size_t total = 0;
+    for (size_t g = 0; g < group_count; ++g)
+        total += groups[g].count;
+    if (total == 1) {
+        size_t g = 0;
+        while (groups[g].count == 0)
+            ++g;
+        const Group& only = groups[g];
+        if (!parse(only.overloads[0], args, kwargs, carriers))
+            return nullptr;
+        return call(*only.spec, only.overloads[0], self, carriers);
+    }
+    std::vector<PyObject*> kept;  // the error value of each failed trial
+    kept.reserve(total);
+    auto release = [&kept] {
+        for (PyObject* value : kept)
+            Py_XDECREF(value);
+        kept.clear();
+    };
+    for (size_t g = 0; g < group_count; ++g) {
+        for (size_t i = 0; i < groups[g].count; ++i) {
+            const PyShOverload& overload = groups[g].overloads[i];
+            if (parse(overload, args, kwargs, carriers)) {
+                release();
+                return call(*groups[g].spec, overload, self, carriers);
+            }
+            PyObject* type = nullptr;
+            PyObject* value = nullptr;
+            PyObject* traceback = nullptr;
+            PyErr_Fetch(&type, &value, &traceback);
+            PyErr_NormalizeException(&type, &value, &traceback);
+            Py_XDECREF(type);
+            Py_XDECREF(traceback);
+            kept.push_back(value);
+        }
+    }
+    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(kept.size()));
+    for (size_t i = 0; messages != nullptr && i < kept.size(); ++i) {
+        PyObject* text = kept[i] != nullptr ? PyObject_Str(kept[i]) : PyUnicode_FromString("");
+        if (text == nullptr)
+            Py_CLEAR(messages);
+        else
+            PyList_SET_ITEM(messages, static_cast<Py_ssize_t>(i), text);
+    }
+    release();
+    if (messages == nullptr)
+        return nullptr;
+    PyErr_SetObject(PyExc_TypeError, messages);
+    Py_DECREF(messages);
+    return nullptr;
+}
+
+}  // namespace
+
+PyObject* fn_trial(const PyShClassSpec& spec, const PyShOverload* overloads, size_t count, PyObject* self,
+                   PyObject* args, PyObject* kwargs) {
+    const Group group{&spec, overloads, count};
+    return trial(&group, 1, self, args, kwargs);
+}
+
+int fn_class_init(const PyShClassSpec& spec, PyObject* self, PyObject* args, PyObject* kwargs) {
+    PyObject* result = fn_trial(spec, spec.ctors, spec.ctor_count, self, args, kwargs);
+    if (result == nullptr)
+        return -1;
+    Py_DECREF(result);
+    return 0;
+}
+
+PyObject* fn_call_method(const PyShMethodSpec& method, PyObject* self, PyObject* args, PyObject* kwargs) {
+    if (method.is_static && fn_class_invalidate(*method.cls))
+        return nullptr;
+    // A derived type's group goes on with its base's group (nearest first).
+    constexpr size_t kMaxDepth = 8;  // the generator checks the chains
+    Group groups[kMaxDepth];
+    size_t depth = 0;
+    for (const PyShMethodSpec* m = &method; m != nullptr && depth < kMaxDepth; m = m->base_group)
+        groups[depth++] = Group{m->cls, m->overloads, m->count};
+    return trial(groups, depth, method.is_static ? nullptr : self, args, kwargs);
+}
+
+PyObject* fn_property_get(const PyShPropertySpec& property, PyObject* self) {
+    return call(*property.cls, property.get, self, nullptr);
+}
+
+int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* value) {
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "cannot delete attribute");
+        return -1;
+    }
+    PyShCarrier carrier;
+    std::memset(&carrier, 0, sizeof carrier);
+    if (!property.set.converters[0](value, &carrier))
+        return -1;
+    PyObject* result = call(*property.cls, property.set, self, &carrier);
+    if (result == nullptr)
+        return -1;
+    Py_DECREF(result);
+    return 0;
+}
+
+PyObject* fn_static_get(const PyShStaticSpec& field) {
+    if (fn_class_invalidate(*field.cls))
+        return nullptr;
+    return call(*field.cls, field.get, nullptr, nullptr);
+}
+
+int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        PyObject* descr = PyShDescr_NewStaticField(type, &rows[i]);
+        if (descr == nullptr || PyDict_SetItemString(type->tp_dict, rows[i].name, descr) < 0) {
+            Py_XDECREF(descr);
+            PyShlErr_TypeInitializationInternalError(kErrExtraDescriptors, type->tp_name, rows[i].name);
+            return -1;
+        }
+        Py_DECREF(descr);
+    }
+    PyType_Modified(type);
+    return 0;
 }
 
 extern "C" PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {

@@ -4,8 +4,11 @@
 // behaviour lives here.
 #pragma once
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "py_genesis_conv.h"
 #include "py_protocol_hosts.h"
 
 // ---------------------------------------------------------------------------
@@ -97,6 +100,8 @@ private:
     std::vector<void*> slots_;
 };
 
+struct PyShOverload;
+
 struct PyShClassSpec {
     PyTypeObject* type;
     const char* name;             // the managed type name (messages)
@@ -106,6 +111,8 @@ struct PyShClassSpec {
     size_t member_count;
     const PyShValidityQuery* depends;  // referenced hosts, in order
     size_t depend_count;
+    const PyShOverload* ctors;    // constructors in trial order, or null
+    size_t ctor_count;
 };
 
 PyShClassHost& fn_class_host(const PyShClassSpec& spec);
@@ -122,10 +129,15 @@ PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as);
 PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg);
 PyObject* fn_class_is_assignable(const PyShClassSpec& spec, PyObject* arg);
 
+int fn_class_init(const PyShClassSpec& spec, PyObject* self, PyObject* args, PyObject* kwargs);
+
 template <const PyShClassSpec& S>
 struct PyShClassHelpers {
     static PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
         return fn_class_new(S, type, args, kwargs);
+    }
+    static int tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
+        return fn_class_init(S, self, args, kwargs);
     }
     static PyObject* type_of(PyObject*, PyObject*) { return fn_class_type_of(S); }
     static PyObject* cast_to(PyObject*, PyObject* arg) { return fn_class_cast(S, arg, false); }
@@ -150,7 +162,7 @@ extern "C" VELMOR_API PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*
 
 // A generated class's type object: the wrapper record, the shared slots of
 // a reference type (STRUCT_SLOTS false) or of a managed value type.
-#define VELMOR_CLASS_TYPE(NAME, SPEC, METHODS, BASE, IS_STRUCT)                                \
+#define VELMOR_CLASS_TYPE(NAME, SPEC, METHODS, GETSET, BASE, IS_STRUCT, INIT)                                \
     {                                                                                          \
         PyVarObject_HEAD_INIT(nullptr, 0) NAME,                        /* tp_name */           \
         sizeof(PyClrObject),                                           /* tp_basicsize */      \
@@ -170,14 +182,265 @@ extern "C" VELMOR_API PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*
         0,                                                             /* tp_weaklistoffset */ \
         nullptr, nullptr,                                              /* tp_iter, tp_iternext */\
         METHODS,                                                       /* tp_methods */        \
-        nullptr, nullptr,                                              /* tp_members, tp_getset */\
+        nullptr, GETSET,                                               /* tp_members, tp_getset */\
         BASE,                                                          /* tp_base */           \
         nullptr, nullptr, nullptr,                     /* tp_dict, tp_descr_get, tp_descr_set */\
         0,                                                             /* tp_dictoffset */     \
-        wrapClrObject_tp_init_fault,                                   /* tp_init */           \
+        INIT,                                                          /* tp_init */           \
         PyType_GenericAlloc,                                           /* tp_alloc */          \
         PyShClassHelpers<SPEC>::tp_new,                                /* tp_new */            \
     }
+
+// ---------------------------------------------------------------------------
+// Members: constructors, methods, properties and static getters
+//
+// Every callable member is a list of overload records walked by one trial
+// loop (fn_trial). A record names its keywords, one "O&" converter per
+// parameter and the host slot of its managed member; its invoker, made from
+// the kinds of its parameters and result (PyShSig below), reads the
+// converted carriers, calls the member through the slot and converts the
+// result. The generated code only lists the records.
+
+// Room for one converted argument (the largest is a RectangleF record).
+struct PyShCarrier {
+    alignas(8) unsigned char bytes[32];
+};
+constexpr size_t kPyShMaxArity = 16;
+
+using PyShConverter = int (*)(PyObject*, void*);
+// Calls the member `fn`; `self` is the wrapper (instance members and
+// constructors) or null. A new reference, or NULL with the error set.
+using PyShInvoker = PyObject* (*)(void* fn, PyObject* self, PyShCarrier* carriers);
+
+struct PyShOverload {
+    const char* const* keywords;   // null-terminated, in parameter order
+    const PyShConverter* converters;
+    size_t arity;
+    size_t slot;                   // index of the managed member in the host
+    PyShInvoker invoke;
+};
+
+struct PyShMethodSpec {
+    const PyShClassSpec* cls;
+    const PyShOverload* overloads;  // in trial order
+    size_t count;
+    bool is_static;                 // the gate is consulted first, no handle
+    const PyShMethodSpec* base_group;  // tried after these overloads, or null
+};
+
+struct PyShPropertySpec {
+    const PyShClassSpec* cls;
+    PyShOverload get;               // no parameters
+    PyShOverload set;               // one parameter; arity 0 when read-only
+};
+
+// A static property: the getter record of its `getsa_` member.
+struct PyShStaticSpec {
+    const PyShClassSpec* cls;
+    PyShOverload get;
+};
+
+// The overload trial: the first record whose arguments all convert is
+// called and its outcome stands; when none does, TypeError carries the list
+// of every record's message in order. A single record raises its own error.
+PyObject* fn_trial(const PyShClassSpec& spec, const PyShOverload* overloads, size_t count, PyObject* self,
+                   PyObject* args, PyObject* kwargs);
+PyObject* fn_call_method(const PyShMethodSpec& method, PyObject* self, PyObject* args, PyObject* kwargs);
+PyObject* fn_property_get(const PyShPropertySpec& property, PyObject* self);
+int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* value);
+PyObject* fn_static_get(const PyShStaticSpec& field);
+// Installs one static-field descriptor per row into the type's dictionary;
+// 0, or -1 with ImportError (-1020).
+int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count);
+// Stores a constructor's handle, releasing the one held before.
+void fn_store_handle(PyObject* self, void* handle);
+void fn_release_handle(void* handle);
+void fn_release_struct(void* handle);
+
+// Kinds of values: each says how a Python value converts into its carrier
+// (`convert`, an "O&" converter), how the carrier is passed (`arg`, `pass`)
+// and how a result comes back (`ret` by value and `result`, or, with `out`
+// set, an `out_t` record passed last and `result_out`).
+template <typename T>
+T& fn_carried(PyShCarrier& carrier) {
+    static_assert(sizeof(T) <= sizeof(PyShCarrier::bytes), "carrier too small");
+    return *reinterpret_cast<T*>(carrier.bytes);
+}
+
+template <typename T, int (*Conv)(PyObject*, T*)>
+struct PyShKScalar {
+    using arg = T;
+    using ret = T;
+    static constexpr bool out = false;
+    static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<T*>(carrier)); }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<T>(carrier); }
+};
+
+struct PyShKInt32 : PyShKScalar<int32_t, fn_conv_py_long_to_clr_int32> {
+    static PyObject* result(int32_t value) { return PyLong_FromLong(value); }
+};
+struct PyShKInt16 : PyShKScalar<int16_t, fn_conv_py_long_to_clr_int16> {
+    static PyObject* result(int16_t value) { return PyLong_FromLong(value); }
+};
+struct PyShKInt64 : PyShKScalar<int64_t, fn_conv_py_long_to_clr_int64> {
+    static PyObject* result(int64_t value) { return PyLong_FromLongLong(value); }
+};
+struct PyShKByte : PyShKScalar<uint8_t, fn_conv_py_ulong_to_clr_uint8> {
+    static PyObject* result(uint8_t value) { return PyLong_FromUnsignedLong(value); }
+};
+struct PyShKSingle : PyShKScalar<float, fn_conv_py_float_to_clr_float> {
+    static PyObject* result(float value) { return PyFloat_FromDouble(static_cast<double>(value)); }
+};
+struct PyShKDouble : PyShKScalar<double, fn_conv_py_float_to_clr_double> {
+    static PyObject* result(double value) { return PyFloat_FromDouble(value); }
+};
+struct PyShKBool : PyShKScalar<uint8_t, fn_conv_py_bool_to_clr_bool> {
+    static PyObject* result(uint8_t value) { return PyBool_FromLong(value); }
+};
+
+// A Python object that the managed side builds and returns (object and
+// string results); as an argument a string travels as a PyStringArg.
+struct PyShKObject {
+    using ret = void*;
+    static constexpr bool out = false;
+    static PyObject* result(void* object);
+    static void release(void* object) { Py_XDECREF(static_cast<PyObject*>(object)); }
+};
+struct PyShKString : PyShKObject {
+    using arg = PyStringArg*;
+    static int convert(PyObject* object, void* carrier) {
+        return fn_conv_py_string_to_clr_string(object, static_cast<PyStringArg*>(carrier));
+    }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<PyStringArg>(carrier); }
+};
+struct PyShKVoid {
+    using ret = void;
+    static constexpr bool out = false;
+};
+
+template <int (*Conv)(PyObject*, int32_t*), PyObject* (*Wrap)(int32_t)>
+struct PyShKEnum : PyShKScalar<int32_t, Conv> {
+    static PyObject* result(int32_t value) { return Wrap(value); }
+};
+
+// A wrapped class: a bare handle, wrapped by the declared type's result
+// wrapper.
+template <int (*Conv)(PyObject*, void**), PyObject* (*Wrap)(void*)>
+struct PyShKClass : PyShKScalar<void*, Conv> {
+    static PyObject* result(void* handle) { return Wrap(handle); }
+    static void release(void* handle) { fn_release_handle(handle); }
+};
+
+// A struct: a VariantArg as an argument, a bare handle as a result.
+template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(void*)>
+struct PyShKStruct {
+    using arg = VariantArg*;
+    using ret = void*;
+    static constexpr bool out = false;
+    static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
+    static PyObject* result(void* handle) { return Wrap(handle); }
+    static void release(void* handle) { fn_release_struct(handle); }
+};
+
+// An interface: a VariantArg as an argument; a result comes in a
+// PyObjectOutArg and is wrapped by its runtime type.
+template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(PyObjectOutArg*)>
+struct PyShKInterface {
+    using arg = VariantArg*;
+    using out_t = PyObjectOutArg;
+    static constexpr bool out = true;
+    static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
+    static PyObject* result_out(out_t& record) {
+        if (PyErr_Occurred()) {
+            fn_release_handle(record.handle);
+            return nullptr;
+        }
+        return Wrap(&record);
+    }
+};
+
+// A native value type: the address of its payload record; a result is an
+// out-record the member fills.
+template <typename Record, int (*Conv)(PyObject*, Record*), PyObject* (*Build)(const Record*)>
+struct PyShKValue {
+    using arg = const Record*;
+    using out_t = Record;
+    static constexpr bool out = true;
+    static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<Record*>(carrier)); }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier); }
+    static PyObject* result_out(out_t& record) { return PyErr_Occurred() ? nullptr : Build(&record); }
+};
+
+enum class PyShForm { Instance, Static, Ctor };
+
+// Converts a by-value result: NULL when an error is pending (a returned
+// handle or object is released), else the kind's value.
+template <typename R>
+PyObject* fn_member_result(typename R::ret value) {
+    if (PyErr_Occurred()) {
+        if constexpr (std::is_same_v<typename R::ret, void*>)
+            R::release(value);
+        return nullptr;
+    }
+    return R::result(value);
+}
+
+// One overload's signature: its converters and its invoker.
+template <PyShForm F, typename R, typename... A>
+struct PyShSig {
+    static constexpr size_t arity = sizeof...(A);
+    static_assert(arity <= kPyShMaxArity, "too many parameters");
+    static constexpr PyShConverter converters[sizeof...(A) + 1] = {A::convert..., nullptr};
+
+    static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
+        return call(fn, self, carriers, std::index_sequence_for<A...>{});
+    }
+
+private:
+    template <size_t... I>
+    static PyObject* call(void* fn, PyObject* self, PyShCarrier* carriers, std::index_sequence<I...>) {
+        (void)carriers;
+        if constexpr (F == PyShForm::Ctor) {
+            void* handle = reinterpret_cast<void* (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...);
+            fn_store_handle(self, handle);
+            if (PyErr_Occurred())
+                return nullptr;
+            Py_RETURN_NONE;
+        } else if constexpr (R::out) {
+            typename R::out_t record{};
+            if constexpr (F == PyShForm::Instance)
+                reinterpret_cast<void (*)(void*, typename A::arg..., typename R::out_t*)>(fn)(
+                    clr_handle(self), A::pass(carriers[I])..., &record);
+            else
+                reinterpret_cast<void (*)(typename A::arg..., typename R::out_t*)>(fn)(A::pass(carriers[I])...,
+                                                                                       &record);
+            return R::result_out(record);
+        } else if constexpr (std::is_void_v<typename R::ret>) {
+            if constexpr (F == PyShForm::Instance)
+                reinterpret_cast<void (*)(void*, typename A::arg...)>(fn)(clr_handle(self), A::pass(carriers[I])...);
+            else
+                reinterpret_cast<void (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...);
+            if (PyErr_Occurred())
+                return nullptr;
+            Py_RETURN_NONE;
+        } else {
+            using Ret = typename R::ret;
+            if constexpr (F == PyShForm::Instance)
+                return fn_member_result<R>(reinterpret_cast<Ret (*)(void*, typename A::arg...)>(fn)(
+                    clr_handle(self), A::pass(carriers[I])...));
+            else
+                return fn_member_result<R>(reinterpret_cast<Ret (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...));
+        }
+    }
+};
+
+// One overload record of signature S bound to host slot `slot`.
+template <typename S>
+constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
+    return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke};
+}
 
 // ---------------------------------------------------------------------------
 // Module builders

@@ -1,6 +1,11 @@
 // Cast and type members of the wrapped types' interop classes.
 #include "wrapped_types.hpp"
 
+#include <cstdlib>
+#include <map>
+
+#include "store.hpp"
+
 namespace velmor_standin::managed {
 
 int32_t enum_type_of(const WrappedEnum& e, void** type_out) {
@@ -66,6 +71,67 @@ int32_t class_reinterpret(const WrappedClass& c, void* handle, void** out) {
   }
   *out = handle ? new_alias(handle, w) : nullptr;
   return *out ? 1 : 0;
+}
+
+
+// ---- members of the wrapped types ----
+
+namespace {
+
+std::map<std::string, std::string>& supers_table() {
+  static std::map<std::string, std::string> table;
+  return table;
+}
+
+}  // namespace
+
+SupersRegistrar::SupersRegistrar(const TypeSupers* rows, size_t count) {
+  for (size_t i = 0; i < count; ++i) supers_table()[rows[i].type] = rows[i].supers;
+}
+
+void* new_instance(std::string_view type_name) {
+  void* h = velmor_standin::new_object(type_name);
+  auto found = supers_table().find(std::string(type_name));
+  if (found != supers_table().end() && !found->second.empty())
+    update(h, "standin|new_instance", [&](Object& o) { o.properties[kInterfaces] = found->second; });
+  return h;
+}
+
+std::optional<std::string> result_type(const char* cls, const char* member, const char* declared) {
+  const char* config = std::getenv("VELMOR_STANDIN_RESULT_TYPE");
+  if (config == nullptr) return std::string(declared);
+  const std::string key = std::string(cls) + "|" + member + "=";
+  std::string_view text(config);
+  while (!text.empty()) {
+    size_t end = text.find(';');
+    std::string_view entry = text.substr(0, end);
+    if (entry.substr(0, key.size()) == key) {
+      std::string_view type = entry.substr(key.size());
+      if (type == "<null>") return std::nullopt;
+      return std::string(type);
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return std::string(declared);
+}
+
+bool check_this(void* self, std::string_view w) {
+  if (self != nullptr) return true;
+  raise_exception(std::string("System.NullReferenceException"),
+                  std::string("Object reference not set to an instance of an object."), w);
+  return false;
+}
+
+void* object_result(void* self, std::string_view w) {
+  if (!self) return build_py_str(u"", w);  // a static member's result: a str
+  using BuildObject = void* (*)(void*, int64_t);
+  auto build = callback_fn<BuildObject>(2, 1, w);  // fn_write_py_tpo
+  if (!build) return nullptr;
+  void* copy = self ? clone_object(self, w) : nullptr;
+  if (!copy) return build(nullptr, 0);
+  auto o = object(copy, w);
+  return build(copy, o ? o->type_key : 0);
 }
 
 }  // namespace velmor_standin::managed

@@ -9,6 +9,10 @@
 
 #include "protocol.hpp"
 
+#include <optional>
+#include <string>
+#include <type_traits>
+
 namespace velmor_standin::managed {
 
 struct WrappedEnum {
@@ -114,5 +118,314 @@ const MemberRow* class_rows() {
   if (C.kind == WrappedKind::Interface) return interface_form;
   return variant ? struct_form : class_form;
 }
+
+
+// ---- members of the wrapped types ----
+//
+// Generated from the same description as the product's tables: every
+// constructor, method, property accessor and static getter of a type is one
+// row whose function is an instance of the templates below, made from the
+// kinds of its parameters and result. Default behaviour, every call logged:
+//   constructor     a new object of the class (runtime type: the class),
+//                   each argument stored under its keyword;
+//   get_ / set_     the property's value in the object's property bag, under
+//                   the Python name (unset: the kind's default);
+//   getsa_, class   a new object of the declared type, or of the type that
+//   and interface   VELMOR_STANDIN_RESULT_TYPE names for the member
+//   results         (`;`-separated `cls|member=Type.Full.Name`, `<null>` for
+//                   a null handle);
+//   object results  a copy of the object, built through the product's
+//                   object-building callback (Clone).
+// A null `this` raises NullReferenceException.
+
+enum class MemberForm { Ctor, Instance, Static, Get, Set };
+
+struct WrappedMember {
+  const char* cls;
+  const char* member;
+  const char* type;               // the owner's managed full name
+  MemberForm form;
+  const char* key;                // property bag key (Get, Set)
+  const char* const* keywords;    // parameter names (Ctor)
+};
+
+// The managed types a type is assignable to besides itself (its bases and
+// interfaces), registered by the generated code.
+struct TypeSupers {
+  const char* type;
+  const char* supers;  // comma-separated
+};
+class SupersRegistrar {
+ public:
+  SupersRegistrar(const TypeSupers* rows, size_t count);
+  template <size_t N>
+  explicit SupersRegistrar(const TypeSupers (&rows)[N]) : SupersRegistrar(rows, N) {}
+};
+
+// A new object of `type_name` knowing its bases and interfaces.
+void* new_instance(std::string_view type_name);
+// The runtime type a class or interface result of `cls|member` gets:
+// `declared`, the configured one, or empty for a null handle.
+std::optional<std::string> result_type(const char* cls, const char* member, const char* declared);
+// The this-check of instance members: false (exception raised) for null.
+bool check_this(void* self, std::string_view where);
+// A copy of `self` as a Python object (object results); null when no copy.
+void* object_result(void* self, std::string_view where);
+
+template <class T, class Log>
+struct ScalarKind {
+  using arg = T;
+  using ret = T;
+  static constexpr bool out = false;
+  static void log(ArgText& t, arg v) { Log::write(t, v); }
+  static void store(Object& o, const std::string& key, arg v) {
+    if constexpr (std::is_floating_point_v<T>)
+      o.properties[key] = static_cast<double>(v);
+    else if constexpr (std::is_same_v<T, void*>)
+      o.properties[key] = HandleRef{v};
+    else
+      o.properties[key] = static_cast<int64_t>(v);
+  }
+  static ret load(const Object* o, const std::string& key) {
+    if (!o) return ret{};
+    auto it = o->properties.find(key);
+    if (it == o->properties.end()) return ret{};
+    if constexpr (std::is_floating_point_v<T>) {
+      if (auto d = std::get_if<double>(&it->second)) return static_cast<T>(*d);
+    } else if constexpr (!std::is_same_v<T, void*>) {
+      if (auto i = std::get_if<int64_t>(&it->second)) return static_cast<T>(*i);
+    }
+    return ret{};
+  }
+};
+struct LogInt { template <class T> static void write(ArgText& t, T v) { t.integer(static_cast<int64_t>(v)); } };
+struct LogReal { template <class T> static void write(ArgText& t, T v) { t.real(static_cast<double>(v)); } };
+struct LogBool { static void write(ArgText& t, uint8_t v) { t.boolean(v != 0); } };
+
+using KInt32 = ScalarKind<int32_t, LogInt>;
+using KInt16 = ScalarKind<int16_t, LogInt>;
+using KInt64 = ScalarKind<int64_t, LogInt>;
+using KByte = ScalarKind<uint8_t, LogInt>;
+using KSingle = ScalarKind<float, LogReal>;
+using KDouble = ScalarKind<double, LogReal>;
+using KBool = ScalarKind<uint8_t, LogBool>;
+using KEnum = KInt32;
+
+// A string argument (stored as UTF-8, None as absent); a string result is
+// a Python str built through the product's builder.
+struct KString {
+  using arg = PyStringArg*;
+  using ret = void*;
+  static constexpr bool out = false;
+  static void log(ArgText& t, arg v) { t.pystr(v); }
+  static void store(Object& o, const std::string& key, arg v) {
+    if (v && v->length >= 0)
+      o.properties[key] = ucs_to_utf8(v->width, v->data, v->length);
+    else
+      o.properties.erase(key);
+  }
+};
+
+// A Python object built by the managed side.
+struct KObject {
+  using ret = void*;
+  static constexpr bool out = false;
+};
+struct KVoid {
+  using ret = void;
+  static constexpr bool out = false;
+};
+
+// A wrapped class of managed full name `Name`: a bare handle.
+template <const char* Name>
+struct KClass {
+  using arg = void*;
+  using ret = void*;
+  static constexpr bool out = false;
+  static constexpr const char* type = Name;
+  static void log(ArgText& t, arg v) { t.handle(v); }
+  static void store(Object&, const std::string&, arg) {}  // a handle is not kept
+};
+
+// A struct or interface argument: a VariantArg; a struct result is a bare
+// handle, an interface result a PyObjectOutArg.
+template <const char* Name>
+struct KStruct {
+  using arg = VariantArg*;
+  using ret = void*;
+  static constexpr bool out = false;
+  static constexpr const char* type = Name;
+  static void log(ArgText& t, arg v) { t.variant(v); }
+  static void store(Object&, const std::string&, arg) {}
+};
+template <const char* Name>
+struct KInterface {
+  using arg = VariantArg*;
+  using out_t = PyObjectOutArg;
+  static constexpr bool out = true;
+  static constexpr const char* type = Name;
+  static void log(ArgText& t, arg v) { t.variant(v); }
+  static void store(Object&, const std::string&, arg) {}
+};
+
+// A native value type: its payload record by address, fields stored under
+// "<key>.<field>".
+template <class R, class Fields, std::string (*Text)(const R*)>
+struct KValue {
+  using arg = const R*;
+  using out_t = R;
+  static constexpr bool out = true;
+  static void log(ArgText& t, arg v) { t.text(Text(v)); }
+  static void store(Object& o, const std::string& key, arg v) {
+    if (!v) return;
+    R copy = *v;
+    Fields::each(copy, [&](const char* name, auto field) {
+      o.properties[key + "." + name] = static_cast<double>(field);
+    });
+  }
+  static void load(const Object* o, const std::string& key, R* out) {
+    if (!o || !out) return;
+    Fields::each(*out, [&](const char* name, auto& field) {
+      using T = std::remove_reference_t<decltype(field)>;
+      auto it = o->properties.find(key + "." + name);
+      if (it == o->properties.end()) return;
+      if (auto d = std::get_if<double>(&it->second)) field = static_cast<T>(*d);
+    });
+  }
+};
+
+namespace members {
+
+template <class R>
+typename R::ret class_result(const WrappedMember& m) {
+  auto type = result_type(m.cls, m.member, R::type);
+  return type ? new_instance(*type) : nullptr;
+}
+
+// The result of a member of by-value result kind R.
+template <class R>
+typename R::ret value_result(const WrappedMember& m, void* self) {
+  auto w = where(m.cls, m.member);
+  if constexpr (std::is_same_v<R, KObject>) {
+    return object_result(self, w);
+  } else if constexpr (std::is_same_v<R, KString>) {
+    std::string text;
+    if (self && m.form == MemberForm::Get)
+      if (auto o = object(self, w)) text = o->text_property(m.key);
+    return build_py_str(utf8_to_utf16(text), w);
+  } else if constexpr (std::is_same_v<typename R::ret, void*> && !std::is_same_v<typename R::arg, void*>) {
+    return class_result<R>(m);  // a struct
+  } else if constexpr (std::is_same_v<typename R::arg, void*>) {
+    return class_result<R>(m);
+  } else {
+    if (self && m.form == MemberForm::Get) {
+      auto o = object(self, w);
+      return R::load(o ? &*o : nullptr, m.key);
+    }
+    return typename R::ret{};
+  }
+}
+
+template <class R>
+void out_result(const WrappedMember& m, void* self, typename R::out_t* out) {
+  if (!out) {
+    record_fault("null_out", where(m.cls, m.member), "no place for the result");
+    return;
+  }
+  if constexpr (std::is_same_v<typename R::out_t, PyObjectOutArg>) {
+    auto type = result_type(m.cls, m.member, R::type);
+    out->handle = type ? new_instance(*type) : nullptr;
+    out->type_key = type ? type_key(*type) : 0;
+  } else {
+    *out = typename R::out_t{};
+    if (self && m.form == MemberForm::Get) {
+      auto o = object(self, where(m.cls, m.member));
+      R::load(o ? &*o : nullptr, m.key, out);
+    }
+  }
+}
+
+template <const WrappedMember& M, class... A>
+std::string args_text(void* self, typename A::arg... a) {
+  ArgText t;
+  if (M.form == MemberForm::Instance || M.form == MemberForm::Get || M.form == MemberForm::Set)
+    t.handle(self);
+  (A::log(t, a), ...);
+  return t.value();
+}
+
+}  // namespace members
+
+template <const WrappedMember& M, class... A>
+struct CtorMember {
+  static void* fn(typename A::arg... a) {
+    if (enter(M.cls, M.member, members::args_text<M, A...>(nullptr, a...))) return nullptr;
+    void* h = new_instance(M.type);
+    std::string text = members::args_text<M, A...>(nullptr, a...);
+    update(h, where(M.cls, M.member), [&](Object& o) {
+      size_t i = 0;
+      (A::store(o, M.keywords[i++], a), ...);
+      (void)i;
+      o.properties["ctor"] = std::string(M.member);
+      o.properties[kEqualsKey] = std::string(M.type) + "(" + text + ")";
+    });
+    return h;
+  }
+};
+
+// Instance and static methods, property getters and static getters.
+template <const WrappedMember& M, class R, bool Out, class... A>
+struct CallForms;
+
+// By-value results.
+template <const WrappedMember& M, class R, class... A>
+struct CallForms<M, R, false, A...> {
+  using Ret = typename R::ret;
+  static Ret run(void* self, bool has_self, typename A::arg... a) {
+    if (enter(M.cls, M.member, members::args_text<M, A...>(self, a...))) return Ret();
+    if (has_self && !check_this(self, where(M.cls, M.member))) return Ret();
+    if constexpr (!std::is_void_v<Ret>) return members::value_result<R>(M, self);
+  }
+  static Ret with_self(void* self, typename A::arg... a) { return run(self, true, a...); }
+  static Ret without_self(typename A::arg... a) { return run(nullptr, false, a...); }
+};
+
+// Results in an out-record passed last.
+template <const WrappedMember& M, class R, class... A>
+struct CallForms<M, R, true, A...> {
+  using Out = typename R::out_t;
+  static void run(void* self, bool has_self, typename A::arg... a, Out* out) {
+    if (enter(M.cls, M.member, members::args_text<M, A...>(self, a...))) return;
+    if (has_self && !check_this(self, where(M.cls, M.member))) return;
+    members::out_result<R>(M, self, out);
+  }
+  static void with_self(void* self, typename A::arg... a, Out* out) { run(self, true, a..., out); }
+  static void without_self(typename A::arg... a, Out* out) { run(nullptr, false, a..., out); }
+};
+
+template <const WrappedMember& M, class R, class... A>
+struct CallMember {
+  using Forms = CallForms<M, R, R::out, A...>;
+  static void* row() {
+    if constexpr (M.form == MemberForm::Static)
+      return member_fn(&Forms::without_self);
+    else
+      return member_fn(&Forms::with_self);
+  }
+};
+
+// Property setters: the value into the property bag.
+template <const WrappedMember& M, class K>
+struct SetMember {
+  static void fn(void* self, typename K::arg v) {
+    ArgText t;
+    t.handle(self);
+    K::log(t, v);
+    if (enter(M.cls, M.member, t)) return;
+    auto w = where(M.cls, M.member);
+    if (!check_this(self, w)) return;
+    update(self, w, [&](Object& o) { K::store(o, M.key, v); });
+  }
+};
 
 }  // namespace velmor_standin::managed

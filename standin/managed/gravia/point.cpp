@@ -41,10 +41,6 @@ void Rounding(const PointF* value, Point* out, const char* member) {
 void Ceiling(const PointF* v, Point* out) { Rounding<ceiling>(v, out, "call_000_Ceiling"); }
 void Truncate(const PointF* v, Point* out) { Rounding<truncate>(v, out, "call_000_Truncate"); }
 void Round(const PointF* v, Point* out) { Rounding<round_even>(v, out, "call_000_Round"); }
-int32_t IsEmpty(const Point* self) {
-  if (enter(kPoint.cls, "get_IsEmpty", ArgText().text(record_text(self)))) return 0;
-  return self->x == 0 && self->y == 0;
-}
 
 const MemberRow point_rows[] = {
     {kPoint.cls, "call_000_Offset", member_fn(&Offset0)},
@@ -54,7 +50,7 @@ const MemberRow point_rows[] = {
     {kPoint.cls, "call_000_Ceiling", member_fn(&Ceiling)},
     {kPoint.cls, "call_000_Truncate", member_fn(&Truncate)},
     {kPoint.cls, "call_000_Round", member_fn(&Round)},
-    {kPoint.cls, "get_IsEmpty", member_fn(&IsEmpty)},
+    {kPoint.cls, "get_IsEmpty", member_fn(&all_fields_zero<Point, kPoint>)},
 };
 const MemberRegistrar point_registrar(point_rows);
 const MemberRegistrar point_btp(btp_rows<Point, kPoint>(), kBtpCount);
@@ -71,17 +67,13 @@ void Add0F(const PointF* p, const Size* s, PointF* o) { AddF<Size, 1>(p, s, o, "
 void Add1F(const PointF* p, const SizeF* s, PointF* o) { AddF<SizeF, 1>(p, s, o, "call_001_Add"); }
 void Sub0F(const PointF* p, const Size* s, PointF* o) { AddF<Size, -1>(p, s, o, "call_000_Subtract"); }
 void Sub1F(const PointF* p, const SizeF* s, PointF* o) { AddF<SizeF, -1>(p, s, o, "call_001_Subtract"); }
-int32_t IsEmptyF(const PointF* self) {
-  if (enter(kPointF.cls, "get_IsEmpty", ArgText().text(record_text(self)))) return 0;
-  return self->x == 0 && self->y == 0;
-}
 
 const MemberRow point_f_rows[] = {
     {kPointF.cls, "call_000_Add", member_fn(&Add0F)},
     {kPointF.cls, "call_001_Add", member_fn(&Add1F)},
     {kPointF.cls, "call_000_Subtract", member_fn(&Sub0F)},
     {kPointF.cls, "call_001_Subtract", member_fn(&Sub1F)},
-    {kPointF.cls, "get_IsEmpty", member_fn(&IsEmptyF)},
+    {kPointF.cls, "get_IsEmpty", member_fn(&all_fields_zero<PointF, kPointF>)},
 };
 const MemberRegistrar point_f_registrar(point_f_rows);
 const MemberRegistrar point_f_btp(btp_rows<PointF, kPointF>(), kBtpCount - 1);  // no btp_CastFrom

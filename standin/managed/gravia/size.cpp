@@ -27,10 +27,6 @@ void Rounding(const SizeF* value, Size* out, const char* member) {
 void Ceiling(const SizeF* v, Size* out) { Rounding<ceiling>(v, out, "call_000_Ceiling"); }
 void Truncate(const SizeF* v, Size* out) { Rounding<truncate>(v, out, "call_000_Truncate"); }
 void Round(const SizeF* v, Size* out) { Rounding<round_even>(v, out, "call_000_Round"); }
-int32_t IsEmpty(const Size* self) {
-  if (enter(kSize.cls, "get_IsEmpty", ArgText().text(record_text(self)))) return 0;
-  return self->width == 0 && self->height == 0;
-}
 void ToPointF(const SizeF* self, PointF* out) {
   if (enter(kSizeF.cls, "call_000_ToPointF", ArgText().text(record_text(self)).pointer(out))) return;
   *out = {self->width, self->height};
@@ -39,10 +35,6 @@ void ToSize(const SizeF* self, Size* out) {
   if (enter(kSizeF.cls, "call_000_ToSize", ArgText().text(record_text(self)).pointer(out))) return;
   *out = {truncate(self->width), truncate(self->height)};
 }
-int32_t IsEmptyF(const SizeF* self) {
-  if (enter(kSizeF.cls, "get_IsEmpty", ArgText().text(record_text(self)))) return 0;
-  return self->width == 0 && self->height == 0;
-}
 
 const MemberRow size_rows[] = {
     {kSize.cls, "call_000_Add", member_fn(&Add)},
@@ -50,7 +42,7 @@ const MemberRow size_rows[] = {
     {kSize.cls, "call_000_Subtract", member_fn(&Subtract)},
     {kSize.cls, "call_000_Truncate", member_fn(&Truncate)},
     {kSize.cls, "call_000_Round", member_fn(&Round)},
-    {kSize.cls, "get_IsEmpty", member_fn(&IsEmpty)},
+    {kSize.cls, "get_IsEmpty", member_fn(&all_fields_zero<Size, kSize>)},
 };
 const MemberRegistrar size_registrar(size_rows);
 const MemberRegistrar size_btp(btp_rows<Size, kSize>(), kBtpCount);
@@ -60,7 +52,7 @@ const MemberRow size_f_rows[] = {
     {kSizeF.cls, "call_000_Subtract", member_fn(&SubtractF)},
     {kSizeF.cls, "call_000_ToPointF", member_fn(&ToPointF)},
     {kSizeF.cls, "call_000_ToSize", member_fn(&ToSize)},
-    {kSizeF.cls, "get_IsEmpty", member_fn(&IsEmptyF)},
+    {kSizeF.cls, "get_IsEmpty", member_fn(&all_fields_zero<SizeF, kSizeF>)},
 };
 const MemberRegistrar size_f_registrar(size_f_rows);
 const MemberRegistrar size_f_btp(btp_rows<SizeF, kSizeF>(), kBtpCount);

@@ -25,28 +25,24 @@ struct Color { uint8_t a, r, g, b; int32_t state; };
 
 // The fields of each record, by name, for boxing and unboxing.
 template <class R> struct Fields;
-template <> struct Fields<Point> {
-  template <class F> static void each(Point& v, F f) { f("x", v.x); f("y", v.y); }
+// The point, size and rectangle layouts, whatever their scalar type.
+struct PointFields {
+  template <class V, class F> static void each(V& v, F f) { f("x", v.x); f("y", v.y); }
 };
-template <> struct Fields<Size> {
-  template <class F> static void each(Size& v, F f) { f("width", v.width); f("height", v.height); }
+struct SizeFields {
+  template <class V, class F> static void each(V& v, F f) { f("width", v.width); f("height", v.height); }
 };
-template <> struct Fields<Rectangle> {
-  template <class F> static void each(Rectangle& v, F f) {
+struct RectangleFields {
+  template <class V, class F> static void each(V& v, F f) {
     f("x", v.x); f("y", v.y); f("width", v.width); f("height", v.height);
   }
 };
-template <> struct Fields<PointF> {
-  template <class F> static void each(PointF& v, F f) { f("x", v.x); f("y", v.y); }
-};
-template <> struct Fields<SizeF> {
-  template <class F> static void each(SizeF& v, F f) { f("width", v.width); f("height", v.height); }
-};
-template <> struct Fields<RectangleF> {
-  template <class F> static void each(RectangleF& v, F f) {
-    f("x", v.x); f("y", v.y); f("width", v.width); f("height", v.height);
-  }
-};
+template <> struct Fields<Point> : PointFields {};
+template <> struct Fields<Size> : SizeFields {};
+template <> struct Fields<Rectangle> : RectangleFields {};
+template <> struct Fields<PointF> : PointFields {};
+template <> struct Fields<SizeF> : SizeFields {};
+template <> struct Fields<RectangleF> : RectangleFields {};
 template <> struct Fields<Color> {
   template <class F> static void each(Color& v, F f) {
     f("a", v.a); f("r", v.r); f("g", v.g); f("b", v.b); f("state", v.state);
@@ -102,6 +98,18 @@ R unbox(const Object& o) {
     if (auto d = std::get_if<double>(&it->second)) field = static_cast<T>(*d);
   });
   return value;
+}
+
+// get_IsEmpty of the point and size classes: every field is zero.
+template <class R, const ValueClass& C>
+int32_t all_fields_zero(const R* self) {
+  if (enter(C.cls, "get_IsEmpty", ArgText().text(record_text(self)))) return 0;
+  R copy = *self;
+  bool zero = true;
+  Fields<R>::each(copy, [&](const char*, auto field) {
+    if (field != 0) zero = false;
+  });
+  return zero;
 }
 
 inline int32_t raise_cast(const std::string& from, const char* to, std::string_view w) {
