@@ -1,9 +1,11 @@
+import ctypes
 import os
 import sys
 
 import pytest
 
 import velmor_standin as kit
+from managed_collections import check_nothing_left
 
 
 def _import_in_process():
@@ -28,6 +30,25 @@ def gravia():
 def standin(gravia):
     """The stand-in core, loaded in this process by the product's start-up."""
     return kit.core()
+
+
+@pytest.fixture(scope="module")
+def native(gravia):
+    """The product's extension module, for calls to its exported functions."""
+    return ctypes.PyDLL(gravia.__file__)
+
+
+@pytest.fixture
+def live(standin, request):
+    """Checks that a test frees every handle and managed storage it made."""
+    handles, storage = kit.live_handles(), kit.storage_count()
+    yield
+    # Values of other fixtures stay referenced by the test item until its
+    # teardown ends; drop them first.
+    for name in request.node.funcargs:
+        if name not in ("live", "standin", "gravia", "request"):
+            request.node.funcargs[name] = None
+    check_nothing_left(handles, storage)
 
 
 def run(code, **env):

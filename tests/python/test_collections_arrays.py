@@ -5,18 +5,8 @@ import ctypes
 import pytest
 
 import velmor_standin as kit
-from managed_collections import (ARRAY, ARRAY_LIST, VariantArg, args_of, calls, check_nothing_left,
+from managed_collections import (ARRAY, ARRAY_LIST, VariantArg, args_of, calls,
                                  ilist, interop, product_function, wrap)
-
-
-@pytest.fixture
-def live(standin, request):
-    handles, storage = kit.live_handles(), kit.storage_count()
-    yield
-    for name in request.node.funcargs:
-        if name not in ("live", "standin", "gravia", "request"):
-            request.node.funcargs[name] = None
-    check_nothing_left(handles, storage)
 
 
 def array(*items):

@@ -9,24 +9,11 @@ import uuid
 import pytest
 
 import velmor_standin as kit
-from managed_collections import (COLLECTION, LIST, args_of, calls, check_nothing_left,
+from managed_collections import (COLLECTION, LIST, args_of, calls,
                                  handle_of, icol, ilist, interop, wrap)
 from startup import start
 
 ITEMS = (10, "b", 2.5, None, "e")
-
-
-@pytest.fixture
-def live(standin, request):
-    """Checks that a test frees every handle and managed storage it made."""
-    handles, storage = kit.live_handles(), kit.storage_count()
-    yield
-    # Values of other fixtures stay referenced by the test item until its
-    # teardown ends; drop them first.
-    for name in request.node.funcargs:
-        if name not in ("live", "standin", "gravia", "request"):
-            request.node.funcargs[name] = None
-    check_nothing_left(handles, storage)
 
 
 @pytest.fixture

@@ -4,6 +4,8 @@ import datetime as dt
 
 import pytest
 
+from native_calls import bind
+
 UTC = dt.timezone.utc
 PLUS1 = dt.timezone(dt.timedelta(hours=1))
 MINUS1 = dt.timezone(dt.timedelta(hours=-1))
@@ -18,18 +20,6 @@ Slots = ctypes.c_int64 * 2
 
 class OffsetRecord(ctypes.Structure):
     _fields_ = [("ticks", ctypes.c_int64), ("offset", ctypes.c_int64)]
-
-
-@pytest.fixture(scope="module")
-def native(gravia):
-    return ctypes.PyDLL(gravia.__file__)
-
-
-def bind(native, name, argtypes, restype=ctypes.c_int):
-    function = getattr(native, name)
-    function.argtypes = argtypes
-    function.restype = restype
-    return function
 
 
 def ticks_of(value):

@@ -7,23 +7,13 @@ from decimal import Decimal
 
 import pytest
 
+from native_calls import bind
+
 Words = ctypes.c_uint32 * 4
 
 
 class SysVersionArg(ctypes.Structure):
     _fields_ = [("count", ctypes.c_int32), ("parts", ctypes.c_int32 * 4)]
-
-
-@pytest.fixture(scope="module")
-def native(gravia):
-    return ctypes.PyDLL(gravia.__file__)
-
-
-def bind(native, name, argtypes, restype=ctypes.c_int):
-    function = getattr(native, name)
-    function.argtypes = argtypes
-    function.restype = restype
-    return function
 
 
 def to_managed(native, value, name="fn_conv_py_decimal_to_clr_decimal"):

@@ -8,6 +8,8 @@ import sys
 
 import pytest
 
+from native_calls import bind
+
 
 class StringArg(ctypes.Structure):
     _fields_ = [("length", ctypes.c_int32), ("width", ctypes.c_int32), ("data", ctypes.c_void_p)]
@@ -23,18 +25,6 @@ class BytesArg(ctypes.Structure):
 
 class BytesArgBuilder(ctypes.Structure):
     _fields_ = [("view", ctypes.c_byte * 80), ("info", BytesArg)]
-
-
-@pytest.fixture(scope="module")
-def native(gravia):
-    return ctypes.PyDLL(gravia.__file__)
-
-
-def bind(native, name, argtypes, restype=ctypes.c_int):
-    function = getattr(native, name)
-    function.argtypes = argtypes
-    function.restype = restype
-    return function
 
 
 class Color(enum.IntEnum):

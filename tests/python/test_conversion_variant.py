@@ -9,6 +9,8 @@ import uuid
 
 import pytest
 
+from native_calls import bind
+
 
 class VariantArg(ctypes.Structure):
     _fields_ = [("kind", ctypes.c_int32), ("payload", ctypes.c_uint64)]
@@ -17,18 +19,6 @@ class VariantArg(ctypes.Structure):
 class Carrier(ctypes.Structure):
     """PyParamByRef and PyNullableArg share this layout (list or flag, converter, target)."""
     _fields_ = [("head", ctypes.c_void_p), ("converter", ctypes.c_void_p), ("target", ctypes.c_void_p)]
-
-
-@pytest.fixture(scope="module")
-def native(gravia):
-    return ctypes.PyDLL(gravia.__file__)
-
-
-def bind(native, name, argtypes, restype=ctypes.c_int):
-    function = getattr(native, name)
-    function.argtypes = argtypes
-    function.restype = restype
-    return function
 
 
 def classify(native, value):

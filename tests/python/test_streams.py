@@ -6,22 +6,12 @@ import io
 import pytest
 
 import velmor_standin as kit
-from managed_collections import (STREAM, VariantArg, args_of, calls, check_nothing_left, handle_of,
+from managed_collections import (STREAM, VariantArg, args_of, calls, handle_of,
                                  product_function, wrap)
 
 CLOSED = "I/O operation on closed stream"
 NOT_SEEKABLE = ("the operation supported only for seekable inner streams. the inner stream is "
                 "not seekable")
-
-
-@pytest.fixture
-def live(standin, request):
-    handles, storage = kit.live_handles(), kit.storage_count()
-    yield
-    for name in request.node.funcargs:
-        if name not in ("live", "standin", "gravia", "request"):
-            request.node.funcargs[name] = None
-    check_nothing_left(handles, storage)
 
 
 def stream(data=b"", **options):

@@ -128,61 +128,43 @@ VELMOR_VALIDITY_QUERY(wrpPye_bltp_colbase_is_not_valid, PyHost_ph_ColBase)
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_rocolbase_is_not_valid, PyHost_ph_RoColBase)
 
 bool wrpPye_aufn_array_invalidate() {
-    static const PyShValidityQuery referenced[] = {wrpPye_bltp_iterable_is_not_valid};
-    static const PyHostState state = fn_compute_host_state(wrpPye_bltp_array_is_not_valid, referenced, 1);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_array_is_not_valid, wrpPye_bltp_iterable_is_not_valid>();
 }
 
 bool wrpPye_uafn_arrlist_invalidate() {
-    static const PyShValidityQuery referenced[] = {wrpPye_bltp_iterable_is_not_valid};
-    static const PyHostState state = fn_compute_host_state(wrpPye_bltp_arrlist_is_not_valid, referenced, 1);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_arrlist_is_not_valid, wrpPye_bltp_iterable_is_not_valid>();
 }
 
 bool wrpPye_uafn_colbase_invalidate() {
-    static const PyShValidityQuery referenced[] = {wrpPye_bltp_ilist_is_not_valid,
-                                                   wrpPye_bltp_icollection_is_not_valid,
-                                                   wrpPye_bltp_iterable_is_not_valid};
-    static const PyHostState state = fn_compute_host_state(wrpPye_bltp_colbase_is_not_valid, referenced, 3);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_colbase_is_not_valid, wrpPye_bltp_ilist_is_not_valid,
+                        wrpPye_bltp_icollection_is_not_valid, wrpPye_bltp_iterable_is_not_valid>();
 }
 
 bool wrpPye_uafn_rocolbase_invalidate() {
-    static const PyShValidityQuery referenced[] = {wrpPye_bltp_icollection_is_not_valid,
-                                                   wrpPye_bltp_iterable_is_not_valid};
-    static const PyHostState state =
-        fn_compute_host_state(wrpPye_bltp_rocolbase_is_not_valid, referenced, 2);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_rocolbase_is_not_valid,
+                        wrpPye_bltp_icollection_is_not_valid, wrpPye_bltp_iterable_is_not_valid>();
 }
 
 namespace {
 
-template <typename Host>
-const PyShHandleCastSlots& casts_of() {
-    return fn_host_singleton<Host>().casts;
-}
-
 const PyShHandleProtocolInfo kArray = {&wrpPye_tyds_array, wrpPye_aufn_array_invalidate,
-                                       casts_of<PyHost_ph_Array>};
+                                       fn_casts_of<PyHost_ph_Array>};
 const PyShHandleProtocolInfo kArrList = {&wrpPye_tyds_arrlist, wrpPye_uafn_arrlist_invalidate,
-                                         casts_of<PyHost_ph_ArrList>};
+                                         fn_casts_of<PyHost_ph_ArrList>};
 const PyShHandleProtocolInfo kColBase = {&wrpPye_tyds_colbase, wrpPye_uafn_colbase_invalidate,
-                                         casts_of<PyHost_ph_ColBase>};
+                                         fn_casts_of<PyHost_ph_ColBase>};
 const PyShHandleProtocolInfo kRoColBase = {&wrpPye_tyds_rocolbase, wrpPye_uafn_rocolbase_invalidate,
-                                           casts_of<PyHost_ph_RoColBase>};
-
-PyObject* none_or_null() {
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_RETURN_NONE;
-}
+                                           fn_casts_of<PyHost_ph_RoColBase>};
 
 // ---------------------------------------------------------------------------
 // Operations shared by arrays and array lists
 
 template <typename Host>
-struct ArrayOps {
-    static Host& host() { return fn_host_singleton<Host>(); }
+struct ArrayOps : PyShListOps<Host> {
+    using Base = PyShListOps<Host>;
+    using Base::host;
+    using Base::item_nocheck;
+    using Base::sq_item;
 
     static Py_ssize_t sq_length(PyObject* self) {
         const int32_t length = host().sq_length(clr_handle(self));
@@ -198,43 +180,6 @@ struct ArrayOps {
     static PyObject* length(PyObject* self, void*) {
         const Py_ssize_t value = sq_length(self);
         return value < 0 ? nullptr : PyLong_FromSsize_t(value);
-    }
-
-    static PyObject* sq_item(PyObject* self, Py_ssize_t index) {
-        int32_t managed = 0;
-        if (!fn_index_to_int32(index, &managed))
-            return nullptr;
-        PyObject* item = nullptr;
-        const int32_t status = host().sq_getitem(clr_handle(self), managed, &item);
-        if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
-            Py_XDECREF(item);
-            return nullptr;
-        }
-        if (item == nullptr)
-            return fn_raise_unexpected_status("SqGetItem", status);
-        return item;
-    }
-
-    static PyObject* item_nocheck(PyObject* self, Py_ssize_t index) {
-        PyObject* item = host().sq_getitem_nocheck(clr_handle(self), static_cast<int32_t>(index));
-        if (PyErr_Occurred()) {
-            Py_XDECREF(item);
-            return nullptr;
-        }
-        if (item == nullptr)
-            return fn_raise_unexpected_status("SqGetItemNoCheck", 0);
-        return item;
-    }
-
-    static int set_item(PyObject* self, Py_ssize_t index, PyObject* value) {
-        int32_t managed = 0;
-        if (!fn_index_to_int32(index, &managed))
-            return -1;
-        VariantArg variant;
-        if (!fn_variant_of(value, &variant))
-            return -1;
-        const int32_t status = host().sq_setitem(clr_handle(self), managed, &variant);
-        return fn_item_status(status, "SqSetItem", "list index out of range");
     }
 
     static PyObject* mp_subscript(PyObject* self, PyObject* key) {
@@ -262,30 +207,36 @@ struct ArrayOps {
             return -1;
         if (source.is_wrapper) {
             int32_t m_start = 0, m_count = 0, m_step = 0;
-            if (!fn_index_to_int32(start, &m_start) || !fn_count_to_int32(n, &m_count) ||
-                !fn_count_to_int32(n <= 1 && (step < INT32_MIN || step > INT32_MAX) ? (step < 0 ? -1 : 1) : step, &m_step))
+            if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
                 return -1;
-            const int32_t done = host().mp_set_items(clr_handle(self), &source.wrapper, m_start, m_count, m_step);
-            if (PyErr_Occurred())
-                return -1;
-            if (done == 1)
-                return 0;
+            const int whole = Base::set_items_whole(self, source, m_start, m_count, m_step);
+            if (whole != 0)
+                return whole > 0 ? 0 : -1;
         }
-        for (Py_ssize_t k = 0; k < n; ++k) {
-            PyObject* item = fn_seq_slice_item(source, k);
-            if (item == nullptr)
+        return Base::set_items_each(self, source, start, n, step);
+    }
+
+    // Item or slice assignment; deleting a slice is `remove_slice`'s.
+    static int ass_subscript(PyObject* self, PyObject* key, PyObject* value,
+                             int (*ass_item)(PyObject*, Py_ssize_t, PyObject*),
+                             int (*remove_slice)(PyObject*, PyObject*, Py_ssize_t)) {
+        const Py_ssize_t length = sq_length(self);
+        if (length < 0)
+            return -1;
+        if (PyIndex_Check(key)) {
+            Py_ssize_t index = 0;
+            if (!fn_seq_subscript_index(key, length, &index))
                 return -1;
-            VariantArg variant;
-            if (!fn_variant_of(item, &variant)) {
-                Py_DECREF(item);
-                return -1;
-            }
-            host().sq_setitem_nocheck(clr_handle(self), static_cast<int32_t>(start + k * step), &variant);
-            Py_DECREF(item);
-            if (PyErr_Occurred())
-                return -1;
+            return ass_item(self, index, value);
         }
-        return 0;
+        if (!PySlice_Check(key))
+            return fn_seq_list_indices_error(key);
+        if (value == nullptr)
+            return remove_slice(self, key, length);
+        Py_ssize_t start = 0, n = 0, step = 0;
+        if (!slice_of(key, length, &start, &n, &step))
+            return -1;
+        return assign_slice(self, start, n, step, value);
     }
 
     static bool slice_of(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* n,
@@ -312,48 +263,6 @@ struct ArrayOps {
     }
 
     static PyObject* copy(PyObject* self, PyObject*) { return sq_repeat(self, 1); }
-
-    static int sq_contains(PyObject* self, PyObject* value) {
-        VariantArg variant;
-        if (!fn_variant_of(value, &variant))
-            return -1;
-        const int32_t found = host().sq_contains(clr_handle(self), &variant);
-        return PyErr_Occurred() ? -1 : found != 0;
-    }
-
-    static PyObject* contains(PyObject* self, PyObject* value) {
-        const int found = sq_contains(self, value);
-        return found < 0 ? nullptr : PyBool_FromLong(found);
-    }
-
-    static PyObject* count(PyObject* self, PyObject* value) {
-        VariantArg variant;
-        if (!fn_variant_of(value, &variant))
-            return nullptr;
-        const int32_t found = host().count_of(clr_handle(self), &variant);
-        return PyErr_Occurred() ? nullptr : PyLong_FromLong(found);
-    }
-
-    static PyObject* index(PyObject* self, PyObject* args) {
-        VariantArg variant;
-        int32_t has_start = 0, start = 0, has_stop = 0, stop = 0;
-        if (!fn_index_args(args, &variant, &has_start, &start, &has_stop, &stop))
-            return nullptr;
-        return fn_index_result(host().index_by(clr_handle(self), has_start, start, has_stop, stop, &variant));
-    }
-
-    static PyObject* sort(PyObject* self, PyObject* args, PyObject* kwargs) {
-        int reverse_flag = 0;
-        if (!fn_sort_args(args, kwargs, &reverse_flag))
-            return nullptr;
-        host().sort(clr_handle(self), reverse_flag ? 1 : 0);
-        return none_or_null();
-    }
-
-    static PyObject* reverse(PyObject* self, PyObject*) {
-        host().reverse(clr_handle(self));
-        return none_or_null();
-    }
 };
 
 using Arr = ArrayOps<PyHost_ph_Array>;
@@ -362,34 +271,23 @@ using AL = ArrayOps<PyHost_ph_ArrList>;
 // ---------------------------------------------------------------------------
 // Arrays: fixed length
 
+int refuse_removal() {
+    PyErr_SetString(PyExc_ValueError, "elements removing not supported");
+    return -1;
+}
+
 int array_sq_ass_item(PyObject* self, Py_ssize_t index, PyObject* value) {
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_ValueError, "elements removing not supported");
-        return -1;
-    }
+    if (value == nullptr)
+        return refuse_removal();
     return Arr::set_item(self, index, value);
 }
 
+int array_remove_slice(PyObject*, PyObject*, Py_ssize_t) {
+    return refuse_removal();
+}
+
 int array_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
-    const Py_ssize_t length = Arr::sq_length(self);
-    if (length < 0)
-        return -1;
-    if (PyIndex_Check(key)) {
-        Py_ssize_t index = 0;
-        if (!fn_seq_subscript_index(key, length, &index))
-            return -1;
-        return array_sq_ass_item(self, index, value);
-    }
-    if (!PySlice_Check(key))
-        return fn_seq_list_indices_error(key);
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_ValueError, "elements removing not supported");
-        return -1;
-    }
-    Py_ssize_t start = 0, n = 0, step = 0;
-    if (!Arr::slice_of(key, length, &start, &n, &step))
-        return -1;
-    return Arr::assign_slice(self, start, n, step, value);
+    return Arr::ass_subscript(self, key, value, array_sq_ass_item, array_remove_slice);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,33 +297,10 @@ PyHost_ph_ArrList& arrlist() {
     return fn_host_singleton<PyHost_ph_ArrList>();
 }
 
-int arrlist_sq_ass_item(PyObject* self, Py_ssize_t index, PyObject* value) {
-    if (value != nullptr)
-        return AL::set_item(self, index, value);
-    int32_t managed = 0;
-    if (!fn_index_to_int32(index, &managed))
-        return -1;
-    return fn_item_status(arrlist().remove_at(clr_handle(self), managed), "RemoveAt",
-                          "list index out of range");
-}
-
-int arrlist_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
-    const Py_ssize_t length = AL::sq_length(self);
-    if (length < 0)
-        return -1;
-    if (PyIndex_Check(key)) {
-        Py_ssize_t index = 0;
-        if (!fn_seq_subscript_index(key, length, &index))
-            return -1;
-        return arrlist_sq_ass_item(self, index, value);
-    }
-    if (!PySlice_Check(key))
-        return fn_seq_list_indices_error(key);
+int arrlist_remove_slice(PyObject* self, PyObject* slice, Py_ssize_t length) {
     Py_ssize_t start = 0, n = 0, step = 0;
-    if (!AL::slice_of(key, length, &start, &n, &step))
+    if (!AL::slice_of(slice, length, &start, &n, &step))
         return -1;
-    if (value != nullptr)
-        return AL::assign_slice(self, start, n, step, value);
     // Described from the top end down: a contiguous range as (lowest, count,
     // -1), an extended slice from its highest position with a negative step.
     if (step > 0) {
@@ -436,33 +311,15 @@ int arrlist_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
         start = start - n + 1;
     if (start < 0)
         start = 0;
-    if (n <= 1 && (step < INT32_MIN || step > INT32_MAX))
-        step = -1;  // one item at most: the step only gives the direction
     int32_t m_start = 0, m_count = 0, m_step = 0;
-    if (!fn_index_to_int32(start, &m_start) || !fn_count_to_int32(n, &m_count) ||
-        !fn_count_to_int32(step, &m_step))
+    if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
         return -1;
     arrlist().mp_remove_items(clr_handle(self), m_start, m_count, m_step);
     return PyErr_Occurred() ? -1 : 0;
 }
 
-int arrlist_append_one(PyObject* self, PyObject* value) {
-    VariantArg variant;
-    if (!fn_variant_of(value, &variant))
-        return -1;
-    arrlist().add(clr_handle(self), &variant);
-    return PyErr_Occurred() ? -1 : 0;
-}
-
-PyObject* arrlist_append(PyObject* self, PyObject* value) {
-    if (arrlist_append_one(self, value) < 0)
-        return nullptr;
-    Py_RETURN_NONE;
-}
-
-bool is_sized_sequence(PyObject* object) {
-    PySequenceMethods* methods = Py_TYPE(object)->tp_as_sequence;
-    return PySequence_Check(object) && methods != nullptr && methods->sq_length != nullptr;
+int arrlist_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
+    return AL::ass_subscript(self, key, value, AL::ass_item, arrlist_remove_slice);
 }
 
 bool ensure_capacity(PyObject* self, Py_ssize_t count) {
@@ -474,61 +331,7 @@ bool ensure_capacity(PyObject* self, Py_ssize_t count) {
 }
 
 PyObject* arrlist_extend(PyObject* self, PyObject* other) {
-    VariantArg wrapper = {0, 0};
-    if (fn_protocol_wrapper_variant(other, &wrapper)) {
-        const int32_t done = arrlist().sq_inplace_concat(clr_handle(self), &wrapper);
-        if (PyErr_Occurred())
-            return nullptr;
-        if (done == 1)
-            Py_RETURN_NONE;
-    }
-    if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
-        PyObject* fast = fn_fast_snapshot(other, "argument must be iterable");
-        if (fast == nullptr)
-            return nullptr;
-        const Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
-        bool failed = !ensure_capacity(self, size);
-        for (Py_ssize_t k = 0; k < size && !failed; ++k)
-            failed = arrlist_append_one(self, PySequence_Fast_ITEMS(fast)[k]) < 0;
-        Py_DECREF(fast);
-        if (failed)
-            return nullptr;
-        Py_RETURN_NONE;
-    }
-    if (is_sized_sequence(other)) {
-        const Py_ssize_t size = PySequence_Size(other);
-        if (size < 0 || !ensure_capacity(self, size))
-            return nullptr;
-        for (Py_ssize_t k = 0; k < size; ++k) {
-            PyObject* item = PySequence_GetItem(other, k);
-            if (item == nullptr)
-                return nullptr;
-            const int appended = arrlist_append_one(self, item);
-            Py_DECREF(item);
-            if (appended < 0)
-                return nullptr;
-        }
-        Py_RETURN_NONE;
-    }
-    if (Py_TYPE(other)->tp_iter == nullptr && !PySequence_Check(other)) {
-        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
-        return nullptr;
-    }
-    PyObject* iterator = PyObject_GetIter(other);
-    if (iterator == nullptr) {
-        if (!PyErr_Occurred())
-            PyErr_SetString(PyExc_ValueError, "argument must be iterable");
-        return nullptr;
-    }
-    PyObject* item;
-    while ((item = PyIter_Next(iterator)) != nullptr) {
-        const int appended = arrlist_append_one(self, item);
-        Py_DECREF(item);
-        if (appended < 0)
-            break;
-    }
-    Py_DECREF(iterator);
-    return none_or_null();
+    return AL::extend(self, other, ensure_capacity);
 }
 
 PyObject* arrlist_inplace_concat(PyObject* self, PyObject* other) {
@@ -538,59 +341,6 @@ PyObject* arrlist_inplace_concat(PyObject* self, PyObject* other) {
     Py_DECREF(done);
     Py_INCREF(self);
     return self;
-}
-
-PyObject* arrlist_inplace_repeat(PyObject* self, Py_ssize_t count) {
-    int32_t managed = 0;
-    if (!fn_count_to_int32(count, &managed))
-        return nullptr;
-    arrlist().sq_inplace_repeat(clr_handle(self), managed);
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_INCREF(self);
-    return self;
-}
-
-PyObject* arrlist_insert(PyObject* self, PyObject* args) {
-    Py_ssize_t index = 0;
-    VariantArg variant = {0, 0};
-    if (!PyArg_ParseTuple(args, "nO&:insert", &index, fn_conv_py_variant_to_clr_variant, &variant))
-        return nullptr;
-    int32_t managed = 0;
-    if (!fn_index_to_int32(index, &managed))
-        return nullptr;
-    arrlist().insert(clr_handle(self), managed, &variant);
-    return none_or_null();
-}
-
-PyObject* arrlist_remove(PyObject* self, PyObject* value) {
-    VariantArg variant;
-    if (!fn_variant_of(value, &variant))
-        return nullptr;
-    const int32_t removed = arrlist().remove(clr_handle(self), &variant);
-    if (PyErr_Occurred())
-        return nullptr;
-    if (removed == 0) {
-        PyErr_SetString(PyExc_ValueError, "list.remove(x): x not in list");
-        return nullptr;
-    }
-    Py_RETURN_NONE;
-}
-
-PyObject* arrlist_pop(PyObject* self, PyObject* args) {
-    bool given = false;
-    Py_ssize_t index = 0;
-    int32_t managed = 0;
-    if (!fn_optional_index_arg(args, "pop", &given, &index) || !fn_pop_index(given, index, &managed))
-        return nullptr;
-    PyObject* item = nullptr;
-    const int32_t status = arrlist().pop(clr_handle(self), given ? 1 : 0, managed, &item);
-    return fn_pop_result(status, item);
-}
-
-PyObject* arrlist_clear(PyObject* self, PyObject*) {
-    arrlist().clear(clr_handle(self));
-    return none_or_null();
 }
 
 // ---------------------------------------------------------------------------
@@ -622,7 +372,7 @@ PyMethodDef array_methods[] = {
 
 PySequenceMethods arrlist_sequence = {
     AL::sq_length, AL::sq_concat, AL::sq_repeat, AL::sq_item, nullptr,
-    arrlist_sq_ass_item, nullptr, AL::sq_contains, arrlist_inplace_concat, arrlist_inplace_repeat,
+    AL::ass_item, nullptr, AL::sq_contains, arrlist_inplace_concat, AL::inplace_repeat,
 };
 PyMappingMethods arrlist_mapping = {AL::sq_length, AL::mp_subscript, arrlist_mp_ass_subscript};
 PyGetSetDef arrlist_getset[] = {
@@ -631,11 +381,11 @@ PyGetSetDef arrlist_getset[] = {
 };
 PyMethodDef arrlist_methods[] = {
     {"extend", arrlist_extend, METH_O, nullptr},
-    {"append", arrlist_append, METH_O, nullptr},
-    {"insert", arrlist_insert, METH_VARARGS, nullptr},
-    {"remove", arrlist_remove, METH_O, nullptr},
-    {"pop", arrlist_pop, METH_VARARGS, nullptr},
-    {"clear", arrlist_clear, METH_NOARGS, nullptr},
+    {"append", AL::append, METH_O, nullptr},
+    {"insert", AL::insert, METH_VARARGS, nullptr},
+    {"remove", AL::remove, METH_O, nullptr},
+    {"pop", AL::pop, METH_VARARGS, nullptr},
+    {"clear", AL::clear, METH_NOARGS, nullptr},
     {"index", AL::index, METH_VARARGS, nullptr},
     {"count", AL::count, METH_O, nullptr},
     {"sort", keywords_row(AL::sort), METH_VARARGS | METH_KEYWORDS, nullptr},
@@ -647,18 +397,7 @@ PyMethodDef arrlist_methods[] = {
 
 // The collection bases use the list and collection functions themselves.
 PyMethodDef colbase_methods[] = {
-    {"append", wrpPye_bltp_ilist_append, METH_O, nullptr},
-    {"insert", wrpPye_bltp_ilist_insert, METH_VARARGS, nullptr},
-    {"extend", wrpPye_bltp_ilist_extend, METH_O, nullptr},
-    {"remove", wrpPye_bltp_ilist_remove, METH_O, nullptr},
-    {"pop", wrpPye_bltp_ilist_pop, METH_VARARGS, nullptr},
-    {"clear", wrpPye_bltp_ilist_clear, METH_NOARGS, nullptr},
-    {"index", wrpPye_bltp_ilist_index_by, METH_VARARGS, nullptr},
-    {"count", wrpPye_bltp_ilist_count, METH_O, nullptr},
-    {"contains", wrpPye_bltp_ilist_contains, METH_O, nullptr},
-    {"sort", keywords_row(wrpPye_bltp_ilist_sort), METH_VARARGS | METH_KEYWORDS, nullptr},
-    {"reverse", wrpPye_bltp_ilist_reverse, METH_NOARGS, nullptr},
-    {"copy", wrpPye_bltp_ilist_copy, METH_NOARGS, nullptr},
+    VELMOR_ILIST_METHOD_ROWS,
     VELMOR_HPROTOCOL_ROWS(kColBase),
 };
 
@@ -707,7 +446,7 @@ int convert_array_like(PyObject* object, VariantArg* arg, const PyShHandleProtoc
             arg->payload = reinterpret_cast<uintptr_t>(object);
             return 1;
         }
-        if (is_sized_sequence(object)) {
+        if (fn_is_sized_sequence(object)) {
             arg->kind = 3;
             arg->payload = reinterpret_cast<uintptr_t>(object);
             return 1;

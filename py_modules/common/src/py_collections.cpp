@@ -97,31 +97,20 @@ VELMOR_VALIDITY_QUERY(wrpPye_bltp_icollection_is_not_valid, PyHost_ph_ICol)
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_ilist_is_not_valid, PyHost_ph_IList)
 
 bool wrpPye_uafn_icol_invalidate() {
-    static const PyShValidityQuery referenced[] = {wrpPye_bltp_iterable_is_not_valid};
-    static const PyHostState state =
-        fn_compute_host_state(wrpPye_bltp_icollection_is_not_valid, referenced, 1);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_icollection_is_not_valid, wrpPye_bltp_iterable_is_not_valid>();
 }
 
 bool wrpPye_uafn_ilist_invalidate() {
-    static const PyShValidityQuery referenced[] = {wrpPye_bltp_icollection_is_not_valid,
-                                                   wrpPye_bltp_iterable_is_not_valid};
-    static const PyHostState state =
-        fn_compute_host_state(wrpPye_bltp_ilist_is_not_valid, referenced, 2);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_ilist_is_not_valid,
+                        wrpPye_bltp_icollection_is_not_valid, wrpPye_bltp_iterable_is_not_valid>();
 }
 
 namespace {
 
-template <typename Host>
-const PyShCastSlots& casts_of() {
-    return fn_host_singleton<Host>().casts;
-}
-
 const PyShProtocolInfo kICol = {&wrpPye_tyds_icol, wrpPye_uafn_icol_invalidate,
-                                casts_of<PyHost_ph_ICol>};
+                                fn_casts_of<PyHost_ph_ICol>};
 const PyShProtocolInfo kIList = {&wrpPye_tyds_ilist, wrpPye_uafn_ilist_invalidate,
-                                 casts_of<PyHost_ph_IList>};
+                                 fn_casts_of<PyHost_ph_IList>};
 
 void* handle_of(PyObject* self) {
     return clr_handle(self);
@@ -132,16 +121,23 @@ int pending() {
     return PyErr_Occurred() ? -1 : 0;
 }
 
-PyObject* none_or_null() {
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_RETURN_NONE;
-}
+using IL = PyShListOps<PyHost_ph_IList>;
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Shared helpers
+
+PyObject* fn_none_or_null() {
+    if (PyErr_Occurred())
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+bool fn_is_sized_sequence(PyObject* object) {
+    PySequenceMethods* methods = Py_TYPE(object)->tp_as_sequence;
+    return PySequence_Check(object) && methods != nullptr && methods->sq_length != nullptr;
+}
 
 PyObject* fn_fast_snapshot(PyObject* sequence, const char* message) {
     // A list is copied: converting its items and the managed calls between
@@ -292,11 +288,6 @@ int concat_other(PyObject* result, Py_ssize_t length, PyObject* other, PyObject*
     return PyErr_Occurred() ? -1 : 0;
 }
 
-bool is_sized_sequence(PyObject* object) {
-    PySequenceMethods* methods = Py_TYPE(object)->tp_as_sequence;
-    return PySequence_Check(object) && methods != nullptr && methods->sq_length != nullptr;
-}
-
 // Fills the first `length` slots of `result` through `read`, or through the
 // object's own iterator when `read` is null. 0 or -1.
 int fill_own(PyObject* self, PyObject* result, Py_ssize_t length, PyShItemReader read);
@@ -311,7 +302,7 @@ PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PySh
         if (fast == nullptr)
             return nullptr;
         size = PySequence_Fast_GET_SIZE(fast);
-    } else if (is_sized_sequence(other)) {
+    } else if (fn_is_sized_sequence(other)) {
         size = PySequence_Size(other);
         if (size < 0)
             return nullptr;
@@ -459,52 +450,19 @@ extern "C" PyObject* wrpPye_bltp_icol_sq_concat(PyObject* self, PyObject* other)
 // List items
 
 extern "C" PyObject* wrpPye_bltp_ilist_sq_item(PyObject* self, Py_ssize_t index) {
-    int32_t managed = 0;
-    if (!fn_index_to_int32(index, &managed))
-        return nullptr;
-    PyObject* item = nullptr;
-    const int32_t status = ilist().sq_getitem(handle_of(self), managed, &item);
-    if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
-        Py_XDECREF(item);
-        return nullptr;
-    }
-    if (item == nullptr)
-        return fn_raise_unexpected_status("SqGetItem", status);
-    return item;
+    return IL::sq_item(self, index);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_sq_item_nocheck(PyObject* self, Py_ssize_t index) {
-    PyObject* item = ilist().sq_getitem_nocheck(handle_of(self), static_cast<int32_t>(index));
-    if (PyErr_Occurred()) {
-        Py_XDECREF(item);
-        return nullptr;
-    }
-    if (item == nullptr)
-        return fn_raise_unexpected_status("SqGetItemNoCheck", 0);
-    return item;
+    return IL::item_nocheck(self, index);
 }
 
 extern "C" int wrpPye_bltp_ilist_sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {
-    int32_t managed = 0;
-    if (!fn_index_to_int32(index, &managed))
-        return -1;
-    if (value == nullptr) {
-        const int32_t status = ilist().remove_at(handle_of(self), managed);
-        return fn_item_status(status, "RemoveAt", "list index out of range");
-    }
-    VariantArg variant;
-    if (!fn_variant_of(value, &variant))
-        return -1;
-    const int32_t status = ilist().sq_setitem(handle_of(self), managed, &variant);
-    return fn_item_status(status, "SqSetItem", "list index out of range");
+    return IL::ass_item(self, index, value);
 }
 
 extern "C" int wrpPye_bltp_ilist_sq_contains(PyObject* self, PyObject* value) {
-    VariantArg variant;
-    if (!fn_variant_of(value, &variant))
-        return -1;
-    const int32_t found = ilist().sq_contains(handle_of(self), &variant);
-    return PyErr_Occurred() ? -1 : found != 0;
+    return IL::sq_contains(self, value);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_mp_subscript(PyObject* self, PyObject* key) {
@@ -542,7 +500,7 @@ int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSlice
         if (source->fast == nullptr)
             return -1;
         size = PySequence_Fast_GET_SIZE(source->fast);
-    } else if (is_sized_sequence(value)) {
+    } else if (fn_is_sized_sequence(value)) {
         size = PySequence_Size(value);
         if (size < 0)
             return -1;
@@ -569,17 +527,15 @@ PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k) {
     return PySequence_GetItem(source.seq, k);
 }
 
-namespace {
-
-// A slice start, count and step as the managed 32-bit values; a step of a
-// slice of at most one item only gives the direction.
-bool slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t* m_start,
-                    int32_t* m_count, int32_t* m_step) {
+bool fn_slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t* m_start,
+                       int32_t* m_count, int32_t* m_step) {
     if (n <= 1 && (step < INT32_MIN || step > INT32_MAX))
         step = step < 0 ? -1 : 1;
     return fn_index_to_int32(start, m_start) && fn_count_to_int32(n, m_count) &&
            fn_count_to_int32(step, m_step);
 }
+
+namespace {
 
 int ilist_slice_assign(PyObject* self, PyObject* slice, PyObject* value) {
     const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
@@ -597,7 +553,7 @@ int ilist_slice_assign(PyObject* self, PyObject* slice, PyObject* value) {
         }
         if (start < 0)
             start = 0;
-        if (!slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+        if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
             return -1;
         ilist().mp_remove_items(handle_of(self), m_start, m_count, m_step);
         return pending();
@@ -605,30 +561,14 @@ int ilist_slice_assign(PyObject* self, PyObject* slice, PyObject* value) {
     PyShSliceSource source;
     if (fn_seq_slice_source(self, value, n, &source) < 0)
         return -1;
-    if (!slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+    if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
         return -1;
     if (source.is_wrapper) {
-        const int32_t done = ilist().mp_set_items(handle_of(self), &source.wrapper, m_start, m_count, m_step);
-        if (PyErr_Occurred())
-            return -1;
-        if (done == 1)
-            return 0;
+        const int whole = IL::set_items_whole(self, source, m_start, m_count, m_step);
+        if (whole != 0)
+            return whole > 0 ? 0 : -1;
     }
-    for (Py_ssize_t k = 0; k < n; ++k) {
-        PyObject* item = fn_seq_slice_item(source, k);
-        if (item == nullptr)
-            return -1;
-        VariantArg variant;
-        if (!fn_variant_of(item, &variant)) {
-            Py_DECREF(item);
-            return -1;
-        }
-        ilist().sq_setitem_nocheck(handle_of(self), static_cast<int32_t>(start + k * step), &variant);
-        Py_DECREF(item);
-        if (PyErr_Occurred())
-            return -1;
-    }
-    return 0;
+    return IL::set_items_each(self, source, start, n, step);
 }
 
 }  // namespace
@@ -668,95 +608,15 @@ extern "C" PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject*) {
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_sq_inplace_repeat(PyObject* self, Py_ssize_t count) {
-    int32_t managed = 0;
-    if (!fn_count_to_int32(count, &managed))
-        return nullptr;
-    ilist().sq_inplace_repeat(handle_of(self), managed);
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_INCREF(self);
-    return self;
+    return IL::inplace_repeat(self, count);
 }
-
-namespace {
-
-// Appends one value ("Add"); 0 or -1.
-int append_one(PyObject* self, PyObject* value) {
-    VariantArg variant;
-    if (!fn_variant_of(value, &variant))
-        return -1;
-    ilist().add(handle_of(self), &variant);
-    return pending();
-}
-
-}  // namespace
 
 extern "C" PyObject* wrpPye_bltp_ilist_append(PyObject* self, PyObject* value) {
-    if (append_one(self, value) < 0)
-        return nullptr;
-    Py_RETURN_NONE;
+    return IL::append(self, value);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_extend(PyObject* self, PyObject* other) {
-    VariantArg wrapper = {0, 0};
-    if (fn_protocol_wrapper_variant(other, &wrapper)) {
-        const int32_t done = ilist().sq_inplace_concat(handle_of(self), &wrapper);
-        if (PyErr_Occurred())
-            return nullptr;
-        if (done == 1)
-            Py_RETURN_NONE;
-    }
-    if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
-        PyObject* fast = fn_fast_snapshot(other, "argument must be iterable");
-        if (fast == nullptr)
-            return nullptr;
-        // The items are held: appending may run code that changes `other`.
-        const Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
-        for (Py_ssize_t k = 0; k < size; ++k) {
-            if (append_one(self, PySequence_Fast_ITEMS(fast)[k]) < 0) {
-                Py_DECREF(fast);
-                return nullptr;
-            }
-        }
-        Py_DECREF(fast);
-        Py_RETURN_NONE;
-    }
-    if (is_sized_sequence(other)) {
-        const Py_ssize_t size = PySequence_Size(other);
-        if (size < 0)
-            return none_or_null();
-        for (Py_ssize_t k = 0; k < size; ++k) {
-            PyObject* item = PySequence_GetItem(other, k);
-            if (item == nullptr)
-                return nullptr;
-            const int appended = append_one(self, item);
-            Py_DECREF(item);
-            if (appended < 0)
-                return nullptr;
-        }
-        Py_RETURN_NONE;
-    }
-    if (Py_TYPE(other)->tp_iter == nullptr && !PySequence_Check(other)) {
-        PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
-        return nullptr;
-    }
-    PyObject* iterator = PyObject_GetIter(other);
-    if (iterator == nullptr) {
-        if (!PyErr_Occurred())
-            PyErr_SetString(PyExc_ValueError, "argument must be iterable");
-        return nullptr;
-    }
-    PyObject* item;
-    while ((item = PyIter_Next(iterator)) != nullptr) {
-        const int appended = append_one(self, item);
-        Py_DECREF(item);
-        if (appended < 0) {
-            Py_DECREF(iterator);
-            return nullptr;
-        }
-    }
-    Py_DECREF(iterator);
-    return none_or_null();
+    return IL::extend(self, other, nullptr);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_sq_inplace_concat(PyObject* self, PyObject* other) {
@@ -771,30 +631,19 @@ extern "C" PyObject* wrpPye_bltp_ilist_sq_inplace_concat(PyObject* self, PyObjec
 // ---------------------------------------------------------------------------
 // List methods
 
+bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant) {
+    Py_ssize_t value = 0;
+    if (!PyArg_ParseTuple(args, "nO&:insert", &value, fn_conv_py_variant_to_clr_variant, variant))
+        return false;
+    return fn_index_to_int32(value, index);
+}
+
 extern "C" PyObject* wrpPye_bltp_ilist_insert(PyObject* self, PyObject* args) {
-    Py_ssize_t index = 0;
-    VariantArg variant = {0, 0};
-    if (!PyArg_ParseTuple(args, "nO&:insert", &index, fn_conv_py_variant_to_clr_variant, &variant))
-        return nullptr;
-    int32_t managed = 0;
-    if (!fn_index_to_int32(index, &managed))
-        return nullptr;
-    ilist().insert(handle_of(self), managed, &variant);
-    return none_or_null();
+    return IL::insert(self, args);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_remove(PyObject* self, PyObject* value) {
-    VariantArg variant;
-    if (!fn_variant_of(value, &variant))
-        return nullptr;
-    const int32_t removed = ilist().remove(handle_of(self), &variant);
-    if (PyErr_Occurred())
-        return nullptr;
-    if (removed == 0) {
-        PyErr_SetString(PyExc_ValueError, "list.remove(x): x not in list");
-        return nullptr;
-    }
-    Py_RETURN_NONE;
+    return IL::remove(self, value);
 }
 
 // The argument of pop and of the sized reads: none, None or an index.
@@ -843,19 +692,11 @@ bool fn_pop_index(bool given, Py_ssize_t index, int32_t* managed) {
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_pop(PyObject* self, PyObject* args) {
-    bool given = false;
-    Py_ssize_t index = 0;
-    int32_t managed = 0;
-    if (!fn_optional_index_arg(args, "pop", &given, &index) || !fn_pop_index(given, index, &managed))
-        return nullptr;
-    PyObject* item = nullptr;
-    const int32_t status = ilist().pop(handle_of(self), given ? 1 : 0, managed, &item);
-    return fn_pop_result(status, item);
+    return IL::pop(self, args);
 }
 
-extern "C" PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject*) {
-    ilist().clear(handle_of(self));
-    return none_or_null();
+extern "C" PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject* unused) {
+    return IL::clear(self, unused);
 }
 
 // Parses (value, start, stop) of `index`; false with the error pending.
@@ -883,24 +724,15 @@ PyObject* fn_index_result(int32_t index) {
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_index_by(PyObject* self, PyObject* args) {
-    VariantArg variant;
-    int32_t has_start = 0, start = 0, has_stop = 0, stop = 0;
-    if (!fn_index_args(args, &variant, &has_start, &start, &has_stop, &stop))
-        return nullptr;
-    return fn_index_result(ilist().index_by(handle_of(self), has_start, start, has_stop, stop, &variant));
+    return IL::index(self, args);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_count(PyObject* self, PyObject* value) {
-    VariantArg variant;
-    if (!fn_variant_of(value, &variant))
-        return nullptr;
-    const int32_t count = ilist().count_of(handle_of(self), &variant);
-    return PyErr_Occurred() ? nullptr : PyLong_FromLong(count);
+    return IL::count(self, value);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_contains(PyObject* self, PyObject* value) {
-    const int found = wrpPye_bltp_ilist_sq_contains(self, value);
-    return found < 0 ? nullptr : PyBool_FromLong(found);
+    return IL::contains(self, value);
 }
 
 // Parses the arguments of `sort`; false with the error pending.
@@ -918,16 +750,11 @@ bool fn_sort_args(PyObject* args, PyObject* kwargs, int* reverse) {
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_sort(PyObject* self, PyObject* args, PyObject* kwargs) {
-    int reverse = 0;
-    if (!fn_sort_args(args, kwargs, &reverse))
-        return nullptr;
-    ilist().sort(handle_of(self), reverse ? 1 : 0);
-    return none_or_null();
+    return IL::sort(self, args, kwargs);
 }
 
-extern "C" PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject*) {
-    ilist().reverse(handle_of(self));
-    return none_or_null();
+extern "C" PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject* unused) {
+    return IL::reverse(self, unused);
 }
 
 // ---------------------------------------------------------------------------
@@ -980,19 +807,7 @@ PyMethodDef icol_methods[] = {
 };
 
 PyMethodDef ilist_methods[] = {
-    {"append", wrpPye_bltp_ilist_append, METH_O, nullptr},
-    {"insert", wrpPye_bltp_ilist_insert, METH_VARARGS, nullptr},
-    {"extend", wrpPye_bltp_ilist_extend, METH_O, nullptr},
-    {"remove", wrpPye_bltp_ilist_remove, METH_O, nullptr},
-    {"pop", wrpPye_bltp_ilist_pop, METH_VARARGS, nullptr},
-    {"clear", wrpPye_bltp_ilist_clear, METH_NOARGS, nullptr},
-    {"index", wrpPye_bltp_ilist_index_by, METH_VARARGS, nullptr},
-    {"count", wrpPye_bltp_ilist_count, METH_O, nullptr},
-    {"contains", wrpPye_bltp_ilist_contains, METH_O, nullptr},
-    {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPye_bltp_ilist_sort)),
-     METH_VARARGS | METH_KEYWORDS, nullptr},
-    {"reverse", wrpPye_bltp_ilist_reverse, METH_NOARGS, nullptr},
-    {"copy", wrpPye_bltp_ilist_copy, METH_NOARGS, nullptr},
+    VELMOR_ILIST_METHOD_ROWS,
     VELMOR_PROTOCOL_ROWS(kIList),
 };
 
@@ -1040,7 +855,7 @@ extern "C" int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg) {
     if (!is_wrapper(object)) {
         if (PyList_Check(object))
             return pass(object, arg, 2);
-        if (is_sized_sequence(object))
+        if (fn_is_sized_sequence(object))
             return pass(object, arg, 3);
     }
     return fn_protocol_refuse(object, "List");

@@ -65,35 +65,25 @@ VELMOR_VALIDITY_QUERY(wrpPye_bltp_iterable_is_not_valid, PyHost_ph_Iterable)
 
 // Gates: the state is computed once and kept for the process.
 bool wrpPye_uafn_idisposable_invalidate() {
-    static const PyHostState state =
-        fn_compute_host_state(wrpPye_bltp_idisposable_is_not_valid, nullptr, 0);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_idisposable_is_not_valid>();
 }
 
 bool wrpPye_uafn_iter_invalidate() {
-    static const PyHostState state = fn_compute_host_state(wrpPye_bltp_iter_is_not_valid, nullptr, 0);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_iter_is_not_valid>();
 }
 
 bool wrpPye_uafn_iterable_invalidate() {
-    static const PyHostState state =
-        fn_compute_host_state(wrpPye_bltp_iterable_is_not_valid, nullptr, 0);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_iterable_is_not_valid>();
 }
 
 namespace {
 
-template <typename Host>
-const PyShCastSlots& casts_of() {
-    return fn_host_singleton<Host>().casts;
-}
-
 const PyShProtocolInfo kDisposable = {&wrpPye_tyds_idisposable, wrpPye_uafn_idisposable_invalidate,
-                                      casts_of<PyHost_ph_Disposable>};
+                                      fn_casts_of<PyHost_ph_Disposable>};
 const PyShProtocolInfo kIter = {&wrpPye_tyds_iter, wrpPye_uafn_iter_invalidate,
-                                casts_of<PyHost_ph_Iter>};
+                                fn_casts_of<PyHost_ph_Iter>};
 const PyShProtocolInfo kIterable = {&wrpPye_tyds_iterable, wrpPye_uafn_iterable_invalidate,
-                                    casts_of<PyHost_ph_Iterable>};
+                                    fn_casts_of<PyHost_ph_Iterable>};
 
 // ---------------------------------------------------------------------------
 // Slots
@@ -299,11 +289,15 @@ bool set_interface_set(PyTypeObject* type, PyObject* mark, PyTypeObject* const* 
     return stored;
 }
 
-bool add_plain_type(PyObject* module, const char* name, PyTypeObject* type) {
+bool ready_type(PyTypeObject* type) {
     if (PyType_Ready(type) < 0) {
         PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
         return false;
     }
+    return true;
+}
+
+bool add_type_object(PyObject* module, const char* name, PyTypeObject* type) {
     Py_INCREF(type);
     if (PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
         Py_DECREF(type);
@@ -313,14 +307,16 @@ bool add_plain_type(PyObject* module, const char* name, PyTypeObject* type) {
     return true;
 }
 
+bool add_plain_type(PyObject* module, const char* name, PyTypeObject* type) {
+    return ready_type(type) && add_type_object(module, name, type);
+}
+
 // Readies and marks `type` and adds it to `module`; false with ImportError.
 bool add_protocol_type(PyObject* module, const ProtocolRow& row) {
     const char* name = row.name;
     PyTypeObject* type = row.type;
-    if (PyType_Ready(type) < 0) {
-        PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
+    if (!ready_type(type))
         return false;
-    }
     if (row.count > 0) {
         if (!set_interface_set(type, PyWrpIdMarkattr_AdditionalInterfaces, row.interfaces, row.count)) {
             PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
@@ -339,13 +335,7 @@ bool add_protocol_type(PyObject* module, const ProtocolRow& row) {
         PyShlErr_TypeInitializationInternalError(kErrCastableMark, type->tp_name);
         return false;
     }
-    Py_INCREF(type);
-    if (PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
-        Py_DECREF(type);
-        PyShlErr_TypeInitializationInternalError(kErrAddObject, PyModule_GetName(module), type->tp_name);
-        return false;
-    }
-    return true;
+    return add_type_object(module, name, type);
 }
 
 }  // namespace

@@ -53,7 +53,23 @@ bool fn_raise_host_state(const PyHostState& state) {
 // ---------------------------------------------------------------------------
 // Cast helpers
 
-PyObject* fn_protocol_type_of(const PyShProtocolInfo& info) {
+namespace {
+
+// A new object of the protocol type owning `handle`; NULL (handle freed)
+// when it cannot be made.
+PyObject* adopt(PyTypeObject* type, void* handle) {
+    PyObject* value = type->tp_new(type, PyShEmptyTuple(), nullptr);
+    if (value == nullptr) {
+        ExchangeHost::get_instance().free_instance(handle);
+        return nullptr;
+    }
+    clr_handle(value) = handle;
+    return value;
+}
+
+// "btp_TypeOf" and "btp_CastTo" / "btp_CastAs" of either protocol flavour.
+template <typename Info>
+PyObject* type_of_with(const Info& info) {
     if (info.invalidate())
         return nullptr;
     void* type = nullptr;
@@ -68,14 +84,15 @@ PyObject* fn_protocol_type_of(const PyShProtocolInfo& info) {
     return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
 }
 
-PyObject* fn_protocol_cast(const PyShProtocolInfo& info, PyObject* arg, bool as) {
+template <typename Info>
+PyObject* cast_with(const Info& info, PyObject* arg, bool as) {
     if (info.invalidate())
         return nullptr;
     VariantArg source = {0, 0};
     if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
         return PyShCastOpResult_New(0, nullptr);
     void* result = nullptr;
-    const PyShCastSlots& casts = info.casts();
+    const auto& casts = info.casts();
     const int32_t status = as ? casts.cast_as(&source, &result) : casts.cast_to(&source, &result);
     if (PyErr_Occurred() || status == 0) {
         // An error (whatever the status) or no cast: nothing to keep.
@@ -85,15 +102,22 @@ PyObject* fn_protocol_cast(const PyShProtocolInfo& info, PyObject* arg, bool as)
     }
     if (result == nullptr)
         return PyShCastOpResult_New(status, Py_None);
-    PyObject* value = info.type->tp_new(info.type, PyShEmptyTuple(), nullptr);
-    if (value == nullptr) {
-        ExchangeHost::get_instance().free_instance(result);
+    PyObject* value = adopt(info.type, result);
+    if (value == nullptr)
         return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    }
-    clr_handle(value) = result;
     PyObject* cast = PyShCastOpResult_New(status, value);
     Py_DECREF(value);
     return cast;
+}
+
+}  // namespace
+
+PyObject* fn_protocol_type_of(const PyShProtocolInfo& info) {
+    return type_of_with(info);
+}
+
+PyObject* fn_protocol_cast(const PyShProtocolInfo& info, PyObject* arg, bool as) {
+    return cast_with(info, arg, as);
 }
 
 PyObject* fn_protocol_cast_from() {
@@ -122,59 +146,12 @@ PyObject* fn_protocol_reinterpret_obj(PyTypeObject* type, PyObject* arg) {
 // Cast helpers of the handle protocols (arrays, array lists, collection
 // bases, streams)
 
-namespace {
-
-// A new object of the protocol type owning `handle`; NULL (handle freed)
-// when it cannot be made.
-PyObject* adopt(PyTypeObject* type, void* handle) {
-    PyObject* value = type->tp_new(type, PyShEmptyTuple(), nullptr);
-    if (value == nullptr) {
-        ExchangeHost::get_instance().free_instance(handle);
-        return nullptr;
-    }
-    clr_handle(value) = handle;
-    return value;
-}
-
-}  // namespace
-
 PyObject* fn_hprotocol_type_of(const PyShHandleProtocolInfo& info) {
-    if (info.invalidate())
-        return nullptr;
-    void* type = nullptr;
-    const int32_t status = info.casts().type_of(&type);
-    if (PyErr_Occurred()) {
-        if (type != nullptr)
-            ExchangeHost::get_instance().free_instance(type);
-        return nullptr;
-    }
-    if (status == 0 || type == nullptr)
-        return fn_raise_unexpected_status("btp_TypeOf", status);
-    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+    return type_of_with(info);
 }
 
 PyObject* fn_hprotocol_cast(const PyShHandleProtocolInfo& info, PyObject* arg, bool as) {
-    if (info.invalidate())
-        return nullptr;
-    VariantArg source = {0, 0};
-    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
-        return PyShCastOpResult_New(0, nullptr);
-    void* result = nullptr;
-    const PyShHandleCastSlots& casts = info.casts();
-    const int32_t status = as ? casts.cast_as(&source, &result) : casts.cast_to(&source, &result);
-    if (PyErr_Occurred() || status == 0) {
-        if (result != nullptr)
-            ExchangeHost::get_instance().free_instance(result);
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(0, nullptr);
-    }
-    if (result == nullptr)
-        return PyShCastOpResult_New(status, Py_None);
-    PyObject* value = adopt(info.type, result);
-    if (value == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* cast = PyShCastOpResult_New(status, value);
-    Py_DECREF(value);
-    return cast;
+    return cast_with(info, arg, as);
 }
 
 PyObject* fn_hprotocol_is_assignable(const PyShHandleProtocolInfo& info, PyObject* arg) {

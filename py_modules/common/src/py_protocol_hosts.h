@@ -48,6 +48,15 @@ PyHostState fn_compute_host_state(PyShValidityQuery own, const PyShValidityQuery
 // initialized" for an inherited failure); returns the not-valid flag.
 bool fn_raise_host_state(const PyHostState& state);
 
+// A gate over the own validity query and the referenced ones, in order: the
+// state is computed on first use and kept for the process.
+template <PyShValidityQuery Own, PyShValidityQuery... Referenced>
+bool fn_host_gate() {
+    static const PyShValidityQuery referenced[] = {Referenced..., nullptr};
+    static const PyHostState state = fn_compute_host_state(Own, referenced, sizeof...(Referenced));
+    return fn_raise_host_state(state);
+}
+
 // The four cast members every protocol host binds.
 struct PyShCastSlots {
     int32_t (*is_assignable)(VariantArg*);
@@ -110,6 +119,12 @@ template <typename Host>
 Host& fn_host_singleton() {
     static Host host;
     return host;
+}
+
+// The cast slots of a host singleton, for the protocol infos.
+template <typename Host>
+const decltype(Host::casts)& fn_casts_of() {
+    return fn_host_singleton<Host>().casts;
 }
 
 // The cast members end every variant-record protocol host's member list.
@@ -311,6 +326,23 @@ VELMOR_API PyObject* wrpPye_bltp_ilist_reverse(PyObject* self, PyObject* unused)
 VELMOR_API PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
 }
 
+// The method rows of the list functions, in this order (_IListWrapper and
+// _ColBaseWrapper).
+#define VELMOR_ILIST_METHOD_ROWS                                                               \
+    {"append", wrpPye_bltp_ilist_append, METH_O, nullptr},                                     \
+    {"insert", wrpPye_bltp_ilist_insert, METH_VARARGS, nullptr},                               \
+    {"extend", wrpPye_bltp_ilist_extend, METH_O, nullptr},                                     \
+    {"remove", wrpPye_bltp_ilist_remove, METH_O, nullptr},                                     \
+    {"pop", wrpPye_bltp_ilist_pop, METH_VARARGS, nullptr},                                     \
+    {"clear", wrpPye_bltp_ilist_clear, METH_NOARGS, nullptr},                                  \
+    {"index", wrpPye_bltp_ilist_index_by, METH_VARARGS, nullptr},                              \
+    {"count", wrpPye_bltp_ilist_count, METH_O, nullptr},                                       \
+    {"contains", wrpPye_bltp_ilist_contains, METH_O, nullptr},                                 \
+    {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPye_bltp_ilist_sort)), \
+     METH_VARARGS | METH_KEYWORDS, nullptr},                                                   \
+    {"reverse", wrpPye_bltp_ilist_reverse, METH_NOARGS, nullptr},                              \
+    {"copy", wrpPye_bltp_ilist_copy, METH_NOARGS, nullptr}
+
 // Shared pieces of the list-like operations, parameterised by how one item
 // is read: `read(self, index)` gives a new reference or NULL.
 using PyShItemReader = PyObject* (*)(PyObject* self, Py_ssize_t index);
@@ -369,6 +401,283 @@ bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int3
                    int32_t* has_stop, int32_t* stop);
 PyObject* fn_index_result(int32_t index);
 bool fn_sort_args(PyObject* args, PyObject* kwargs, int* reverse);
+
+// A slice start, count and step as the managed 32-bit values; the step of a
+// slice of at most one item only gives the direction. False with the error.
+bool fn_slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t* m_start,
+                       int32_t* m_count, int32_t* m_step);
+// None, or NULL when a managed call left an error pending.
+PyObject* fn_none_or_null();
+// A sequence with a length slot (the sized sources of extend, concatenation
+// and slice assignment).
+bool fn_is_sized_sequence(PyObject* object);
+// Parses (index, value) of `insert` with the index in 32 bits; false with
+// the error pending.
+bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant);
+
+// The item, search, order and editing operations of the list-like protocol
+// types (lists, arrays, array lists), over a host whose members carry the
+// same names. Each operation is used only where its host has the members.
+template <typename Host>
+struct PyShListOps {
+    static Host& host() { return fn_host_singleton<Host>(); }
+
+    static PyObject* sq_item(PyObject* self, Py_ssize_t index) {
+        int32_t managed = 0;
+        if (!fn_index_to_int32(index, &managed))
+            return nullptr;
+        PyObject* item = nullptr;
+        const int32_t status = host().sq_getitem(clr_handle(self), managed, &item);
+        if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
+            Py_XDECREF(item);
+            return nullptr;
+        }
+        if (item == nullptr)
+            return fn_raise_unexpected_status("SqGetItem", status);
+        return item;
+    }
+
+    static PyObject* item_nocheck(PyObject* self, Py_ssize_t index) {
+        PyObject* item = host().sq_getitem_nocheck(clr_handle(self), static_cast<int32_t>(index));
+        if (PyErr_Occurred()) {
+            Py_XDECREF(item);
+            return nullptr;
+        }
+        if (item == nullptr)
+            return fn_raise_unexpected_status("SqGetItemNoCheck", 0);
+        return item;
+    }
+
+    // Stores a value at an index already in 32 bits ("SqSetItem").
+    static int store_item(PyObject* self, int32_t managed, PyObject* value) {
+        VariantArg variant;
+        if (!fn_variant_of(value, &variant))
+            return -1;
+        const int32_t status = host().sq_setitem(clr_handle(self), managed, &variant);
+        return fn_item_status(status, "SqSetItem", "list index out of range");
+    }
+
+    static int set_item(PyObject* self, Py_ssize_t index, PyObject* value) {
+        int32_t managed = 0;
+        if (!fn_index_to_int32(index, &managed))
+            return -1;
+        return store_item(self, managed, value);
+    }
+
+    // Item assignment, or removal ("RemoveAt") when `value` is NULL.
+    static int ass_item(PyObject* self, Py_ssize_t index, PyObject* value) {
+        int32_t managed = 0;
+        if (!fn_index_to_int32(index, &managed))
+            return -1;
+        if (value != nullptr)
+            return store_item(self, managed, value);
+        return fn_item_status(host().remove_at(clr_handle(self), managed), "RemoveAt",
+                              "list index out of range");
+    }
+
+    // A slice source that wraps a managed object, handed over whole
+    // ("MpSetItems"): 1 stored, 0 to be stored item by item, -1 error.
+    static int set_items_whole(PyObject* self, PyShSliceSource& source, int32_t m_start,
+                               int32_t m_count, int32_t m_step) {
+        const int32_t done = host().mp_set_items(clr_handle(self), &source.wrapper, m_start, m_count, m_step);
+        if (PyErr_Occurred())
+            return -1;
+        return done == 1 ? 1 : 0;
+    }
+
+    // Stores the source's items one by one ("SqSetItemNoCheck"); 0 or -1.
+    static int set_items_each(PyObject* self, const PyShSliceSource& source, Py_ssize_t start,
+                              Py_ssize_t n, Py_ssize_t step) {
+        for (Py_ssize_t k = 0; k < n; ++k) {
+            PyObject* item = fn_seq_slice_item(source, k);
+            if (item == nullptr)
+                return -1;
+            VariantArg variant;
+            if (!fn_variant_of(item, &variant)) {
+                Py_DECREF(item);
+                return -1;
+            }
+            host().sq_setitem_nocheck(clr_handle(self), static_cast<int32_t>(start + k * step), &variant);
+            Py_DECREF(item);
+            if (PyErr_Occurred())
+                return -1;
+        }
+        return 0;
+    }
+
+    static int sq_contains(PyObject* self, PyObject* value) {
+        VariantArg variant;
+        if (!fn_variant_of(value, &variant))
+            return -1;
+        const int32_t found = host().sq_contains(clr_handle(self), &variant);
+        return PyErr_Occurred() ? -1 : found != 0;
+    }
+
+    static PyObject* contains(PyObject* self, PyObject* value) {
+        const int found = sq_contains(self, value);
+        return found < 0 ? nullptr : PyBool_FromLong(found);
+    }
+
+    static PyObject* count(PyObject* self, PyObject* value) {
+        VariantArg variant;
+        if (!fn_variant_of(value, &variant))
+            return nullptr;
+        const int32_t found = host().count_of(clr_handle(self), &variant);
+        return PyErr_Occurred() ? nullptr : PyLong_FromLong(found);
+    }
+
+    static PyObject* index(PyObject* self, PyObject* args) {
+        VariantArg variant;
+        int32_t has_start = 0, start = 0, has_stop = 0, stop = 0;
+        if (!fn_index_args(args, &variant, &has_start, &start, &has_stop, &stop))
+            return nullptr;
+        return fn_index_result(host().index_by(clr_handle(self), has_start, start, has_stop, stop, &variant));
+    }
+
+    static PyObject* sort(PyObject* self, PyObject* args, PyObject* kwargs) {
+        int reverse_flag = 0;
+        if (!fn_sort_args(args, kwargs, &reverse_flag))
+            return nullptr;
+        host().sort(clr_handle(self), reverse_flag ? 1 : 0);
+        return fn_none_or_null();
+    }
+
+    static PyObject* reverse(PyObject* self, PyObject*) {
+        host().reverse(clr_handle(self));
+        return fn_none_or_null();
+    }
+
+    // Appends one value ("Add"); 0 or -1.
+    static int append_one(PyObject* self, PyObject* value) {
+        VariantArg variant;
+        if (!fn_variant_of(value, &variant))
+            return -1;
+        host().add(clr_handle(self), &variant);
+        return PyErr_Occurred() ? -1 : 0;
+    }
+
+    static PyObject* append(PyObject* self, PyObject* value) {
+        if (append_one(self, value) < 0)
+            return nullptr;
+        Py_RETURN_NONE;
+    }
+
+    static PyObject* inplace_repeat(PyObject* self, Py_ssize_t count) {
+        int32_t managed = 0;
+        if (!fn_count_to_int32(count, &managed))
+            return nullptr;
+        host().sq_inplace_repeat(clr_handle(self), managed);
+        if (PyErr_Occurred())
+            return nullptr;
+        Py_INCREF(self);
+        return self;
+    }
+
+    // `extend`: a protocol wrapper whole ("SqInplaceConcat"), else item by
+    // item. Array lists give `reserve` ("EnsureCapacity" before a sized
+    // source); without it a failed length or append answers through the
+    // pending error.
+    static PyObject* extend(PyObject* self, PyObject* other, bool (*reserve)(PyObject*, Py_ssize_t)) {
+        VariantArg wrapper = {0, 0};
+        if (fn_protocol_wrapper_variant(other, &wrapper)) {
+            const int32_t done = host().sq_inplace_concat(clr_handle(self), &wrapper);
+            if (PyErr_Occurred())
+                return nullptr;
+            if (done == 1)
+                Py_RETURN_NONE;
+        }
+        if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
+            PyObject* fast = fn_fast_snapshot(other, "argument must be iterable");
+            if (fast == nullptr)
+                return nullptr;
+            // The items are held: appending may run code that changes `other`.
+            const Py_ssize_t size = PySequence_Fast_GET_SIZE(fast);
+            bool failed = reserve != nullptr && !reserve(self, size);
+            for (Py_ssize_t k = 0; k < size && !failed; ++k)
+                failed = append_one(self, PySequence_Fast_ITEMS(fast)[k]) < 0;
+            Py_DECREF(fast);
+            if (failed)
+                return nullptr;
+            Py_RETURN_NONE;
+        }
+        if (fn_is_sized_sequence(other)) {
+            const Py_ssize_t size = PySequence_Size(other);
+            if (size < 0)
+                return reserve != nullptr ? nullptr : fn_none_or_null();
+            if (reserve != nullptr && !reserve(self, size))
+                return nullptr;
+            for (Py_ssize_t k = 0; k < size; ++k) {
+                PyObject* item = PySequence_GetItem(other, k);
+                if (item == nullptr)
+                    return nullptr;
+                const int appended = append_one(self, item);
+                Py_DECREF(item);
+                if (appended < 0)
+                    return nullptr;
+            }
+            Py_RETURN_NONE;
+        }
+        if (Py_TYPE(other)->tp_iter == nullptr && !PySequence_Check(other)) {
+            PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
+            return nullptr;
+        }
+        PyObject* iterator = PyObject_GetIter(other);
+        if (iterator == nullptr) {
+            if (!PyErr_Occurred())
+                PyErr_SetString(PyExc_ValueError, "argument must be iterable");
+            return nullptr;
+        }
+        bool failed = false;
+        PyObject* item;
+        while (!failed && (item = PyIter_Next(iterator)) != nullptr) {
+            failed = append_one(self, item) < 0;
+            Py_DECREF(item);
+        }
+        Py_DECREF(iterator);
+        if (failed && reserve == nullptr)
+            return nullptr;
+        return fn_none_or_null();
+    }
+
+    static PyObject* insert(PyObject* self, PyObject* args) {
+        int32_t managed = 0;
+        VariantArg variant = {0, 0};
+        if (!fn_insert_args(args, &managed, &variant))
+            return nullptr;
+        host().insert(clr_handle(self), managed, &variant);
+        return fn_none_or_null();
+    }
+
+    static PyObject* remove(PyObject* self, PyObject* value) {
+        VariantArg variant;
+        if (!fn_variant_of(value, &variant))
+            return nullptr;
+        const int32_t removed = host().remove(clr_handle(self), &variant);
+        if (PyErr_Occurred())
+            return nullptr;
+        if (removed == 0) {
+            PyErr_SetString(PyExc_ValueError, "list.remove(x): x not in list");
+            return nullptr;
+        }
+        Py_RETURN_NONE;
+    }
+
+    static PyObject* pop(PyObject* self, PyObject* args) {
+        bool given = false;
+        Py_ssize_t index = 0;
+        int32_t managed = 0;
+        if (!fn_optional_index_arg(args, "pop", &given, &index) || !fn_pop_index(given, index, &managed))
+            return nullptr;
+        PyObject* item = nullptr;
+        const int32_t status = host().pop(clr_handle(self), given ? 1 : 0, managed, &item);
+        return fn_pop_result(status, item);
+    }
+
+    static PyObject* clear(PyObject* self, PyObject*) {
+        host().clear(clr_handle(self));
+        return fn_none_or_null();
+    }
+};
 
 // Builds "<module>._wrpgen._interop" with every protocol type. New reference.
 PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers();

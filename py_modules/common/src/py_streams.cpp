@@ -52,8 +52,7 @@ PyHost_ph_Stream& stream() {
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_stream_is_not_valid, PyHost_ph_Stream)
 
 bool wrpPye_uafn_stream_invalidate() {
-    static const PyHostState state = fn_compute_host_state(wrpPye_bltp_stream_is_not_valid, nullptr, 0);
-    return fn_raise_host_state(state);
+    return fn_host_gate<wrpPye_bltp_stream_is_not_valid>();
 }
 
 namespace {
@@ -131,12 +130,31 @@ bool grow_size(Py_ssize_t size, Py_ssize_t cap, Py_ssize_t* next) {
     return true;
 }
 
+// A read buffer with no room left: `*size` grown towards `cap` and the buffer
+// resized; false with the buffer released and the error pending.
+bool grow_buffer(PyObject** buffer, Py_ssize_t* size, Py_ssize_t cap) {
+    Py_ssize_t next = 0;
+    if (!grow_size(*size, cap, &next) || _PyBytes_Resize(buffer, next) < 0) {
+        Py_XDECREF(*buffer);
+        return false;
+    }
+    *size = next;
+    return true;
+}
+
+// A new read buffer of the first size for a read of `limit` bytes (limit <
+// 0: no limit), with the cap of that read.
+PyObject* new_buffer(Py_ssize_t limit, Py_ssize_t* cap, Py_ssize_t* size) {
+    *cap = limit < 0 ? PY_SSIZE_T_MAX : limit;
+    *size = *cap < 1024 ? *cap : 1024;
+    return PyBytes_FromStringAndSize(nullptr, *size);
+}
+
 // Reads up to `limit` bytes (limit < 0: to the end). A short managed read
 // ends a sized read (`stop_short`), as a single read of a raw file does.
 PyObject* read_bytes(PyObject* self, Py_ssize_t limit, bool stop_short) {
-    const Py_ssize_t cap = limit < 0 ? PY_SSIZE_T_MAX : limit;
-    Py_ssize_t size = cap < 1024 ? cap : 1024;
-    PyObject* buffer = PyBytes_FromStringAndSize(nullptr, size);
+    Py_ssize_t cap = 0, size = 0;
+    PyObject* buffer = new_buffer(limit, &cap, &size);
     if (buffer == nullptr)
         return nullptr;
     Py_ssize_t filled = 0;
@@ -150,14 +168,8 @@ PyObject* read_bytes(PyObject* self, Py_ssize_t limit, bool stop_short) {
         filled += n;
         if (n == 0 || filled == cap || (stop_short && n < (asked < kMaxChunk ? asked : kMaxChunk)))
             break;
-        if (filled == size) {
-            Py_ssize_t next = 0;
-            if (!grow_size(size, cap, &next) || _PyBytes_Resize(&buffer, next) < 0) {
-                Py_XDECREF(buffer);
-                return nullptr;
-            }
-            size = next;
-        }
+        if (filled == size && !grow_buffer(&buffer, &size, cap))
+            return nullptr;
     }
     if (filled < size && _PyBytes_Resize(&buffer, filled) < 0)
         return nullptr;
@@ -167,9 +179,8 @@ PyObject* read_bytes(PyObject* self, Py_ssize_t limit, bool stop_short) {
 // One line (up to `limit` bytes, limit < 0: no limit), with its "\n"; the
 // bytes read beyond it are given back with one relative seek.
 PyObject* read_line(PyObject* self, Py_ssize_t limit) {
-    const Py_ssize_t cap = limit < 0 ? PY_SSIZE_T_MAX : limit;
-    Py_ssize_t size = cap < 1024 ? cap : 1024;
-    PyObject* buffer = PyBytes_FromStringAndSize(nullptr, size);
+    Py_ssize_t cap = 0, size = 0;
+    PyObject* buffer = new_buffer(limit, &cap, &size);
     if (buffer == nullptr)
         return nullptr;
     Py_ssize_t filled = 0;
@@ -179,14 +190,8 @@ PyObject* read_line(PyObject* self, Py_ssize_t limit) {
             line = filled;
             break;
         }
-        if (filled == size) {
-            Py_ssize_t next = 0;
-            if (!grow_size(size, cap, &next) || _PyBytes_Resize(&buffer, next) < 0) {
-                Py_XDECREF(buffer);
-                return nullptr;
-            }
-            size = next;
-        }
+        if (filled == size && !grow_buffer(&buffer, &size, cap))
+            return nullptr;
         char* data = PyBytes_AS_STRING(buffer);
         const Py_ssize_t n = read_chunk(self, data + filled, size - filled);
         if (n < 0) {
@@ -235,12 +240,6 @@ bool seekable_condition(PyObject* self) {
     return true;
 }
 
-PyObject* none_or_null() {
-    if (PyErr_Occurred())
-        return nullptr;
-    Py_RETURN_NONE;
-}
-
 // ---------------------------------------------------------------------------
 // Methods
 
@@ -249,14 +248,14 @@ PyObject* stream_close(PyObject* self, PyObject*) {
         stream().close(handle_of(self));
         as_stream(self)->closed = 1;
     }
-    return none_or_null();
+    return fn_none_or_null();
 }
 
 PyObject* stream_flush(PyObject* self, PyObject*) {
     if (closed(self))
         return nullptr;
     stream().flush(handle_of(self));
-    return none_or_null();
+    return fn_none_or_null();
 }
 
 template <uint8_t (*PyHost_ph_Stream::*Member)(void*)>
@@ -366,7 +365,7 @@ PyObject* stream_writelines(PyObject* self, PyObject* lines) {
         Py_DECREF(count);
     }
     Py_DECREF(iterator);
-    return none_or_null();
+    return fn_none_or_null();
 }
 
 PyObject* stream_readline(PyObject* self, PyObject* args) {
@@ -469,7 +468,7 @@ PyObject* stream_isatty(PyObject* self, PyObject*) {
 PyObject* stream_exit(PyObject* self, PyObject*) {
     ObjectHost::get_instance().dispose(handle_of(self));
     as_stream(self)->closed = 1;
-    return none_or_null();
+    return fn_none_or_null();
 }
 
 PyObject* stream_iter(PyObject* self) {

@@ -8,45 +8,56 @@
 
 using velmor::host::ExchangeHost;
 
+namespace {
+
+// The type stored under `key`, if any.
+template <typename Map, typename Key>
+bool find_in(const Map& map, const Key& key, PyTypeObject*& type) {
+    const auto found = map.find(key);
+    if (found == map.end())
+        return false;
+    type = found->second;
+    return true;
+}
+
+// The same for the maps that other threads reach, under their own lock.
+template <typename Map>
+void add_locked(std::mutex& mutex, Map& map, int64_t key, PyTypeObject* type) {
+    std::lock_guard<std::mutex> lock(mutex);
+    map[key] = type;
+}
+
+template <typename Map>
+bool find_locked(std::mutex& mutex, const Map& map, int64_t key, PyTypeObject*& type) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return find_in(map, key, type);
+}
+
+}  // namespace
+
 PyWrpTypesMap& PyWrpTypesMap::get_instance() {
     static PyWrpTypesMap map;
     return map;
 }
 
 bool PyWrpTypesMap::find(const std::u16string& name, PyTypeObject*& type) const {
-    const auto found = names_.find(name);
-    if (found == names_.end())
-        return false;
-    type = found->second;
-    return true;
+    return find_in(names_, name, type);
 }
 
 void PyWrpTypesMap::add(int64_t key, PyTypeObject* type) {
-    std::lock_guard<std::mutex> lock(keys_mutex_);
-    keys_[key] = type;
+    add_locked(keys_mutex_, keys_, key, type);
 }
 
 bool PyWrpTypesMap::find(int64_t key, PyTypeObject*& type) {
-    std::lock_guard<std::mutex> lock(keys_mutex_);
-    const auto found = keys_.find(key);
-    if (found == keys_.end())
-        return false;
-    type = found->second;
-    return true;
+    return find_locked(keys_mutex_, keys_, key, type);
 }
 
 void PyWrpTypesMap::add_weak(int64_t key, PyTypeObject* type) {
-    std::lock_guard<std::mutex> lock(weak_mutex_);
-    weak_[key] = type;
+    add_locked(weak_mutex_, weak_, key, type);
 }
 
 bool PyWrpTypesMap::find_weak(int64_t key, PyTypeObject*& type) {
-    std::lock_guard<std::mutex> lock(weak_mutex_);
-    const auto found = weak_.find(key);
-    if (found == weak_.end())
-        return false;
-    type = found->second;
-    return true;
+    return find_locked(weak_mutex_, weak_, key, type);
 }
 
 void PyWrpTypesMap::reserve(size_t count) {

@@ -7,16 +7,6 @@ namespace {
 constexpr ProtocolClass kProtocol{"Velmor.WrpGen.Interop.SiApiArray", "System.Array"};
 constexpr const char* kClass = kProtocol.cls;
 
-int32_t CreateInstanceFromPyList(void* py_list, PyObjectOutArg* out) {
-  enter(kClass, "CreateInstanceFromPyList", ArgText().pointer(py_list).pointer(out));
-  return -1;
-}
-
-int32_t CreateInstanceFromPySequence(void* py_sequence, PyObjectOutArg* out) {
-  enter(kClass, "CreateInstanceFromPySequence", ArgText().pointer(py_sequence).pointer(out));
-  return -1;
-}
-
 const MemberRow rows[] = {
     VELMOR_LIST_ROW(kClass, SqLength),
     VELMOR_LIST_ROW(kClass, SqContains),
@@ -29,8 +19,8 @@ const MemberRow rows[] = {
     VELMOR_LIST_ROW(kClass, Sort),
     VELMOR_LIST_ROW(kClass, IndexBy),
     VELMOR_LIST_ROW(kClass, CountOf),
-    {kClass, "CreateInstanceFromPyList", member_fn(&CreateInstanceFromPyList)},
-    {kClass, "CreateInstanceFromPySequence", member_fn(&CreateInstanceFromPySequence)},
+    VELMOR_LIST_ROW(kClass, CreateInstanceFromPyList),
+    VELMOR_LIST_ROW(kClass, CreateInstanceFromPySequence),
 };
 const MemberRegistrar registrar(rows);
 const MemberRegistrar btp(hbtp_rows<kProtocol>(), kHandleBtpMemberCount);

@@ -12,16 +12,6 @@ constexpr ProtocolClass kProtocol{"Velmor.WrpGen.Interop.SiApiArrayList",
                                   "System.Collections.ArrayList"};
 constexpr const char* kClass = kProtocol.cls;
 
-int32_t CreateInstanceFromPyList(void* py_list, PyObjectOutArg* out) {
-  enter(kClass, "CreateInstanceFromPyList", ArgText().pointer(py_list).pointer(out));
-  return -1;
-}
-
-int32_t CreateInstanceFromPySequence(void* py_sequence, PyObjectOutArg* out) {
-  enter(kClass, "CreateInstanceFromPySequence", ArgText().pointer(py_sequence).pointer(out));
-  return -1;
-}
-
 const MemberRow rows[] = {
     VELMOR_LIST_ROW(kClass, SqLength),
     VELMOR_LIST_ROW(kClass, Add),
@@ -44,8 +34,8 @@ const MemberRow rows[] = {
     VELMOR_LIST_ROW(kClass, IndexBy),
     VELMOR_LIST_ROW(kClass, CountOf),
     VELMOR_LIST_ROW(kClass, EnsureCapacity),
-    {kClass, "CreateInstanceFromPyList", member_fn(&CreateInstanceFromPyList)},
-    {kClass, "CreateInstanceFromPySequence", member_fn(&CreateInstanceFromPySequence)},
+    VELMOR_LIST_ROW(kClass, CreateInstanceFromPyList),
+    VELMOR_LIST_ROW(kClass, CreateInstanceFromPySequence),
 };
 const MemberRegistrar registrar(rows);
 const MemberRegistrar btp(hbtp_rows<kProtocol>(), kHandleBtpMemberCount);

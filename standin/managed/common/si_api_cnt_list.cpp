@@ -15,17 +15,6 @@ constexpr ProtocolClass kProtocol{"Velmor.WrpGen.Interop.SiApiCntList",
 constexpr const char* kClass = kProtocol.cls;
 using M = ListMembers<kClass>;
 
-// Not used by the product: logged, and answer -1 without an exception.
-int32_t CreateInstanceFromPyList(void* py_list, PyObjectOutArg* out) {
-  enter(kClass, "CreateInstanceFromPyList", ArgText().pointer(py_list).pointer(out));
-  return -1;
-}
-
-int32_t CreateInstanceFromPySequence(void* py_sequence, PyObjectOutArg* out) {
-  enter(kClass, "CreateInstanceFromPySequence", ArgText().pointer(py_sequence).pointer(out));
-  return -1;
-}
-
 const MemberRow rows[] = {
     VELMOR_LIST_ROW(kClass, SqGetItem),
     VELMOR_LIST_ROW(kClass, SqGetItemNoCheck),
@@ -46,8 +35,8 @@ const MemberRow rows[] = {
     VELMOR_LIST_ROW(kClass, IndexBy),
     VELMOR_LIST_ROW(kClass, SqContains),
     VELMOR_LIST_ROW(kClass, CountOf),
-    {kClass, "CreateInstanceFromPyList", member_fn(&CreateInstanceFromPyList)},
-    {kClass, "CreateInstanceFromPySequence", member_fn(&CreateInstanceFromPySequence)},
+    VELMOR_LIST_ROW(kClass, CreateInstanceFromPyList),
+    VELMOR_LIST_ROW(kClass, CreateInstanceFromPySequence),
 };
 const MemberRegistrar registrar(rows);
 const MemberRegistrar btp(btp_rows<kProtocol>(), kBtpMemberCount);

@@ -196,6 +196,20 @@ struct ListMembers {
   static int32_t Reverse(void* s) { return list_reverse(Cls, s); }
   static int32_t Sort(void* s, int32_t reverse) { return list_sort(Cls, s, reverse); }
   static int32_t EnsureCapacity(void* s, int32_t n) { return list_ensure_capacity(Cls, s, n); }
+  // Bound by the product, never called: logged, and answer -1 without an
+  // exception.
+  static int32_t CreateInstanceFromPyList(void* py_list, PyObjectOutArg* out) {
+    enter(Cls, "CreateInstanceFromPyList", ArgText().pointer(py_list).pointer(out));
+    return -1;
+  }
+  static int32_t CreateInstanceFromPySequence(void* py_sequence, PyObjectOutArg* out) {
+    enter(Cls, "CreateInstanceFromPySequence", ArgText().pointer(py_sequence).pointer(out));
+    return -1;
+  }
+  static int32_t CreateInstanceFromPyIterable(void* py_object, PyObjectOutArg* out) {
+    enter(Cls, "CreateInstanceFromPyIterable", ArgText().pointer(py_object).pointer(out));
+    return -1;
+  }
 };
 
 #define VELMOR_LIST_ROW(CLS, NAME) \
