@@ -77,33 +77,33 @@ def test_enumeration_members_and_capsule(modules, module_name, enum):
     assert capsule_name(capsule) == f"{module_name}._C_APIT_{enum['name']}"
 
 
-@pytest.mark.parametrize("module_name, spec", TYPES, ids=[t["name"] for _, t in TYPES])
-def test_types_marks_bases_and_capsules(modules, module_name, spec):
+@pytest.mark.parametrize("module_name, entry", TYPES, ids=[t["name"] for _, t in TYPES])
+def test_types_marks_bases_and_capsules(modules, module_name, entry):
     module = modules[module_name]
-    if "nested_in" in spec:
-        outer = getattr(module, spec["nested_in"])
-        t = outer.__dict__[spec["name"]]
-        assert not hasattr(module, spec["name"])
-        assert t.__qualname__ == spec["name"] and t.__module__ == f"{module_name}.{spec['nested_in']}"
-        attribute = f"_C_APIT_{spec['nested_in']}+{spec['name']}"
+    if "nested_in" in entry:
+        outer = getattr(module, entry["nested_in"])
+        t = outer.__dict__[entry["name"]]
+        assert not hasattr(module, entry["name"])
+        assert t.__qualname__ == entry["name"] and t.__module__ == f"{module_name}.{entry['nested_in']}"
+        attribute = f"_C_APIT_{entry['nested_in']}+{entry['name']}"
     else:
-        t = getattr(module, spec["name"])
+        t = getattr(module, entry["name"])
         assert t.__module__ == module_name
-        attribute = f"_C_APIT_{spec['name']}"
-    assert t.__dict__["_velmor_clr_host"] is (Ellipsis if spec["kind"] == "struct" else None)
+        attribute = f"_C_APIT_{entry['name']}"
+    assert t.__dict__["_velmor_clr_host"] is (Ellipsis if entry["kind"] == "struct" else None)
     assert t.__dict__["_velmor_clr_castable_obj"] is None
-    interfaces = spec.get("interfaces", [])
+    interfaces = entry.get("interfaces", [])
     if interfaces:
         names = {i.__name__ for i in t.__dict__["_additional_interfaces"]}
         assert names == set(interfaces)
         assert t.__dict__["_implicit_interfaces"] == t.__dict__["_additional_interfaces"]
     else:
         assert "_additional_interfaces" not in t.__dict__
-    if "base" in spec:
-        assert t.__base__.__name__ == spec["base"]
+    if "base" in entry:
+        assert t.__base__.__name__ == entry["base"]
     else:
         assert t.__base__ is object
-    if spec["kind"] == "static_class":
+    if entry["kind"] == "static_class":
         assert not hasattr(module, attribute)
     else:
         assert capsule_name(getattr(module, attribute)) == f"{module_name}.{attribute}"

@@ -14,13 +14,13 @@ using velmor::host::ObjectHost;
 
 namespace {
 
-// One object per spec, made on first use and kept for the process.
+// One object per desc, made on first use and kept for the process.
 template <typename Value, typename Spec, typename Make>
-Value& per_spec(const Spec& spec, Make make) {
+Value& per_spec(const Spec& desc, Make make) {
     static std::unordered_map<const Spec*, std::unique_ptr<Value>> values;
-    auto found = values.find(&spec);
+    auto found = values.find(&desc);
     if (found == values.end())
-        found = values.emplace(&spec, make()).first;
+        found = values.emplace(&desc, make()).first;
     return *found->second;
 }
 
@@ -43,14 +43,14 @@ PyShEnumHost::PyShEnumHost(const char* interop_class) : PyHostBase(interop_class
     bind(members, slots, 7);
 }
 
-PyShEnumHost& fn_enum_host(const PyShEnumSpec& spec) {
-    return per_spec<PyShEnumHost>(spec, [&] { return std::make_unique<PyShEnumHost>(spec.interop_class); });
+PyShEnumHost& fn_enum_host(const PyShEnumSpec& desc) {
+    return per_spec<PyShEnumHost>(desc, [&] { return std::make_unique<PyShEnumHost>(desc.interop_class); });
 }
 
-bool fn_enum_invalidate(const PyShEnumSpec& spec) {
-    const PyHostState& state = per_spec<PyHostState>(spec, [&] {
+bool fn_enum_invalidate(const PyShEnumSpec& desc) {
+    const PyHostState& state = per_spec<PyHostState>(desc, [&] {
         auto state = std::make_unique<PyHostState>();
-        const PyShEnumHost& host = fn_enum_host(spec);
+        const PyShEnumHost& host = fn_enum_host(desc);
         if (host.is_not_valid()) {
             state->not_valid = true;
             state->message = host.error_msg();
@@ -60,15 +60,15 @@ bool fn_enum_invalidate(const PyShEnumSpec& spec) {
     return fn_raise_host_state(state);
 }
 
-PyObject* fn_build_enum(const PyShEnumSpec& spec) {
+PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     PyObject* base = PyShImport_ImportType("enum", PyWrpIdTypeName_IntEnum);
     if (base == nullptr)
         return nullptr;
-    PyObject* members = PyTuple_New(spec.count);
-    for (int32_t i = 0; members != nullptr && i < spec.count; ++i) {
+    PyObject* members = PyTuple_New(desc.count);
+    for (int32_t i = 0; members != nullptr && i < desc.count; ++i) {
         // The member's int is made before its name.
-        PyObject* value = PyLong_FromLong(spec.members[i].value);
-        PyObject* name = value != nullptr ? PyUnicode_FromString(spec.members[i].name) : nullptr;
+        PyObject* value = PyLong_FromLong(desc.members[i].value);
+        PyObject* name = value != nullptr ? PyUnicode_FromString(desc.members[i].name) : nullptr;
         PyObject* pair = name != nullptr ? Py_BuildValue("(NN)", name, value) : nullptr;
         if (pair == nullptr) {
             if (name == nullptr)
@@ -80,14 +80,14 @@ PyObject* fn_build_enum(const PyShEnumSpec& spec) {
     }
     PyObject* type = nullptr;
     if (members != nullptr) {
-        type = PyObject_CallFunction(base, "sO", spec.name, members);
+        type = PyObject_CallFunction(base, "sO", desc.name, members);
         Py_DECREF(members);
     }
     Py_DECREF(base);
     if (type == nullptr)
         return nullptr;
-    *spec.slot = type;
-    PyObject* module_name = PyUnicode_FromString(spec.module);
+    *desc.slot = type;
+    PyObject* module_name = PyUnicode_FromString(desc.module);
     if (module_name == nullptr || PyObject_SetAttrString(type, "__module__", module_name) < 0) {
         Py_XDECREF(module_name);
         Py_DECREF(type);
@@ -96,11 +96,11 @@ PyObject* fn_build_enum(const PyShEnumSpec& spec) {
     Py_DECREF(module_name);
     PyTypeObject* enum_type = reinterpret_cast<PyTypeObject*>(type);
     if (!fn_set_castable_type_markattr(enum_type, Py_Ellipsis)) {
-        PyShlErr_TypeInitializationInternalError(kErrCastableMark, spec.qualified);
+        PyShlErr_TypeInitializationInternalError(kErrCastableMark, desc.qualified);
         Py_DECREF(type);
         return nullptr;
     }
-    for (PyMethodDef* row = spec.helpers; row->ml_name != nullptr; ++row) {
+    for (PyMethodDef* row = desc.helpers; row->ml_name != nullptr; ++row) {
         const bool is_static = (row->ml_flags & METH_STATIC) != 0;
         PyObject* descriptor = is_static ? PyShDescr_NewStaticMethod(enum_type, row)
                                          : PyShDescr_NewInstanceMethod(enum_type, row);
@@ -109,7 +109,7 @@ PyObject* fn_build_enum(const PyShEnumSpec& spec) {
             return nullptr;
         }
         if (PyDict_SetItemString(enum_type->tp_dict, row->ml_name, descriptor) < 0) {
-            PyShlErr_TypeInitializationInternalError(kErrExtraDescriptors, spec.qualified, row->ml_name);
+            PyShlErr_TypeInitializationInternalError(kErrExtraDescriptors, desc.qualified, row->ml_name);
             Py_DECREF(descriptor);
             Py_DECREF(type);
             return nullptr;
@@ -120,10 +120,10 @@ PyObject* fn_build_enum(const PyShEnumSpec& spec) {
     return type;
 }
 
-int fn_enum_py_to_clr(const PyShEnumSpec& spec, PyObject* object, int32_t* value) {
-    PyObject* type = *spec.slot;
+int fn_enum_py_to_clr(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
+    PyObject* type = *desc.slot;
     if (type == nullptr || !PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(type))) {
-        PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", spec.name, Py_TYPE(object)->tp_name);
+        PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", desc.name, Py_TYPE(object)->tp_name);
         return 0;
     }
     const long number = PyLong_AsLong(object);
@@ -133,13 +133,13 @@ int fn_enum_py_to_clr(const PyShEnumSpec& spec, PyObject* object, int32_t* value
     return 1;
 }
 
-PyObject* fn_enum_clr_to_py(const PyShEnumSpec& spec, int32_t value) {
+PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     PyObject* number = PyLong_FromLong(value);
     if (number == nullptr)
         return nullptr;
     // The exact managed value: a member of that value, never a value the
     // enumeration machinery made up.
-    PyObject* members = PyObject_GetAttrString(*spec.slot, "_value2member_map_");
+    PyObject* members = PyObject_GetAttrString(*desc.slot, "_value2member_map_");
     PyObject* member = nullptr;
     if (members != nullptr && PyDict_Check(members)) {
         member = PyDict_GetItemWithError(members, number);
@@ -148,27 +148,27 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& spec, int32_t value) {
     PyErr_Clear();
     Py_XDECREF(members);
     if (member == nullptr)
-        member = PyObject_CallOneArg(*spec.slot, number);  // ValueError for a non-member
+        member = PyObject_CallOneArg(*desc.slot, number);  // ValueError for a non-member
     Py_DECREF(number);
     return member;
 }
 
-PyObject* fn_enum_type_of(const PyShEnumSpec& spec) {
-    if (fn_enum_invalidate(spec))
+PyObject* fn_enum_type_of(const PyShEnumSpec& desc) {
+    if (fn_enum_invalidate(desc))
         return nullptr;
     void* type = nullptr;
-    const int32_t status = fn_enum_host(spec).type_of(&type);
+    const int32_t status = fn_enum_host(desc).type_of(&type);
     return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 namespace {
 
-PyObject* enum_cast_result(const PyShEnumSpec& spec, int32_t status, int32_t value) {
+PyObject* enum_cast_result(const PyShEnumSpec& desc, int32_t status, int32_t value) {
     if (PyErr_Occurred())
         return nullptr;
     if (status == 0)
         return PyShCastOpResult_New(0, nullptr);
-    PyObject* member = fn_enum_clr_to_py(spec, value);
+    PyObject* member = fn_enum_clr_to_py(desc, value);
     if (member == nullptr)
         return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
     PyObject* result = PyShCastOpResult_New(status, member);
@@ -187,8 +187,8 @@ bool member_value(PyObject* member, int32_t* value) {
 
 }  // namespace
 
-PyObject* fn_enum_cast(const PyShEnumSpec& spec, PyObject* arg, bool as) {
-    if (fn_enum_invalidate(spec))
+PyObject* fn_enum_cast(const PyShEnumSpec& desc, PyObject* arg, bool as) {
+    if (fn_enum_invalidate(desc))
         return nullptr;
     int32_t value = 0;
     int32_t status = 0;
@@ -196,18 +196,18 @@ PyObject* fn_enum_cast(const PyShEnumSpec& spec, PyObject* arg, bool as) {
         void* handle = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
             return PyShCastOpResult_New(0, nullptr);
-        status = fn_enum_host(spec).cast_as(handle, &value);
+        status = fn_enum_host(desc).cast_as(handle, &value);
     } else {
         VariantArg source = {0, 0};
         if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
             return PyShCastOpResult_New(0, nullptr);
-        status = fn_enum_host(spec).cast_to(&source, &value);
+        status = fn_enum_host(desc).cast_to(&source, &value);
     }
-    return enum_cast_result(spec, status, value);
+    return enum_cast_result(desc, status, value);
 }
 
-PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& spec, PyObject* arg) {
-    if (fn_enum_invalidate(spec))
+PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& desc, PyObject* arg) {
+    if (fn_enum_invalidate(desc))
         return nullptr;
     void* handle = nullptr;
     if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
@@ -216,45 +216,45 @@ PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& spec, PyObject* arg) {
         return nullptr;
     }
     int32_t value = 0;
-    const int32_t status = fn_enum_host(spec).reinterpret_obj(handle, &value);
+    const int32_t status = fn_enum_host(desc).reinterpret_obj(handle, &value);
     if (PyErr_Occurred())
         return nullptr;
     if (status == 0)
         return fn_raise_unexpected_status("btp_ReInterpretObj", status);
-    return fn_enum_clr_to_py(spec, value);
+    return fn_enum_clr_to_py(desc, value);
 }
 
-PyObject* fn_enum_as_uni_enum(const PyShEnumSpec& spec, PyObject* member) {
-    if (fn_enum_invalidate(spec))
+PyObject* fn_enum_as_uni_enum(const PyShEnumSpec& desc, PyObject* member) {
+    if (fn_enum_invalidate(desc))
         return nullptr;
     int32_t value = 0;
     if (!member_value(member, &value))
         return nullptr;
     void* boxed = nullptr;
-    const int32_t status = fn_enum_host(spec).as_uni_enum(value, &boxed);
+    const int32_t status = fn_enum_host(desc).as_uni_enum(value, &boxed);
     return fn_handle_result(status, boxed, "btp_AsUniEnum", wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
 }
 
-PyObject* fn_enum_is_assignable(const PyShEnumSpec& spec, PyObject* arg) {
-    if (fn_enum_invalidate(spec))
+PyObject* fn_enum_is_assignable(const PyShEnumSpec& desc, PyObject* arg) {
+    if (fn_enum_invalidate(desc))
         return nullptr;
     void* handle = nullptr;
     if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
         Py_RETURN_FALSE;
-    const int32_t assignable = fn_enum_host(spec).is_assignable(handle);
+    const int32_t assignable = fn_enum_host(desc).is_assignable(handle);
     if (PyErr_Occurred())
         return nullptr;
     return PyBool_FromLong(assignable != 0);
 }
 
-PyObject* fn_enum_get_type(const PyShEnumSpec& spec, PyObject* member) {
-    if (fn_enum_invalidate(spec))
+PyObject* fn_enum_get_type(const PyShEnumSpec& desc, PyObject* member) {
+    if (fn_enum_invalidate(desc))
         return nullptr;
     int32_t value = 0;
     if (!member_value(member, &value))
         return nullptr;
     void* type = nullptr;
-    const int32_t status = fn_enum_host(spec).get_type(value, &type);
+    const int32_t status = fn_enum_host(desc).get_type(value, &type);
     return fn_handle_result(status, type, "btp_GetType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
@@ -269,16 +269,16 @@ PyShClassHost::PyShClassHost(const char* interop_class, const char* const* membe
     bind(members, addresses.data(), count);
 }
 
-PyShClassHost& fn_class_host(const PyShClassSpec& spec) {
-    return per_spec<PyShClassHost>(spec, [&] {
-        return std::make_unique<PyShClassHost>(spec.interop_class, spec.members, spec.member_count);
+PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
+    return per_spec<PyShClassHost>(desc, [&] {
+        return std::make_unique<PyShClassHost>(desc.interop_class, desc.members, desc.member_count);
     });
 }
 
 namespace {
 
-const PyHostState& class_state(const PyShClassSpec& spec) {
-    return per_spec<PyHostState>(spec, [&] {
+const PyHostState& class_state(const PyShClassSpec& desc) {
+    return per_spec<PyHostState>(desc, [&] {
         auto own = [](const PyShClassSpec& s, std::string& message) {
             const PyShClassHost& host = fn_class_host(s);
             if (!host.is_not_valid())
@@ -287,12 +287,12 @@ const PyHostState& class_state(const PyShClassSpec& spec) {
             return true;
         };
         auto state = std::make_unique<PyHostState>();
-        if (own(spec, state->message)) {
+        if (own(desc, state->message)) {
             state->not_valid = true;
             return state;
         }
-        for (size_t i = 0; i < spec.depend_count; ++i) {
-            if (spec.depends[i](state->message)) {
+        for (size_t i = 0; i < desc.depend_count; ++i) {
+            if (desc.depends[i](state->message)) {
                 state->not_valid = true;
                 state->chained = true;
                 break;
@@ -312,73 +312,73 @@ struct CastSlots {
     void* is_assignable;
 };
 
-bool has_reinterpret(const PyShClassSpec& spec) {
-    return spec.kind != PyShTypeKind::Interface;
+bool has_reinterpret(const PyShClassSpec& desc) {
+    return desc.kind != PyShTypeKind::Interface;
 }
 
-bool takes_variant(const PyShClassSpec& spec) {
-    return spec.kind == PyShTypeKind::Interface || spec.kind == PyShTypeKind::Struct;
+bool takes_variant(const PyShClassSpec& desc) {
+    return desc.kind == PyShTypeKind::Interface || desc.kind == PyShTypeKind::Struct;
 }
 
-CastSlots cast_slots(const PyShClassSpec& spec) {
-    const PyShClassHost& host = fn_class_host(spec);
-    const size_t n = spec.member_count;
-    if (spec.kind == PyShTypeKind::StaticClass)
+CastSlots cast_slots(const PyShClassSpec& desc) {
+    const PyShClassHost& host = fn_class_host(desc);
+    const size_t n = desc.member_count;
+    if (desc.kind == PyShTypeKind::StaticClass)
         return {host.slot(n - 1), nullptr, nullptr, nullptr, nullptr};
-    if (has_reinterpret(spec))
+    if (has_reinterpret(desc))
         return {host.slot(n - 5), host.slot(n - 4), host.slot(n - 3), host.slot(n - 2), host.slot(n - 1)};
     return {host.slot(n - 4), host.slot(n - 3), nullptr, host.slot(n - 2), host.slot(n - 1)};
 }
 
 // Wraps a cast's result handle as exactly the type; null gives None.
-PyObject* wrap_as(const PyShClassSpec& spec, void* handle) {
-    return fn_conv_clr_clsobj_to_py_clsobj(handle, spec.type);
+PyObject* wrap_as(const PyShClassSpec& desc, void* handle) {
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, desc.type);
 }
 
 }  // namespace
 
-bool fn_class_is_not_valid(const PyShClassSpec& spec, std::string& message) {
-    const PyHostState& state = class_state(spec);
+bool fn_class_is_not_valid(const PyShClassSpec& desc, std::string& message) {
+    const PyHostState& state = class_state(desc);
     if (state.not_valid)
         message = state.message;
     return state.not_valid;
 }
 
-bool fn_class_invalidate(const PyShClassSpec& spec) {
-    return fn_raise_host_state(class_state(spec));
+bool fn_class_invalidate(const PyShClassSpec& desc) {
+    return fn_raise_host_state(class_state(desc));
 }
 
-PyObject* fn_class_new(const PyShClassSpec& spec, PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-    if (fn_class_invalidate(spec))
+PyObject* fn_class_new(const PyShClassSpec& desc, PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    if (fn_class_invalidate(desc))
         return nullptr;
     return PyType_GenericNew(type, args, kwargs);
 }
 
 namespace {
 
-int refuse(const PyShClassSpec& spec, PyObject* object) {
-    PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", spec.name, Py_TYPE(object)->tp_name);
+int refuse(const PyShClassSpec& desc, PyObject* object) {
+    PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", desc.name, Py_TYPE(object)->tp_name);
     return 0;
 }
 
 }  // namespace
 
-int fn_class_py_to_clr(const PyShClassSpec& spec, PyObject* object, void** handle) {
+int fn_class_py_to_clr(const PyShClassSpec& desc, PyObject* object, void** handle) {
     if (object == Py_None) {
         *handle = nullptr;
         return 1;
     }
-    if (PyObject_TypeCheck(object, spec.type)) {
+    if (PyObject_TypeCheck(object, desc.type)) {
         *handle = clr_handle(object);
         return 1;
     }
     void* candidate = nullptr;
     if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &candidate)) {
-        if (fn_class_invalidate(spec))
+        if (fn_class_invalidate(desc))
             return 0;
-        auto is_assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(spec).is_assignable);
+        auto is_assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(desc).is_assignable);
         if (is_assignable == nullptr)
-            return refuse(spec, object);  // a static class has no instances
+            return refuse(desc, object);  // a static class has no instances
         const int32_t assignable = is_assignable(candidate);
         if (PyErr_Occurred())
             PyErr_Clear();  // the conversion error below replaces it
@@ -387,33 +387,33 @@ int fn_class_py_to_clr(const PyShClassSpec& spec, PyObject* object, void** handl
             return 1;
         }
     }
-    return refuse(spec, object);
+    return refuse(desc, object);
 }
 
-int fn_variant_py_to_clr(const PyShClassSpec& spec, PyObject* object, VariantArg* arg) {
-    const bool is_struct = spec.kind == PyShTypeKind::Struct;
+int fn_variant_py_to_clr(const PyShClassSpec& desc, PyObject* object, VariantArg* arg) {
+    const bool is_struct = desc.kind == PyShTypeKind::Struct;
     if (object == Py_None && !is_struct) {
         arg->kind = 0;
         arg->payload = 0;
         return 1;
     }
-    if (Py_TYPE(object) == spec.type) {
+    if (Py_TYPE(object) == desc.type) {
         arg->kind = is_struct ? 1 : 0;
         arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
         return 1;
     }
     int32_t kind = 0;
     if (!is_struct && fn_is_this_module_clr_instance(object, &kind) &&
-        fn_contains_additional_ifc_markattr(object, spec.type)) {
+        fn_contains_additional_ifc_markattr(object, desc.type)) {
         arg->kind = kind;
         arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
         return 1;
     }
     VariantArg candidate = {0, 0};
     if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
-        if (fn_class_invalidate(spec))
+        if (fn_class_invalidate(desc))
             return 0;
-        auto is_assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(spec).is_assignable);
+        auto is_assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(desc).is_assignable);
         const int32_t assignable = is_assignable(&candidate);
         if (PyErr_Occurred())
             PyErr_Clear();
@@ -422,23 +422,23 @@ int fn_variant_py_to_clr(const PyShClassSpec& spec, PyObject* object, VariantArg
             return 1;
         }
     }
-    return refuse(spec, object);
+    return refuse(desc, object);
 }
 
-PyObject* fn_class_type_of(const PyShClassSpec& spec) {
-    if (fn_class_invalidate(spec))
+PyObject* fn_class_type_of(const PyShClassSpec& desc) {
+    if (fn_class_invalidate(desc))
         return nullptr;
     void* type = nullptr;
-    const int32_t status = reinterpret_cast<int32_t (*)(void**)>(cast_slots(spec).type_of)(&type);
+    const int32_t status = reinterpret_cast<int32_t (*)(void**)>(cast_slots(desc).type_of)(&type);
     return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
-PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as) {
-    if (spec.kind == PyShTypeKind::StaticClass)
+PyObject* fn_class_cast(const PyShClassSpec& desc, PyObject* arg, bool as) {
+    if (desc.kind == PyShTypeKind::StaticClass)
         return PyShCastOpResult_New(0, nullptr);
-    if (fn_class_invalidate(spec))
+    if (fn_class_invalidate(desc))
         return nullptr;
-    const CastSlots slots = cast_slots(spec);
+    const CastSlots slots = cast_slots(desc);
     void* result = nullptr;
     int32_t status = 0;
     if (!as) {
@@ -446,7 +446,7 @@ PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as) {
         if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
             return PyShCastOpResult_New(0, nullptr);
         status = reinterpret_cast<int32_t (*)(VariantArg*, void**)>(slots.cast_to)(&source, &result);
-    } else if (takes_variant(spec)) {
+    } else if (takes_variant(desc)) {
         VariantArg source = {0, 0};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
             return PyShCastOpResult_New(0, nullptr);
@@ -461,7 +461,7 @@ PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as) {
         free_handle(result);
         return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(0, nullptr);
     }
-    PyObject* value = wrap_as(spec, result);
+    PyObject* value = wrap_as(desc, result);
     if (value == nullptr)
         return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
     PyObject* cast = PyShCastOpResult_New(status, value);
@@ -469,10 +469,10 @@ PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as) {
     return cast;
 }
 
-PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg) {
-    if (!has_reinterpret(spec) || spec.kind == PyShTypeKind::StaticClass)
-        return fn_protocol_reinterpret_obj(spec.type, arg);
-    if (fn_class_invalidate(spec))
+PyObject* fn_class_reinterpret_obj(const PyShClassSpec& desc, PyObject* arg) {
+    if (!has_reinterpret(desc) || desc.kind == PyShTypeKind::StaticClass)
+        return fn_protocol_reinterpret_obj(desc.type, arg);
+    if (fn_class_invalidate(desc))
         return nullptr;
     void* handle = nullptr;
     if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
@@ -482,7 +482,7 @@ PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg) {
     }
     void* result = nullptr;
     const int32_t status =
-        reinterpret_cast<int32_t (*)(void*, void**)>(cast_slots(spec).reinterpret_obj)(handle, &result);
+        reinterpret_cast<int32_t (*)(void*, void**)>(cast_slots(desc).reinterpret_obj)(handle, &result);
     if (PyErr_Occurred()) {
         free_handle(result);
         return nullptr;
@@ -491,25 +491,25 @@ PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg) {
         free_handle(result);
         return fn_raise_unexpected_status("btp_ReInterpretObj", status);
     }
-    return wrap_as(spec, result);
+    return wrap_as(desc, result);
 }
 
-PyObject* fn_class_is_assignable(const PyShClassSpec& spec, PyObject* arg) {
-    if (spec.kind == PyShTypeKind::StaticClass)
+PyObject* fn_class_is_assignable(const PyShClassSpec& desc, PyObject* arg) {
+    if (desc.kind == PyShTypeKind::StaticClass)
         Py_RETURN_FALSE;
-    if (fn_class_invalidate(spec))
+    if (fn_class_invalidate(desc))
         return nullptr;
     int32_t assignable = 0;
-    if (takes_variant(spec)) {
+    if (takes_variant(desc)) {
         VariantArg source = {0, 0};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
             Py_RETURN_FALSE;
-        assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(spec).is_assignable)(&source);
+        assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(desc).is_assignable)(&source);
     } else {
         void* handle = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
             Py_RETURN_FALSE;
-        assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(spec).is_assignable)(handle);
+        assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(desc).is_assignable)(handle);
     }
     if (PyErr_Occurred())
         return nullptr;
@@ -614,16 +614,16 @@ bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier*
 
 // The member of a record, or NULL with the gate's error when the host did
 // not bind it (the binding stopped before it).
-void* member_of(const PyShClassSpec& spec, const PyShOverload& o) {
-    void* fn = fn_class_host(spec).slot(o.slot);
-    if (fn == nullptr && !fn_class_invalidate(spec))
-        PyErr_Format(PyExc_RuntimeError, "managed member %s of %s is not bound", spec.members[o.slot],
-                     spec.interop_class);
+void* member_of(const PyShClassSpec& desc, const PyShOverload& o) {
+    void* fn = fn_class_host(desc).slot(o.slot);
+    if (fn == nullptr && !fn_class_invalidate(desc))
+        PyErr_Format(PyExc_RuntimeError, "managed member %s of %s is not bound", desc.members[o.slot],
+                     desc.interop_class);
     return fn;
 }
 
-PyObject* call(const PyShClassSpec& spec, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
-    void* fn = member_of(spec, o);
+PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
+    void* fn = member_of(desc, o);
     return fn == nullptr ? nullptr : o.invoke(fn, self, carriers);
 }
 
@@ -633,7 +633,7 @@ namespace {
 
 // One run of overloads of one host.
 struct Group {
-    const PyShClassSpec* spec;
+    const PyShClassSpec* desc;
     const PyShOverload* overloads;
     size_t count;
 };
@@ -650,7 +650,7 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
         const Group& only = groups[g];
         if (!parse(only.overloads[0], args, kwargs, carriers))
             return nullptr;
-        return call(*only.spec, only.overloads[0], self, carriers);
+        return call(*only.desc, only.overloads[0], self, carriers);
     }
     std::vector<PyObject*> kept;  // the error value of each failed trial
     kept.reserve(total);
@@ -664,7 +664,7 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
             const PyShOverload& overload = groups[g].overloads[i];
             if (parse(overload, args, kwargs, carriers)) {
                 release();
-                return call(*groups[g].spec, overload, self, carriers);
+                return call(*groups[g].desc, overload, self, carriers);
             }
             PyObject* type = nullptr;
             PyObject* value = nullptr;
@@ -694,14 +694,14 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 
 }  // namespace
 
-PyObject* fn_trial(const PyShClassSpec& spec, const PyShOverload* overloads, size_t count, PyObject* self,
+PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, size_t count, PyObject* self,
                    PyObject* args, PyObject* kwargs) {
-    const Group group{&spec, overloads, count};
+    const Group group{&desc, overloads, count};
     return trial(&group, 1, self, args, kwargs);
 }
 
-int fn_class_init(const PyShClassSpec& spec, PyObject* self, PyObject* args, PyObject* kwargs) {
-    PyObject* result = fn_trial(spec, spec.ctors, spec.ctor_count, self, args, kwargs);
+int fn_class_init(const PyShClassSpec& desc, PyObject* self, PyObject* args, PyObject* kwargs) {
+    PyObject* result = fn_trial(desc, desc.ctors, desc.ctor_count, self, args, kwargs);
     if (result == nullptr)
         return -1;
     Py_DECREF(result);
@@ -793,7 +793,7 @@ const char* module_name(PyObject* module) {
 }
 
 bool add_type_marks(const PyShModuleType& entry) {
-    PyTypeObject* type = entry.spec->type;
+    PyTypeObject* type = entry.desc->type;
     if (entry.interface_count > 0) {
         PyObject* set = PySet_New(nullptr);
         for (size_t i = 0; set != nullptr && i < entry.interface_count; ++i) {
@@ -818,7 +818,7 @@ bool add_type_marks(const PyShModuleType& entry) {
         }
         Py_DECREF(set);
     }
-    const bool host_marked = entry.spec->kind == PyShTypeKind::Struct ? fn_set_stc_type_host_markattr(type)
+    const bool host_marked = entry.desc->kind == PyShTypeKind::Struct ? fn_set_stc_type_host_markattr(type)
                                                                        : fn_set_obj_type_host_markattr(type);
     if (!host_marked) {
         PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
@@ -832,7 +832,7 @@ bool add_type_marks(const PyShModuleType& entry) {
 }
 
 bool add_module_type(PyObject* module, const PyShModuleType& entry) {
-    PyTypeObject* type = entry.spec->type;
+    PyTypeObject* type = entry.desc->type;
     fn_register_wrapper_type(entry.map_key, type);
     if (!add_type_marks(entry))
         return false;
@@ -865,24 +865,24 @@ bool ready(PyTypeObject* type) {
 
 }  // namespace
 
-PyObject* fn_build_module(const PyShModuleSpec& spec) {
-    PyObject* module = PyModule_Create2(spec.definition, 1013);
+PyObject* fn_build_module(const PyShModuleSpec& desc) {
+    PyObject* module = PyModule_Create2(desc.definition, 1013);
     if (module == nullptr) {
-        PyShlErr_ModuleInitializationInternalError(kErrCreateModule, spec.definition->m_name);
+        PyShlErr_ModuleInitializationInternalError(kErrCreateModule, desc.definition->m_name);
         return nullptr;
     }
     auto fail = [&] {
         Py_DECREF(module);
         return nullptr;
     };
-    if (spec.root && (PyShModule_AddType(module, &PyShFieldDescr_Type, "_FieldDescrType") < 0 ||
+    if (desc.root && (PyShModule_AddType(module, &PyShFieldDescr_Type, "_FieldDescrType") < 0 ||
                       PyShModule_AddType(module, &PyShMixMethodDescr_Type, "_MixMethodDescrType") < 0))
         return fail();
-    for (size_t i = 0; i < spec.submodule_count; ++i) {
-        PyObject* child = spec.submodules[i].builder();
+    for (size_t i = 0; i < desc.submodule_count; ++i) {
+        PyObject* child = desc.submodules[i].builder();
         if (child == nullptr)
             return fail();
-        if (PyModule_AddObject(module, spec.submodules[i].attribute, child) < 0) {
+        if (PyModule_AddObject(module, desc.submodules[i].attribute, child) < 0) {
             PyShlErr_ModuleInitializationInternalError(kErrAddSubModule, module_name(module), module_name(child));
             Py_DECREF(child);
             return fail();
@@ -891,36 +891,36 @@ PyObject* fn_build_module(const PyShModuleSpec& spec) {
         if (PyDict_SetItemString(PyImport_GetModuleDict(), module_name(child), child) < 0)
             return fail();
     }
-    for (size_t i = 0; i < spec.ready_first_count; ++i) {
-        if (!ready(spec.ready_first[i]))
+    for (size_t i = 0; i < desc.ready_first_count; ++i) {
+        if (!ready(desc.ready_first[i]))
             return fail();
     }
-    for (size_t i = 0; i < spec.type_count; ++i) {
-        if (!ready(spec.types[i].spec->type))
+    for (size_t i = 0; i < desc.type_count; ++i) {
+        if (!ready(desc.types[i].desc->type))
             return fail();
     }
-    if (spec.ready_value_types != nullptr && spec.ready_value_types() < 0)
+    if (desc.ready_value_types != nullptr && desc.ready_value_types() < 0)
         return fail();
-    for (size_t i = 0; i < spec.enum_count; ++i) {
-        const PyShModuleEnum& entry = spec.enums[i];
+    for (size_t i = 0; i < desc.enum_count; ++i) {
+        const PyShModuleEnum& entry = desc.enums[i];
         PyObject* type = entry.builder();
         if (type == nullptr) {
-            PyShlErr_TypeInitializationInternalError(kErrBuildEnum, entry.spec->qualified);
+            PyShlErr_TypeInitializationInternalError(kErrBuildEnum, entry.desc->qualified);
             return fail();
         }
-        if (PyModule_AddObject(module, entry.spec->name, type) < 0) {
-            PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), entry.spec->qualified);
+        if (PyModule_AddObject(module, entry.desc->name, type) < 0) {
+            PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), entry.desc->qualified);
             Py_DECREF(type);
             return fail();
         }
         if (!fn_publish_capsule(module, *entry.capsule))
             return fail();
     }
-    for (size_t i = 0; i < spec.type_count; ++i) {
-        if (!add_module_type(module, spec.types[i]))
+    for (size_t i = 0; i < desc.type_count; ++i) {
+        if (!add_module_type(module, desc.types[i]))
             return fail();
     }
-    if (spec.add_value_types != nullptr && spec.add_value_types(module) < 0)
+    if (desc.add_value_types != nullptr && desc.add_value_types(module) < 0)
         return fail();
     return module;
 }

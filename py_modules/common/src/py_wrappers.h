@@ -45,21 +45,21 @@ struct PyShEnumSpec {
     PyMethodDef* helpers;    // the eight helper rows, in installation order
 };
 
-// The enumeration's host and gate (one per spec, made on first use).
-PyShEnumHost& fn_enum_host(const PyShEnumSpec& spec);
-bool fn_enum_invalidate(const PyShEnumSpec& spec);
+// The enumeration's host and gate (one per desc, made on first use).
+PyShEnumHost& fn_enum_host(const PyShEnumSpec& desc);
+bool fn_enum_invalidate(const PyShEnumSpec& desc);
 
 // Builds the enumeration type; new reference or NULL.
-PyObject* fn_build_enum(const PyShEnumSpec& spec);
-int fn_enum_py_to_clr(const PyShEnumSpec& spec, PyObject* object, int32_t* value);
-PyObject* fn_enum_clr_to_py(const PyShEnumSpec& spec, int32_t value);
+PyObject* fn_build_enum(const PyShEnumSpec& desc);
+int fn_enum_py_to_clr(const PyShEnumSpec& desc, PyObject* object, int32_t* value);
+PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value);
 
-PyObject* fn_enum_type_of(const PyShEnumSpec& spec);
-PyObject* fn_enum_cast(const PyShEnumSpec& spec, PyObject* arg, bool as);
-PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& spec, PyObject* arg);
-PyObject* fn_enum_as_uni_enum(const PyShEnumSpec& spec, PyObject* member);
-PyObject* fn_enum_is_assignable(const PyShEnumSpec& spec, PyObject* arg);
-PyObject* fn_enum_get_type(const PyShEnumSpec& spec, PyObject* member);
+PyObject* fn_enum_type_of(const PyShEnumSpec& desc);
+PyObject* fn_enum_cast(const PyShEnumSpec& desc, PyObject* arg, bool as);
+PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& desc, PyObject* arg);
+PyObject* fn_enum_as_uni_enum(const PyShEnumSpec& desc, PyObject* member);
+PyObject* fn_enum_is_assignable(const PyShEnumSpec& desc, PyObject* arg);
+PyObject* fn_enum_get_type(const PyShEnumSpec& desc, PyObject* member);
 
 template <const PyShEnumSpec& S>
 struct PyShEnumHelpers {
@@ -115,21 +115,21 @@ struct PyShClassSpec {
     size_t ctor_count;
 };
 
-PyShClassHost& fn_class_host(const PyShClassSpec& spec);
+PyShClassHost& fn_class_host(const PyShClassSpec& desc);
 // The validity export and the gate of a type.
-bool fn_class_is_not_valid(const PyShClassSpec& spec, std::string& message);
-bool fn_class_invalidate(const PyShClassSpec& spec);
+bool fn_class_is_not_valid(const PyShClassSpec& desc, std::string& message);
+bool fn_class_invalidate(const PyShClassSpec& desc);
 
-PyObject* fn_class_new(const PyShClassSpec& spec, PyTypeObject* type, PyObject* args, PyObject* kwargs);
-int fn_class_py_to_clr(const PyShClassSpec& spec, PyObject* object, void** handle);
-int fn_variant_py_to_clr(const PyShClassSpec& spec, PyObject* object, VariantArg* arg);
+PyObject* fn_class_new(const PyShClassSpec& desc, PyTypeObject* type, PyObject* args, PyObject* kwargs);
+int fn_class_py_to_clr(const PyShClassSpec& desc, PyObject* object, void** handle);
+int fn_variant_py_to_clr(const PyShClassSpec& desc, PyObject* object, VariantArg* arg);
 
-PyObject* fn_class_type_of(const PyShClassSpec& spec);
-PyObject* fn_class_cast(const PyShClassSpec& spec, PyObject* arg, bool as);
-PyObject* fn_class_reinterpret_obj(const PyShClassSpec& spec, PyObject* arg);
-PyObject* fn_class_is_assignable(const PyShClassSpec& spec, PyObject* arg);
+PyObject* fn_class_type_of(const PyShClassSpec& desc);
+PyObject* fn_class_cast(const PyShClassSpec& desc, PyObject* arg, bool as);
+PyObject* fn_class_reinterpret_obj(const PyShClassSpec& desc, PyObject* arg);
+PyObject* fn_class_is_assignable(const PyShClassSpec& desc, PyObject* arg);
 
-int fn_class_init(const PyShClassSpec& spec, PyObject* self, PyObject* args, PyObject* kwargs);
+int fn_class_init(const PyShClassSpec& desc, PyObject* self, PyObject* args, PyObject* kwargs);
 
 template <const PyShClassSpec& S>
 struct PyShClassHelpers {
@@ -243,7 +243,7 @@ struct PyShStaticSpec {
 // The overload trial: the first record whose arguments all convert is
 // called and its outcome stands; when none does, TypeError carries the list
 // of every record's message in order. A single record raises its own error.
-PyObject* fn_trial(const PyShClassSpec& spec, const PyShOverload* overloads, size_t count, PyObject* self,
+PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, size_t count, PyObject* self,
                    PyObject* args, PyObject* kwargs);
 PyObject* fn_call_method(const PyShMethodSpec& method, PyObject* self, PyObject* args, PyObject* kwargs);
 PyObject* fn_property_get(const PyShPropertySpec& property, PyObject* self);
@@ -455,7 +455,7 @@ struct PyShCapsuleSpec {
 };
 
 struct PyShModuleType {
-    const PyShClassSpec* spec;
+    const PyShClassSpec* desc;
     const char* attribute;        // attribute name (own name for a nested type)
     const char* map_key;          // managed full name for the type map
     PyTypeObject* outer;          // outer type of a nested type, or null
@@ -466,7 +466,7 @@ struct PyShModuleType {
 };
 
 struct PyShModuleEnum {
-    const PyShEnumSpec* spec;
+    const PyShEnumSpec* desc;
     PyObject* (*builder)();
     const PyShCapsuleSpec* capsule;
 };
@@ -491,7 +491,7 @@ struct PyShModuleSpec {
     int (*add_value_types)(PyObject* module);   // root only: marks, adds, capsules
 };
 
-// Builds a module from its spec; new reference or NULL with ImportError.
-PyObject* fn_build_module(const PyShModuleSpec& spec);
+// Builds a module from its desc; new reference or NULL with ImportError.
+PyObject* fn_build_module(const PyShModuleSpec& desc);
 // Publishes one capsule into `module`; false with ImportError (-1012).
 bool fn_publish_capsule(PyObject* module, const PyShCapsuleSpec& capsule);
