@@ -1,5 +1,6 @@
 // Wrapper objects: shared slots, kind tests, type marks, handle converters.
 #include <cstdarg>
+#include <vector>
 
 #include "exchange_host.h"
 #include "object_host.h"
@@ -229,13 +230,13 @@ bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancesto
     return set_mark(type, PyWrpIdMarkattr_ExternalAncestor, reinterpret_cast<PyObject*>(ancestor));
 }
 
-bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count, va_list types) {
+bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject* const* types,
+                               size_t count) {
     PyObject* set = PySet_New(nullptr);
     if (set == nullptr)
         return false;
-    for (int32_t i = 0; i < count; ++i) {
-        PyObject* interface = reinterpret_cast<PyObject*>(va_arg(types, PyTypeObject*));
-        if (PySet_Add(set, interface) < 0) {
+    for (size_t i = 0; i < count; ++i) {
+        if (PySet_Add(set, reinterpret_cast<PyObject*>(types[i])) < 0) {
             Py_DECREF(set);
             return false;
         }
@@ -243,6 +244,13 @@ bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count,
     const bool stored = set_mark(type, mark, set);
     Py_DECREF(set);  // the dictionary holds the only reference
     return stored;
+}
+
+bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count, va_list types) {
+    std::vector<PyTypeObject*> interfaces;
+    for (int32_t i = 0; i < count; ++i)
+        interfaces.push_back(va_arg(types, PyTypeObject*));
+    return fn_set_ifcs_markattr_from(type, mark, interfaces.data(), interfaces.size());
 }
 
 bool fn_set_additional_ifcs_markattr(PyTypeObject* type, int32_t count, ...) {

@@ -60,6 +60,9 @@ bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancesto
 bool fn_set_additional_ifcs_markattr(PyTypeObject* type, int32_t count, ...);
 bool fn_set_implicit_ifcs_markattr(PyTypeObject* type, int32_t count, ...);
 bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count, va_list types);
+// The same from an array of interface types (the module builders' tables).
+bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject* const* types,
+                               size_t count);
 
 // Mark tests: never leave an error pending.
 bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface);

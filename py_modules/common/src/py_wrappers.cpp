@@ -795,28 +795,16 @@ const char* module_name(PyObject* module) {
 bool add_type_marks(const PyShModuleType& entry) {
     PyTypeObject* type = entry.desc->type;
     if (entry.interface_count > 0) {
-        PyObject* set = PySet_New(nullptr);
-        for (size_t i = 0; set != nullptr && i < entry.interface_count; ++i) {
-            if (PySet_Add(set, reinterpret_cast<PyObject*>(entry.interfaces[i])) < 0)
-                Py_CLEAR(set);
-        }
-        if (set == nullptr || PyDict_SetItem(type->tp_dict, PyWrpIdMarkattr_AdditionalInterfaces, set) < 0) {
-            Py_XDECREF(set);
+        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_AdditionalInterfaces, entry.interfaces,
+                                       entry.interface_count)) {
             PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
             return false;
         }
-        Py_DECREF(set);
-        set = PySet_New(nullptr);
-        for (size_t i = 0; set != nullptr && i < entry.interface_count; ++i) {
-            if (PySet_Add(set, reinterpret_cast<PyObject*>(entry.interfaces[i])) < 0)
-                Py_CLEAR(set);
-        }
-        if (set == nullptr || PyDict_SetItem(type->tp_dict, PyWrpIdMarkattr_ImplicitInterfaces, set) < 0) {
-            Py_XDECREF(set);
+        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_ImplicitInterfaces, entry.interfaces,
+                                       entry.interface_count)) {
             PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
             return false;
         }
-        Py_DECREF(set);
     }
     const bool host_marked = entry.desc->kind == PyShTypeKind::Struct ? fn_set_stc_type_host_markattr(type)
                                                                        : fn_set_obj_type_host_markattr(type);
