@@ -170,6 +170,34 @@ class TestSharedSlots:
         kit.set_string(source.handle, "a resource \u00e9")
         assert managed_str(first) == "a resource \u00e9"
 
+    def test_string_form_falls_back_to_the_type_and_address(self, interop, standin, live):
+        source = disposable(standin)
+        wrapper = cast_value(interop._IDisposableWrapper._cast_to(source))
+        kit.set_property(source.handle, "string_status", 0)
+        assert managed_str(wrapper) == (
+            f"<velmor.gravia._wrpgen._interop._IDisposableWrapper object at 0x{id(wrapper):x}>")
+
+    def test_reference_counts_stay_put(self, gravia, interop, standin, live):
+        source = disposable(standin)
+        before = sys.getrefcount(source)
+        for _ in range(20):
+            interop._IDisposableWrapper._cast_to(source)
+            interop._IDisposableWrapper._is_assignable(source)
+            interop._IDisposableWrapper._cast_as(source)
+        assert sys.getrefcount(source) == before
+        items = ["x" * 40, "y" * 40]
+        iterable = cast_value(interop._IterableWrapper._cast_to(
+            kit.object_wrapper(kit.make_enumerable(items))))
+        counts = [sys.getrefcount(item) for item in list(iterable)]
+        assert counts == [3, 3]  # the list, the loop variable and the call: nothing held elsewhere
+        generator = (i for i in range(3))
+        native = ctypes.PyDLL(gravia.__file__).wrpPye_conv_py_to_clr_iter
+        native.argtypes = [ctypes.py_object, ctypes.c_void_p]
+        record = ctypes.create_string_buffer(16)
+        before = sys.getrefcount(generator)
+        assert native(generator, record) == 1
+        assert sys.getrefcount(generator) == before
+
     def test_comparing_with_none_asks_the_managed_side(self, interop, standin, live):
         wrapper = cast_value(interop._IDisposableWrapper._cast_to(disposable(standin)))
         kit.clear_log()

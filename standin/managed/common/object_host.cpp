@@ -16,6 +16,8 @@ int32_t to_string_of(const char* member, void* handle, void** out) {
     record_fault("null_out", w, "no place for the result");
     return 0;
   }
+  // Test hook: a string form that cannot be given (answered without text).
+  if (auto status = o->int_property_if("string_status")) return static_cast<int32_t>(*status);
   void* text = build_py_str(utf8_to_utf16(o->to_string()), w);
   if (!text) return 0;
   *out = text;
