@@ -163,9 +163,13 @@ PyObject* own_mark(PyTypeObject* type, PyObject* name) {
     PyObject* dict = type->tp_dict;
     if (dict == nullptr)
         return nullptr;
+    // A plain lookup that neither raises nor disturbs an error already pending.
+    PyObject *pending_type, *pending, *pending_traceback;
+    PyErr_Fetch(&pending_type, &pending, &pending_traceback);
     PyObject* value = PyDict_GetItemWithError(dict, name);
     if (value == nullptr)
         PyErr_Clear();
+    PyErr_Restore(pending_type, pending, pending_traceback);
     return value;
 }
 

@@ -86,7 +86,6 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     Py_DECREF(base);
     if (type == nullptr)
         return nullptr;
-    *desc.slot = type;
     PyObject* module_name = PyUnicode_FromString(desc.module);
     if (module_name == nullptr || PyObject_SetAttrString(type, "__module__", module_name) < 0) {
         Py_XDECREF(module_name);
@@ -117,6 +116,9 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
         Py_DECREF(descriptor);
     }
     PyType_Modified(enum_type);
+    // Published only once complete: the converters must never see a type
+    // that a failed build is about to release.
+    *desc.slot = type;
     return type;
 }
 
@@ -134,6 +136,12 @@ int fn_enum_py_to_clr(const PyShEnumSpec& desc, PyObject* object, int32_t* value
 }
 
 PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
+    if (*desc.slot == nullptr) {
+        // Reached by address before the module built the type (or after a
+        // failed build): no type to look the value up in.
+        PyShlErr_EnumTypeInitialization("the enumeration type has not been created", desc.qualified);
+        return nullptr;
+    }
     PyObject* number = PyLong_FromLong(value);
     if (number == nullptr)
         return nullptr;
@@ -529,16 +537,21 @@ void fn_release_struct(void* handle) {
         ExchangeHost::get_instance().free_struct(handle);
 }
 
+void fn_discard_handle(PyObject* self, void* handle) {
+    if (handle == nullptr)
+        return;
+    if (Py_TYPE(self)->tp_dealloc == wrapClrStruct_tp_dealloc)
+        fn_release_struct(handle);
+    else
+        free_handle(handle);
+}
+
 void fn_store_handle(PyObject* self, void* handle) {
     void* previous = clr_handle(self);
     clr_handle(self) = handle;
-    if (previous == nullptr || previous == handle)
-        return;
     // A second __init__ replaces the managed object (or value) held before.
-    if (Py_TYPE(self)->tp_dealloc == wrapClrStruct_tp_dealloc)
-        fn_release_struct(previous);
-    else
-        free_handle(previous);
+    if (previous != handle)
+        fn_discard_handle(self, previous);
 }
 
 PyObject* PyShKObject::result(void* object) {
@@ -859,7 +872,12 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
         PyShlErr_ModuleInitializationInternalError(kErrCreateModule, desc.definition->m_name);
         return nullptr;
     }
+    size_t enums_built = 0;
     auto fail = [&] {
+        // The enumeration types go with the module: their converters must
+        // not keep pointing at them.
+        for (size_t i = 0; i < enums_built; ++i)
+            *desc.enums[i].desc->slot = nullptr;
         Py_DECREF(module);
         return nullptr;
     };
@@ -892,6 +910,8 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
     for (size_t i = 0; i < desc.enum_count; ++i) {
         const PyShModuleEnum& entry = desc.enums[i];
         PyObject* type = entry.builder();
+        if (type != nullptr)
+            ++enums_built;
         if (type == nullptr) {
             PyShlErr_TypeInitializationInternalError(kErrBuildEnum, entry.desc->qualified);
             return fail();

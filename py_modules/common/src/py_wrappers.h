@@ -254,6 +254,8 @@ PyObject* fn_static_get(const PyShStaticSpec& field);
 int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count);
 // Stores a constructor's handle, releasing the one held before.
 void fn_store_handle(PyObject* self, void* handle);
+// Releases `handle` the way `self`'s type releases its own.
+void fn_discard_handle(PyObject* self, void* handle);
 void fn_release_handle(void* handle);
 void fn_release_struct(void* handle);
 
@@ -404,9 +406,12 @@ private:
         (void)carriers;
         if constexpr (F == PyShForm::Ctor) {
             void* handle = reinterpret_cast<void* (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...);
-            fn_store_handle(self, handle);
-            if (PyErr_Occurred())
+            if (PyErr_Occurred()) {
+                // A failed construction keeps what the object held before.
+                fn_discard_handle(self, handle);
                 return nullptr;
+            }
+            fn_store_handle(self, handle);
             Py_RETURN_NONE;
         } else if constexpr (R::out) {
             typename R::out_t record{};
