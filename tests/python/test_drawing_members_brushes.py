@@ -2,7 +2,6 @@
 overload trial, methods, properties, disposables, bases, re-initialisation,
 and a Brush host that cannot bind (subprocess)."""
 import ctypes
-import gc
 import textwrap
 
 import pytest
@@ -16,15 +15,6 @@ BRUSH = "WrpNs_System.WrpNs_Drawing.WrpCs_Brush_2E8C6935"
 HATCH = "WrpNs_System.WrpNs_Drawing.WrpNs_Drawing2D.WrpCs_HatchBru_888F80B8"
 
 
-@pytest.fixture
-def live(standin):
-    """Checks that a test frees every handle it made."""
-    gc.collect()
-    before = kit.live_handles()
-    yield
-    gc.collect()
-    assert kit.live_handles() == before
-    assert kit.faults() == []
 
 
 @pytest.fixture(scope="module")

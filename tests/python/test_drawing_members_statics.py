@@ -1,7 +1,6 @@
 """Static properties, static methods and static classes: Brushes, Pens,
 SystemBrushes, SystemPens, SystemColors, ColorTranslator and
 BufferedGraphicsManager."""
-import gc
 import pathlib
 import re
 import tomllib
@@ -17,14 +16,6 @@ BRUSHES = "WrpNs_System.WrpNs_Drawing.WrpCs_Brushes_30B03D40"
 TRANSLATOR = "WrpNs_System.WrpNs_Drawing.WrpCs_ColorTra_634B8567"
 
 
-@pytest.fixture
-def live(standin):
-    gc.collect()
-    before = kit.live_handles()
-    yield
-    gc.collect()
-    assert kit.live_handles() == before
-    assert kit.faults() == []
 
 
 def snake(name):

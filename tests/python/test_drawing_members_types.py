@@ -2,34 +2,16 @@
 by handle), IDeviceContext results, nested font converters, the no-argument
 constructors, buffered graphics and the token types."""
 import ctypes
-import gc
 
 import pytest
 
 import velmor_standin as kit
+from native_calls import capsule_table
 
 CHARACTER_RANGE = "WrpNs_System.WrpNs_Drawing.WrpCs_Characte_C678D6A4"
 BUFFERED = "WrpNs_System.WrpNs_Drawing.WrpCs_Buffered_04F62F70"
 
 
-@pytest.fixture
-def live(standin):
-    gc.collect()
-    before = kit.live_handles()
-    yield
-    gc.collect()
-    assert kit.live_handles() == before
-    assert kit.faults() == []
-
-
-def capsule_table(capsule):
-    get_name = ctypes.pythonapi.PyCapsule_GetName
-    get_name.argtypes = [ctypes.py_object]
-    get_name.restype = ctypes.c_char_p
-    get_pointer = ctypes.pythonapi.PyCapsule_GetPointer
-    get_pointer.argtypes = [ctypes.py_object, ctypes.c_char_p]
-    get_pointer.restype = ctypes.c_void_p
-    return (ctypes.c_void_p * 2).from_address(get_pointer(capsule, get_name(capsule)))
 
 
 class VariantArg(ctypes.Structure):

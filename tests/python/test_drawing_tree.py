@@ -9,6 +9,7 @@ import tomllib
 import pytest
 
 import velmor_standin as kit
+from native_calls import capsule_name, capsule_table
 from startup import load_error, start
 
 DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "gravia"
@@ -27,21 +28,6 @@ STATIC_CLASSES = ["Brushes", "Pens", "SystemFonts", "SystemPens", "SystemBrushes
 @pytest.fixture(scope="module")
 def modules(gravia):
     return {name: importlib.import_module(name) for name in MODULES}
-
-
-def capsule_name(capsule):
-    get_name = ctypes.pythonapi.PyCapsule_GetName
-    get_name.argtypes = [ctypes.py_object]
-    get_name.restype = ctypes.c_char_p
-    return get_name(capsule).decode()
-
-
-def capsule_table(capsule, size=2):
-    get_pointer = ctypes.pythonapi.PyCapsule_GetPointer
-    get_pointer.argtypes = [ctypes.py_object, ctypes.c_char_p]
-    get_pointer.restype = ctypes.c_void_p
-    address = get_pointer(capsule, capsule_name(capsule).encode())
-    return (ctypes.c_void_p * size).from_address(address)
 
 
 def test_sub_modules_in_order_and_importable(gravia, modules):

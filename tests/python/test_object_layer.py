@@ -19,16 +19,6 @@ def interop(gravia):
     return interop
 
 
-@pytest.fixture
-def live(standin):
-    """Checks that a test frees every handle it made."""
-    before = kit.live_handles()
-    yield
-    import gc
-
-    gc.collect()
-    assert kit.live_handles() == before
-    assert kit.faults() == []
 
 
 def disposable(standin, type_name="Velmor.Test.Resource"):
