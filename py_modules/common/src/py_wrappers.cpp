@@ -232,15 +232,28 @@ PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& desc, PyObject* arg) {
     return fn_enum_clr_to_py(desc, value);
 }
 
-PyObject* fn_enum_as_uni_enum(const PyShEnumSpec& desc, PyObject* member) {
+namespace {
+
+// A member's helper that hands its value to the managed side and gets a
+// handle back (_as_uni_enum, get_type).
+PyObject* enum_value_to_object(const PyShEnumSpec& desc, PyObject* member,
+                               int32_t (*PyShEnumHost::*call)(int32_t, void**), const char* name,
+                               PyObject* (*convert)(void*)) {
     if (fn_enum_invalidate(desc))
         return nullptr;
     int32_t value = 0;
     if (!member_value(member, &value))
         return nullptr;
-    void* boxed = nullptr;
-    const int32_t status = fn_enum_host(desc).as_uni_enum(value, &boxed);
-    return fn_handle_result(status, boxed, "btp_AsUniEnum", wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
+    void* handle = nullptr;
+    const int32_t status = (fn_enum_host(desc).*call)(value, &handle);
+    return fn_handle_result(status, handle, name, convert);
+}
+
+}  // namespace
+
+PyObject* fn_enum_as_uni_enum(const PyShEnumSpec& desc, PyObject* member) {
+    return enum_value_to_object(desc, member, &PyShEnumHost::as_uni_enum, "btp_AsUniEnum",
+                                wrpPyl_convcaps_clr_to_py_738AFABA_Enum);
 }
 
 PyObject* fn_enum_is_assignable(const PyShEnumSpec& desc, PyObject* arg) {
@@ -256,14 +269,8 @@ PyObject* fn_enum_is_assignable(const PyShEnumSpec& desc, PyObject* arg) {
 }
 
 PyObject* fn_enum_get_type(const PyShEnumSpec& desc, PyObject* member) {
-    if (fn_enum_invalidate(desc))
-        return nullptr;
-    int32_t value = 0;
-    if (!member_value(member, &value))
-        return nullptr;
-    void* type = nullptr;
-    const int32_t status = fn_enum_host(desc).get_type(value, &type);
-    return fn_handle_result(status, type, "btp_GetType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
+    return enum_value_to_object(desc, member, &PyShEnumHost::get_type, "btp_GetType",
+                                wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 // ---------------------------------------------------------------------------
