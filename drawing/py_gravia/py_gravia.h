@@ -9,9 +9,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "py_protocol_hosts.h"
+#include "py_wrappers.h"
 
 // ---------------------------------------------------------------------------
 // Payload records (fixed with the interop assembly).
@@ -211,22 +211,19 @@ PyObject* fn_bool_result(uint8_t value);  // the low byte counts
 // bound; always NULL. `gate` must report the host as failed.
 PyObject* fn_unbound_member(bool (*gate)());
 
-// The overload trial of a method group: each failed parse keeps its error
-// value; when every trial failed, TypeError carries the list of their texts.
+// The overload trial of a method group: each failed parse is kept by the
+// engine's trial failures; when every trial failed, TypeError carries the
+// list of their texts, as for the generated types.
 class PyShOverloadTrial {
 public:
-    PyShOverloadTrial() = default;
-    ~PyShOverloadTrial();
-    PyShOverloadTrial(const PyShOverloadTrial&) = delete;
-    PyShOverloadTrial& operator=(const PyShOverloadTrial&) = delete;
     // True when the arguments parse with `format` and `keywords`.
     bool attempt(PyObject* args, PyObject* kwargs, const char* format, const char* const* keywords,
                  ...);
     // Raises TypeError with the list of the kept texts; NULL.
-    PyObject* fail();
+    PyObject* fail() { return failures_.raise(); }
 
 private:
-    std::vector<PyObject*> kept_;
+    PyShTrialFailures failures_;
 };
 
 // Constructors take positional arguments only.

@@ -41,11 +41,6 @@ void fn_free_out_handle(void* handle) {
 // ---------------------------------------------------------------------------
 // Overload trial
 
-PyShOverloadTrial::~PyShOverloadTrial() {
-    for (PyObject* value : kept_)
-        Py_XDECREF(value);
-}
-
 bool PyShOverloadTrial::attempt(PyObject* args, PyObject* kwargs, const char* format,
                                 const char* const* keywords, ...) {
     va_list vargs;
@@ -55,30 +50,8 @@ bool PyShOverloadTrial::attempt(PyObject* args, PyObject* kwargs, const char* fo
     va_end(vargs);
     if (parsed)
         return true;
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    Py_XDECREF(type);
-    Py_XDECREF(traceback);
-    kept_.push_back(value);
+    failures_.keep();
     return false;
-}
-
-PyObject* PyShOverloadTrial::fail() {
-    PyObject* list = PyList_New(static_cast<Py_ssize_t>(kept_.size()));
-    if (list == nullptr)
-        return nullptr;
-    for (size_t i = 0; i < kept_.size(); ++i) {
-        PyObject* text = kept_[i] != nullptr ? PyObject_Str(kept_[i]) : PyUnicode_FromString("");
-        if (text == nullptr) {
-            Py_DECREF(list);
-            return nullptr;
-        }
-        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), text);
-    }
-    PyErr_SetObject(PyExc_TypeError, list);
-    Py_DECREF(list);
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,8 @@ import pytest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 
-from wrapgen import emit_product, emit_standin, load  # noqa: E402
+import wrapgen  # noqa: E402
+from wrapgen import emit_product, emit_standin, resolve  # noqa: E402
 
 ROOT = textwrap.dedent("""
     [module]
@@ -65,20 +66,50 @@ TEXT = textwrap.dedent("""
 """)
 
 
-def describe(tmp_path, root=ROOT, text=TEXT):
+PRODUCT = textwrap.dedent("""
+    [product]
+    package = "velmor"
+    name = "gravia"
+    namespace = "System.Drawing"
+    enum_base = "IntEnum"
+    header = "py_gravia.h"
+    standin_header = "value_types.hpp"
+    modules = ["root.toml", "text.toml"]
+    hooks = {add_value_types = "hook"}
+    value_types = [{name = "Color", record = "ShlColorObject", word = "color"}]
+""")
+
+
+def describe(tmp_path, root=ROOT, text=TEXT, product=PRODUCT, parts=None):
+    (tmp_path / "product.toml").write_text(product)
     (tmp_path / "root.toml").write_text(root)
     (tmp_path / "text.toml").write_text(text)
+    for name, body in (parts or {}).items():
+        (tmp_path / name).parent.mkdir(parents=True, exist_ok=True)
+        (tmp_path / name).write_text(body)
     return tmp_path
 
 
+def load_modules(tmp_path, **files):
+    return wrapgen.describe(describe(tmp_path, **files)).modules
+
+
+def product_code(modules, stem="gravia_root.cpp"):
+    return emit_product.emit(modules[0].product)[stem]
+
+
+def standin_code(modules, stem="gravia_root.cpp"):
+    return emit_standin.emit(modules[0].product)[stem]
+
+
 def errors_of(tmp_path, **files):
-    with pytest.raises(load.DescriptionError) as raised:
-        load.load(describe(tmp_path, **files))
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(describe(tmp_path, **files))
     return str(raised.value).splitlines()
 
 
 def test_a_sound_description_loads_and_resolves(tmp_path):
-    modules = load.load(describe(tmp_path))
+    modules = load_modules(tmp_path)
     root = next(m for m in modules if not m.short)
     brush, solid = root.types
     assert solid.base_type is brush and solid.dotted == "velmor.gravia.SolidBrush"
@@ -126,10 +157,8 @@ def test_submodules_must_match_the_files(tmp_path):
 
 
 def test_emitted_names(tmp_path):
-    modules = load.load(describe(tmp_path))
-    types = {t.name: t for m in modules for t in m.types}
-    root = next(m for m in modules if not m.short)
-    code = emit_product.emit_module(root, modules, types, {"add": "hook"})
+    modules = load_modules(tmp_path)
+    code = product_code(modules)
     for name in ("wrpPy_eypi_9BAFC424_FontStyle", "wrpPy_conv_py_to_clr_9BAFC424_FontStyle",
                  "wrpPy_tyds_54EB3078_SolidBrush", "wrpPy_bltp_318BC93D_Brush_is_not_valid",
                  "wrpPy_mlit_09723943_gravia", '"velmor.gravia._C_APIT_SolidBrush"',
@@ -138,7 +167,7 @@ def test_emitted_names(tmp_path):
     # The gate of a derived class asks its base's export, then the protocol host.
     assert ("wrpPy_deps_54EB3078_SolidBrush[] = {wrpPy_bltp_318BC93D_Brush_is_not_valid, "
             "wrpPye_bltp_idisposable_is_not_valid}") in code
-    stand_in = emit_standin.emit_module(root)
+    stand_in = standin_code(modules)
     assert '"System.Drawing.FontStyle"' in stand_in and "enum_rows<kEnum_9BAFC424_FontStyle>" in stand_in
 
 
@@ -161,11 +190,11 @@ def with_members(extra=MEMBERS, where='base = "Brush"\n'):
     ("Firebrick", "firebrick"), ("ReleaseHdc", "release_hdc"),
 ])
 def test_snake_case_rule(managed, python):
-    assert load.snake_case(managed) == python
+    assert resolve.snake_case(managed) == python
 
 
 def test_members_load_in_bind_order(tmp_path):
-    modules = load.load(describe(tmp_path, root=with_members()))
+    modules = load_modules(tmp_path, root=with_members())
     solid = next(t for m in modules for t in m.types if t.name == "SolidBrush")
     assert solid.bind_order() == [
         "ctor_000_SolidBrush", "call_000_Clone", "get_Color", "set_Color", "btp_TypeOf",
@@ -185,19 +214,19 @@ def test_static_class_binds_getters_then_type_of(tmp_path):
         expect = {bind = 3}
         statics = [["transparent", "Transparent"], ["alice_blue", "AliceBlue", "SolidBrush"]]
     """)
-    modules = load.load(describe(tmp_path, root=root))
+    modules = load_modules(tmp_path, root=root)
     brushes = next(t for m in modules for t in m.types if t.name == "Brushes")
     assert brushes.bind_order() == ["getsa_Transparent", "getsa_AliceBlue", "btp_TypeOf"]
     assert [s.kind for s in brushes.statics] == ["Brush", "SolidBrush"]
-    types = {t.name: t for m in modules for t in m.types}
-    code = emit_product.emit_module(next(m for m in modules if not m.short), modules, types, {"add": "h"})
+    code = product_code(modules)
     assert "wrpPy_spvg_DFCD0DB7_Brushes_000_get_alice_blue" in code
     assert "int wrpPy_eypi_DFCD0DB7_Brushes()" in code
 
 
 @pytest.mark.parametrize("extra, message", [
     ('ctors = ["color Colour"]', "type SolidBrush: constructor 0 parameter color: unknown kind 'Colour'"),
-    ('ctors = ["color"]', "type SolidBrush constructor: bad parameter 'color' (expected 'keyword kind')"),
+    ('ctors = ["color"]', "type SolidBrush constructor: bad parameter 'color' (expected 'keyword kind' or "
+     "'keyword kind = Property')"),
     ('ctors = ["c Color, c Color"]', "type SolidBrush: constructor 0: keyword c listed twice"),
     ('methods = [{name = "Clone", py = "clone", result = "thing"}]',
      "type SolidBrush: method Clone result: unknown kind 'thing'"),
@@ -224,10 +253,8 @@ def test_member_errors(tmp_path, extra, message):
 
 
 def test_emitted_members(tmp_path):
-    modules = load.load(describe(tmp_path, root=with_members()))
-    types = {t.name: t for m in modules for t in m.types}
-    root = next(m for m in modules if not m.short)
-    code = emit_product.emit_module(root, modules, types, {"add": "hook"})
+    modules = load_modules(tmp_path, root=with_members())
+    code = product_code(modules)
     for name in ('const char* const wrpPy_kwds_54EB3078_SolidBrush_ctor_000[] = {"color", nullptr};',
                  "wrpPy_tpsb_54EB3078_SolidBrush_tp_init",
                  "wrpPy_mtfn_54EB3078_SolidBrush_000_clone(PyObject* self, PyObject*)",
@@ -235,7 +262,7 @@ def test_emitted_members(tmp_path):
                  "PyShSig<PyShForm::Ctor, PyShKVoid, PyShKValue<ShlColorObject, "
                  "fn_conv_py_color_to_clr_color_v1, fn_conv_clr_color_to_py_color>>"):
         assert name in code
-    stand_in = emit_standin.emit_module(root, modules)
+    stand_in = standin_code(modules)
     assert '"ctor_000_SolidBrush"' in stand_in and "CtorMember<" in stand_in
     assert '{"System.Drawing.SolidBrush", "System.IDisposable,System.Drawing.Brush"}' in stand_in
 
@@ -250,11 +277,102 @@ def test_base_groups(tmp_path, group, message):
     root = root.replace('kind = "class"\ninterfaces', 'kind = "class"\n'
                         'methods = [{name = "Clone", py = "clone", result = "obj"}]\ninterfaces', 1)
     if message is None:
-        modules = load.load(describe(tmp_path, root=root))
-        types = {t.name: t for m in modules for t in m.types}
-        code = emit_product.emit_module(modules[0] if not modules[0].short else modules[1], modules,
-                                        types, {"add": "h"})
+        modules = load_modules(tmp_path, root=root)
+        code = product_code(modules)
         assert ("wrpPy_mthd_54EB3078_SolidBrush_clone = {&wrpPy_spec_54EB3078_SolidBrush, "
                 "wrpPy_ovls_54EB3078_SolidBrush_clone, 1, false, &wrpPy_mthd_318BC93D_Brush_clone}") in code
     else:
         assert any(message in line for line in errors_of(tmp_path, root=root))
+
+
+# Parts: the text module's type moved into a part file of its own.
+TEXT_HEAD = TEXT.split("[[type]]")[0] + 'parts = ["text/collections.toml"]\n'
+TEXT_PART = "[[type]]" + TEXT.split("[[type]]")[1]
+
+
+def test_parts_follow_the_module_file_in_order(tmp_path):
+    head = TEXT_HEAD.replace("types = 1", "types = 2").replace("capsules = 1", "capsules = 2")
+    second = TEXT_PART.replace("FontCollection", "FontCollectionB").replace("618CEE6C", "618CEE6D") \
+        .replace("WrpCs_FontColl_33333333", "WrpCs_FontColl_44444444")
+    head = head.replace('parts = ["text/collections.toml"]', 'parts = ["text/collections.toml", "text/more.toml"]')
+    modules = load_modules(tmp_path, text=head,
+                           parts={"text/collections.toml": TEXT_PART, "text/more.toml": second})
+    text = next(m for m in modules if m.short)
+    assert [p.name for p in text.parts] == ["", "collections", "more"]
+    assert [t.name for t in text.types] == ["FontCollection", "FontCollectionB"]
+    files = emit_product.emit(modules[0].product)
+    assert {"gravia_text.cpp", "gravia_text_collections.cpp", "gravia_text_more.cpp"} <= set(files)
+    assert set(emit_standin.emit(modules[0].product)) == {
+        "gravia_root.cpp", "gravia_text.cpp", "gravia_text_collections.cpp", "gravia_text_more.cpp"}
+    # The builder lists the parts in order; each part's file holds its own slice.
+    assert ("wrpPy_prts_3A1BBD3C[] = {&wrpPy_part_3A1BBD3C_own, &wrpPy_part_3A1BBD3C_collections, "
+            "&wrpPy_part_3A1BBD3C_more}") in files["gravia_text.cpp"]
+    assert "wrpPy_tyms_3A1BBD3C_more[]" in files["gravia_text_more.cpp"]
+    assert "FontCollectionB" not in files["gravia_text_collections.cpp"]
+    # The header declares what one file uses of another: here only the parts.
+    decls = files["gravia_decls.h"]
+    assert "extern const PyShModulePart wrpPy_part_3A1BBD3C_more;" in decls
+    assert "wrpPy_tyds_618CEE6C_FontCollection" not in decls
+
+
+def test_the_header_declares_cross_file_uses(tmp_path):
+    # SolidBrush in a part of the root derives from Brush of the root's own file.
+    root_head, solid = ROOT.rsplit("[[type]]", 1)
+    root_head = root_head.replace('submodules = ["text"]', 'submodules = ["text"]\nparts = ["root/solid.toml"]')
+    modules = load_modules(tmp_path, root=root_head, parts={"root/solid.toml": "[[type]]" + solid})
+    decls = emit_product.emit(modules[0].product)["gravia_decls.h"]
+    assert "bool wrpPy_bltp_318BC93D_Brush_is_not_valid(std::string& message);" in decls
+    assert "extern PyTypeObject wrpPy_tyds_318BC93D_Brush;" in decls
+    assert "SolidBrush" not in decls
+
+
+@pytest.mark.parametrize("text, parts, message", [
+    (TEXT_HEAD, {}, "text.toml: part file 'text/collections.toml' does not exist"),
+    (TEXT_HEAD.replace("types = 1", "types = 2").replace("capsules = 1", "capsules = 2")
+     .replace('parts = ["text/collections.toml"]', 'parts = ["text/collections.toml", "text/again.toml"]'),
+     {"text/collections.toml": TEXT_PART, "text/again.toml": TEXT_PART.replace("618CEE6C", "618CEE6D")},
+     "type FontCollection: type name FontCollection already used by"),
+    (TEXT_HEAD, {"text/collections.toml": "[module]\nname = 'x'\n" + TEXT_PART},
+     "unknown table 'module' (a part holds [[enum]] and [[type]])"),
+    (TEXT_HEAD.replace('parts = ["text/collections.toml"]', 'parts = ["text/Bad-Name.toml"]'),
+     {"text/Bad-Name.toml": TEXT_PART}, "the file name must be lower-case letters, digits, '_'"),
+])
+def test_part_errors(tmp_path, text, parts, message):
+    lines = errors_of(tmp_path, text=text, parts=parts)
+    assert any(message in line for line in lines), lines
+
+
+def test_product_errors(tmp_path):
+    product = PRODUCT.replace('"text.toml"]', '"text.toml", "missing.toml"]').replace(
+        'enum_base = "IntEnum"', 'enum_base = "IntThing"')
+    lines = errors_of(tmp_path, product=product)
+    assert any("module file 'missing.toml' does not exist" in line for line in lines), lines
+    assert any("enum_base must be one of IntEnum, IntFlag" in line for line in lines), lines
+
+
+def test_enumeration_base_follows_the_product_unless_stated(tmp_path):
+    assert "wrpPy_amml_9BAFC424_FontStyle, false}" in product_code(load_modules(tmp_path))
+    root = ROOT.replace('count = 2\n', 'count = 2\nbase = "IntFlag"\n', 1)
+    assert "wrpPy_amml_9BAFC424_FontStyle, true}" in product_code(load_modules(tmp_path, root=root))
+
+
+def test_constructor_parameters_name_the_property_they_set(tmp_path):
+    extra = ('ctors = ["color Color = Color", "c Color, width f32"]\n'
+             'props = [{name = "Color", py = "color", kind = "Color"}]\n')
+    modules = load_modules(tmp_path, root=with_members(extra))
+    solid = next(t for m in modules for t in m.types if t.name == "SolidBrush")
+    assert [(p.keyword, p.key) for p in solid.ctors[0].params] == [("color", "color")]
+    assert [p.key for p in solid.ctors[1].params] == ["c", "width"]
+    stand_in = standin_code(modules)
+    # The stand-in stores the argument under the property's key.
+    assert 'kKeywords_54EB3078_SolidBrush_0[] = {"color", nullptr}' in stand_in
+
+
+@pytest.mark.parametrize("ctor, message", [
+    ("color Color = Colour", "constructor 0 parameter color: initialises 'Colour', no property of SolidBrush"),
+    ("width f32 = Color", "constructor 0 parameter width: kind f32 differs from property Color's Color"),
+])
+def test_constructor_property_errors(tmp_path, ctor, message):
+    extra = f'ctors = ["{ctor}"]\nprops = [{{name = "Color", py = "color", kind = "Color"}}]\n'
+    lines = errors_of(tmp_path, root=with_members(extra))
+    assert any(message in line for line in lines), lines

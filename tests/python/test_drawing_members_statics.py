@@ -1,16 +1,14 @@
 """Static properties, static methods and static classes: Brushes, Pens,
 SystemBrushes, SystemPens, SystemColors, ColorTranslator and
 BufferedGraphicsManager."""
-import pathlib
 import re
-import tomllib
 
 import pytest
 
+import description_data
 import velmor_standin as kit
 
-ROOT = tomllib.loads((pathlib.Path(__file__).resolve().parents[2] / "description" / "gravia"
-                      / "root.toml").read_text())
+ROOT = description_data.modules()["velmor.gravia"]
 STATICS = {t["name"]: t.get("statics", []) for t in ROOT["type"]}
 BRUSHES = "WrpNs_System.WrpNs_Drawing.WrpCs_Brushes_30B03D40"
 TRANSLATOR = "WrpNs_System.WrpNs_Drawing.WrpCs_ColorTra_634B8567"

@@ -2,21 +2,16 @@
 and capsules, checked against the type description and the contract."""
 import ctypes
 import importlib
-import pathlib
 import sys
-import tomllib
 
 import pytest
 
+import description_data
 import velmor_standin as kit
 from native_calls import capsule_name, capsule_table
 from startup import load_error, start
 
-DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "gravia"
-MODULES = {}
-for path in sorted(DESCRIPTION.glob("*.toml")):
-    data = tomllib.loads(path.read_text())
-    MODULES[data["module"]["name"]] = data
+MODULES = description_data.modules()
 SUBMODULES = ["text", "drawing2d", "design", "printing", "imaging"]
 ENUMS = [(name, e) for name, data in MODULES.items() for e in data.get("enum", [])]
 TYPES = [(name, t) for name, data in MODULES.items() for t in data.get("type", [])

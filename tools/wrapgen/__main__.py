@@ -1,16 +1,23 @@
 """python3 -m wrapgen DESCRIPTION_DIR PRODUCT_OUT STANDIN_OUT
+python3 -m wrapgen --outputs DESCRIPTION_DIR
+python3 -m wrapgen --inputs DESCRIPTION_DIR
 
-Writes <PRODUCT_OUT>/gravia_decls.h and gravia_<file>.cpp per description
-file, and <STANDIN_OUT>/gravia_<file>.cpp. A file is rewritten only when its
-text changed, so unchanged modules are not rebuilt.
+The first form writes the product's files into PRODUCT_OUT (the shared
+header <stem>_decls.h and one .cpp per part) and the stand-in's into
+STANDIN_OUT (one .cpp per part). A file is rewritten only when its text
+changed, so the parts that did not change are not rebuilt.
+
+--outputs prints the names of the files the first form writes, product then
+stand-in, as "product:<name>" and "standin:<name>" lines; --inputs prints
+every description file the product reads. Both only load the description
+(the build system runs them when it configures; errors are reported when
+the files are generated).
 """
 import pathlib
 import sys
 
-from . import emit_product, emit_standin, load
-
-# Hand-written: readies, marks and adds the native value types with their capsules.
-VALUE_TYPE_HOOKS = {"add": "wrpPy_add_native_value_types"}
+from . import describe, emit_product, emit_standin, load
+from .load import DescriptionError
 
 
 def write(path: pathlib.Path, text: str) -> None:
@@ -19,25 +26,50 @@ def write(path: pathlib.Path, text: str) -> None:
     path.write_text(text, encoding="utf-8")
 
 
+def inputs(directory: pathlib.Path) -> list:
+    """The description files: product.toml, the module files, their parts.
+    Read without resolving, so that a broken description still lists them."""
+    errors = []
+    product = load.load(directory, errors)
+    files = [directory / "product.toml"]
+    if product is not None:
+        for module in product.modules:
+            files += [pathlib.Path(p.path) for p in module.parts]
+    return files
+
+
 def main(argv) -> int:
+    if len(argv) == 2 and argv[0] in ("--outputs", "--inputs"):
+        directory = pathlib.Path(argv[1])
+        if argv[0] == "--inputs":
+            for path in inputs(directory):
+                print(path.resolve())
+            return 0
+        errors = []
+        product = load.load(directory, errors)
+        if product is None:
+            print("wrapgen: the type description has errors:\n" + "\n".join(errors), file=sys.stderr)
+            return 1
+        print(f"product:{product.stem}_decls.h")
+        for part in product.parts:
+            print(f"product:{part.stem}.cpp")
+        for part in product.parts:
+            print(f"standin:{part.stem}.cpp")
+        return 0
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    description, product, standin = (pathlib.Path(a) for a in argv)
+    description, product_out, standin_out = (pathlib.Path(a) for a in argv)
     try:
-        modules = load.load(description)
-    except load.DescriptionError as error:
+        product = describe(description)
+    except DescriptionError as error:
         print(f"wrapgen: the type description has errors:\n{error}", file=sys.stderr)
         return 1
-    product.mkdir(parents=True, exist_ok=True)
-    standin.mkdir(parents=True, exist_ok=True)
-    types = {t.name: t for m in modules for t in m.types}
-    write(product / "gravia_decls.h", emit_product.emit_decls(modules))
-    for module in modules:
-        stem = pathlib.Path(module.path).stem
-        write(product / f"gravia_{stem}.cpp",
-              emit_product.emit_module(module, modules, types, VALUE_TYPE_HOOKS))
-        write(standin / f"gravia_{stem}.cpp", emit_standin.emit_module(module, modules))
+    for folder, files in ((product_out, emit_product.emit(product)),
+                          (standin_out, emit_standin.emit(product))):
+        folder.mkdir(parents=True, exist_ok=True)
+        for name, text in files.items():
+            write(folder / name, text)
     return 0
 
 

@@ -1,4 +1,6 @@
-"""C++ of the product: one file per module plus the shared declarations."""
+"""C++ of the product: one file per part (a module's own file is its first
+part and also holds the module builder) plus the shared header, which
+declares only what a file uses of another file."""
 from __future__ import annotations
 
 from . import model
@@ -17,37 +19,75 @@ def type_object(t: model.Type) -> str:
     return f"wrpPy_tyds_{t.cname}"
 
 
-def ref_type_object(name: str, types: dict) -> str:
-    if name in model.PROTOCOL_TYPES:
-        return model.PROTOCOL_TYPES[name]
-    return type_object(types[name])
+def class_types(items: list) -> list:
+    return [t for t in items if t.kind != "value_type"]
 
 
-def members_of(t: model.Type) -> list:
-    """Bound members of the type's host, in binding order."""
-    return t.bind_order()
+# ---------------------------------------------------------------------------
+# Declarations
+
+def declarations(item, what: str) -> list:
+    """The declaration lines of one symbol of a type, enumeration or part."""
+    if isinstance(item, model.Part):
+        return [f"extern const PyShModulePart wrpPy_part_{item.cname};"]
+    c = item.cname
+    if isinstance(item, model.Enum):
+        if what == "tyds":
+            return [f"extern PyObject* wrpPy_tyds_{c};"]
+        return [f'extern "C" VELMOR_API int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value);',
+                f'extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value);']
+    if what == "tyds":
+        return [f"extern PyTypeObject {type_object(item)};"]
+    if what == "gate":
+        return [f"bool wrpPy_bltp_{c}_is_not_valid(std::string& message);"]
+    if what.startswith("mthd:"):
+        return [f"extern const PyShMethodSpec wrpPy_mthd_{c}_{what[5:]};"]
+    if item.kind in ("class", "static_class"):
+        arg, ret = "void** handle", "void* handle"
+    elif item.kind == "interface":
+        arg, ret = "VariantArg* arg", "PyObjectOutArg* arg"
+    else:
+        arg, ret = "VariantArg* arg", "void* handle"
+    return [f'extern "C" VELMOR_API int wrpPy_conv_py_to_clr_{c}(PyObject* object, {arg});',
+            f'extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{c}({ret});']
 
 
-def kind_cpp(kind: str, scope: dict) -> str:
-    """The engine's kind type of a parameter or result kind."""
-    if kind in model.SCALAR_KINDS:
-        return model.SCALAR_KINDS[kind]
-    if kind in model.RESULT_KINDS:
-        return model.RESULT_KINDS[kind]
-    if kind in model.VALUE_KINDS:
-        record, word = model.VALUE_KINDS[kind]
-        return (f"PyShKValue<{record}, fn_conv_py_{word}_to_clr_{word}_v1, "
-                f"fn_conv_clr_{word}_to_py_{word}>")
-    target = scope[kind]
-    convs = f"wrpPy_conv_py_to_clr_{target.cname}, wrpPy_conv_clr_to_py_{target.cname}"
-    if isinstance(target, model.Enum):
-        return f"PyShKEnum<{convs}>"
-    return {"interface": "PyShKInterface", "struct": "PyShKStruct"}.get(target.kind, "PyShKClass") + f"<{convs}>"
+def own_declarations(part: model.Part) -> list:
+    """What a part defines and may use before its definition."""
+    lines = [declarations(part, "part")[0]]
+    for e in part.enums:
+        lines += declarations(e, "tyds") + declarations(e, "conv")
+    for t in class_types(part.types):
+        lines += declarations(t, "tyds") + declarations(t, "gate") + declarations(t, "conv")
+        lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};" for m in t.methods]
+    return lines
 
 
-def signature(form: str, result: str, params: list, scope: dict) -> str:
-    kinds = [kind_cpp(result, scope)] + [kind_cpp(p.kind, scope) for p in params]
+class Uses:
+    """Symbols a file refers to, in first-use order."""
+
+    def __init__(self):
+        self.items = {}
+
+    def add(self, item, what: str) -> None:
+        self.items.setdefault((id(item), what), (item, what))
+
+    def kind(self, kind: model.Kind) -> str:
+        target = kind.target
+        if isinstance(target, model.Enum) or (isinstance(target, model.Type) and target.kind != "value_type"):
+            self.add(target, "conv")
+        return kind.engine
+
+
+# ---------------------------------------------------------------------------
+# Members
+
+def signature(form: str, result: model.Kind, params: list, uses: Uses) -> str:
+    kinds = [uses.kind(result)] + [uses.kind(p.kind_ref) for p in params]
     return f"PyShSig<PyShForm::{form}, {', '.join(kinds)}>"
+
+
+VOID = next(k for k in model.SCALAR_KINDS if k.word == "void")
 
 
 def keywords(name: str, params: list) -> str:
@@ -55,7 +95,7 @@ def keywords(name: str, params: list) -> str:
     return f"const char* const {name}[] = {{{words}nullptr}};\n"
 
 
-def emit_members(t: model.Type, scope: dict) -> tuple:
+def emit_members(t: model.Type, uses: Uses) -> tuple:
     """Tables and thin entries of the type's members; returns (code, method
     rows, property rows, static rows)."""
     c = t.cname
@@ -66,7 +106,7 @@ def emit_members(t: model.Type, scope: dict) -> tuple:
         records = []
         for i, overload in enumerate(t.ctors):
             out.append(keywords(f"wrpPy_kwds_{c}_ctor_{i:03d}", overload.params))
-            records.append(f"fn_overload<{signature('Ctor', 'void', overload.params, scope)}>("
+            records.append(f"fn_overload<{signature('Ctor', VOID, overload.params, uses)}>("
                            f"wrpPy_kwds_{c}_ctor_{i:03d}, {slot[f'ctor_{i:03d}_{t.name}']})")
         out.append(f"const PyShOverload wrpPy_ctor_{c}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
         out.append(f"int wrpPy_tpsb_{c}_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) "
@@ -77,12 +117,14 @@ def emit_members(t: model.Type, scope: dict) -> tuple:
         for i, overload in enumerate(m.overloads):
             kw = f"wrpPy_kwds_{c}_{m.py}_{i:03d}"
             out.append(keywords(kw, overload.params))
-            records.append(f"fn_overload<{signature(form, m.result, overload.params, scope)}>("
+            records.append(f"fn_overload<{signature(form, m.result_ref, overload.params, uses)}>("
                            f"{kw}, {slot[f'call_{i:03d}_{m.name}']})")
         out.append(f"const PyShOverload wrpPy_ovls_{c}_{m.py}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
         base = "nullptr"
-        if m.base_group is not None:
-            base = f"&wrpPy_mthd_{scope[m.base_group].cname}_{m.py}"
+        if m.base_method is not None:
+            owner = m.base_method.owner
+            uses.add(owner, f"mthd:{m.py}")
+            base = f"&wrpPy_mthd_{owner.cname}_{m.py}"
         out.append(f"const PyShMethodSpec wrpPy_mthd_{c}_{m.py} = {{&wrpPy_spec_{c}, wrpPy_ovls_{c}_{m.py}, "
                    f"{len(m.overloads)}, {'true' if m.static else 'false'}, {base}}};\n")
         family = "mgfn" if len(m.overloads) > 1 else "mtfn"
@@ -101,12 +143,13 @@ def emit_members(t: model.Type, scope: dict) -> tuple:
         if m.static:
             flags += " | METH_STATIC"
         rows.append(f"{{{cstr(m.py)}, {entry}, {flags}, nullptr}}")
-    for i, p in enumerate(t.props):
-        getter = f"fn_overload<{signature('Instance', p.kind, [], scope)}>(nullptr, {slot[f'get_{p.name}']})"
+    for p in t.props:
+        getter = f"fn_overload<{signature('Instance', p.kind_ref, [], uses)}>(nullptr, {slot[f'get_{p.name}']})"
         if p.read_only:
             setter = "PyShOverload{nullptr, nullptr, 0, 0, nullptr}"
         else:
-            setter = (f"fn_overload<{signature('Instance', 'void', [model.Param('value', p.kind)], scope)}>"
+            value = model.Param("value", p.kind, kind_ref=p.kind_ref)
+            setter = (f"fn_overload<{signature('Instance', VOID, [value], uses)}>"
                       f"(nullptr, {slot[f'set_{p.name}']})")
         out.append(f"const PyShPropertySpec wrpPy_prop_{c}_{p.py} = {{&wrpPy_spec_{c}, {getter}, {setter}}};\n")
         get = f"wrpPy_pafn_{c}_000_get_{p.py}"
@@ -120,7 +163,7 @@ def emit_members(t: model.Type, scope: dict) -> tuple:
     if t.statics:
         records = []
         for s_ in t.statics:
-            records.append(f"{{&wrpPy_spec_{c}, fn_overload<{signature('Static', s_.kind, [], scope)}>"
+            records.append(f"{{&wrpPy_spec_{c}, fn_overload<{signature('Static', s_.kind_ref, [], uses)}>"
                            f"(nullptr, {slot[f'getsa_{s_.name}']})}}")
         out.append(f"const PyShStaticSpec wrpPy_stsp_{c}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
         for i, s_ in enumerate(t.statics):
@@ -130,10 +173,11 @@ def emit_members(t: model.Type, scope: dict) -> tuple:
     return "".join(out), rows, props, statics
 
 
-def depends_of(t: model.Type) -> list:
+def depends_of(t: model.Type, uses: Uses) -> list:
     """Validity queries the type's gate consults after its own host."""
     queries = []
     if t.base_type is not None:
+        uses.add(t.base_type, "gate")
         queries.append(f"wrpPy_bltp_{t.base_type.cname}_is_not_valid")
     elif t.base in model.PROTOCOL_QUERIES:
         queries.append(model.PROTOCOL_QUERIES[t.base])
@@ -144,37 +188,18 @@ def depends_of(t: model.Type) -> list:
     return queries
 
 
-def class_types(module: model.Module) -> list:
-    return [t for t in module.types if t.kind != "value_type"]
+def ref_type_object(name: str, t: model.Type, uses: Uses) -> str:
+    """The type object of a base or interface mark named `name` of `t`."""
+    if name in model.PROTOCOL_TYPES:
+        return model.PROTOCOL_TYPES[name]
+    target = t.base_type if name == t.base else next(
+        i for n, i in zip(t.interfaces, t.interface_types) if n == name)
+    uses.add(target, "tyds")
+    return type_object(target)
 
 
-def emit_decls(modules: list) -> str:
-    out = [STAMP, "#pragma once\n\n#include <string>\n\n#include \"py_gravia.h\"\n#include \"py_wrappers.h\"\n\n"]
-    for module in modules:
-        out.append(f"// {module.name}\n")
-        out.append(f"PyObject* {module.builder}();\n")
-        for e in module.enums:
-            out.append(f"extern PyObject* wrpPy_tyds_{e.cname};\n")
-            out.append(f"extern \"C\" VELMOR_API int wrpPy_conv_py_to_clr_{e.cname}(PyObject* object, int32_t* value);\n")
-            out.append(f"extern \"C\" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{e.cname}(int32_t value);\n")
-        for t in class_types(module):
-            out.append(f"extern PyTypeObject {type_object(t)};\n")
-            out.append(f"bool wrpPy_bltp_{t.cname}_is_not_valid(std::string& message);\n")
-            out.append(f"bool wrpPy_uafn_{t.cname}_invalidate();\n")
-            for m in t.methods:
-                out.append(f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};\n")
-            if t.kind in ("class", "static_class"):
-                out.append(f"extern \"C\" VELMOR_API int wrpPy_conv_py_to_clr_{t.cname}(PyObject* object, void** handle);\n")
-                out.append(f"extern \"C\" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{t.cname}(void* handle);\n")
-            elif t.kind == "interface":
-                out.append(f"extern \"C\" VELMOR_API int wrpPy_conv_py_to_clr_{t.cname}(PyObject* object, VariantArg* arg);\n")
-                out.append(f"extern \"C\" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{t.cname}(PyObjectOutArg* arg);\n")
-            else:
-                out.append(f"extern \"C\" VELMOR_API int wrpPy_conv_py_to_clr_{t.cname}(PyObject* object, VariantArg* arg);\n")
-                out.append(f"extern \"C\" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{t.cname}(void* handle);\n")
-        out.append("\n")
-    return "".join(out)
-
+# ---------------------------------------------------------------------------
+# Types and enumerations
 
 def emit_enum(e: model.Enum) -> str:
     c = e.cname
@@ -188,7 +213,7 @@ const PyShEnumMember wrpPy_mbrs_{c}[] = {{
 {members}
 }};
 const PyShEnumSpec wrpPy_spec_{c} = {{{cstr(e.name)}, {cstr(e.qualified)}, {cstr(e.module.name)},
-    {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}}};
+    {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}, {"true" if e.flag else "false"}}};
 PyObject* wrpPy_eypi_{c}() {{ return fn_build_enum(wrpPy_spec_{c}); }}
 int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value) {{ return fn_enum_py_to_clr(wrpPy_spec_{c}, object, value); }}
 PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value) {{ return fn_enum_clr_to_py(wrpPy_spec_{c}, value); }}
@@ -198,13 +223,13 @@ const PyShCapsuleSpec wrpPy_caps_{c} = {{"_C_APIT_{e.name}", "{e.module.name}._C
 """
 
 
-def emit_type(t: model.Type, types: dict, scope: dict) -> str:
+def emit_type(t: model.Type, uses: Uses) -> str:
     c = t.cname
-    members = ", ".join(cstr(m) for m in members_of(t))
-    depends = depends_of(t)
+    members = ", ".join(cstr(m) for m in t.bind_order())
+    depends = depends_of(t, uses)
     depends_table = (f"const PyShValidityQuery wrpPy_deps_{c}[] = {{{', '.join(depends)}}};\n"
                      if depends else "")
-    member_code, method_rows, prop_rows, static_rows = emit_members(t, scope)
+    member_code, method_rows, prop_rows, static_rows = emit_members(t, uses)
     rows = []
     if t.disposable:
         rows.append('{"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr}')
@@ -223,7 +248,7 @@ def emit_type(t: model.Type, types: dict, scope: dict) -> str:
     ctors = f"wrpPy_ctor_{c}, {len(t.ctors)}" if t.ctors else "nullptr, 0"
     get_type = "wrapClrStruct_get_type" if t.kind == "struct" else "wrapClrObject_get_type"
     rows.append(f"VELMOR_CLASS_HELPER_ROWS(wrpPy_spec_{c}, {get_type})")
-    base = f"&{ref_type_object(t.base, types)}" if t.base else "nullptr"
+    base = f"&{ref_type_object(t.base, t, uses)}" if t.base else "nullptr"
     is_struct = "true" if t.kind == "struct" else "false"
     method_rows = ",\n    ".join(rows)
     out = [f"""
@@ -231,7 +256,7 @@ def emit_type(t: model.Type, types: dict, scope: dict) -> str:
 extern const PyShClassSpec wrpPy_spec_{c};
 {f"extern const PyShOverload wrpPy_ctor_{c}[];{chr(10)}" if t.ctors else ""}const char* const wrpPy_mbrn_{c}[] = {{{members}}};
 {depends_table}const PyShClassSpec wrpPy_spec_{c} = {{&{type_object(t)}, {cstr(t.name)}, {cstr(t.interop)},
-    PyShTypeKind::{KIND_CPP[t.kind]}, wrpPy_mbrn_{c}, {len(members_of(t))}, {f"wrpPy_deps_{c}" if depends else "nullptr"}, {len(depends)},
+    PyShTypeKind::{KIND_CPP[t.kind]}, wrpPy_mbrn_{c}, {t.bound_members()}, {f"wrpPy_deps_{c}" if depends else "nullptr"}, {len(depends)},
     {ctors}}};
 bool wrpPy_bltp_{c}_is_not_valid(std::string& message) {{ return fn_class_is_not_valid(wrpPy_spec_{c}, message); }}
 bool wrpPy_uafn_{c}_invalidate() {{ return fn_class_invalidate(wrpPy_spec_{c}); }}
@@ -258,15 +283,43 @@ const PyShCapsuleSpec wrpPy_caps_{c} = {{{cstr(attribute)}, {cstr(t.module.name 
     return "".join(out)
 
 
-def emit_module(module: model.Module, modules: list, types: dict, value_hooks: dict) -> str:
-    out = [STAMP, '#include "gravia_decls.h"\n\n']
-    out.extend(emit_enum(e) for e in module.enums)
-    scope = dict(types)
-    scope.update((e.name, e) for m in modules for e in m.enums)
-    out.extend(emit_type(t, types, scope) for t in class_types(module))
+def emit_part_tables(part: model.Part, uses: Uses) -> str:
+    """The part's slice of the module's registration tables."""
+    pc = part.cname
+    out = []
+    if part.enums:
+        rows = ",\n    ".join(f"{{&wrpPy_spec_{e.cname}, wrpPy_eypi_{e.cname}, &wrpPy_caps_{e.cname}}}"
+                               for e in part.enums)
+        out.append(f"const PyShModuleEnum wrpPy_enms_{pc}[] = {{\n    {rows}\n}};\n")
+    classes = class_types(part.types)
+    for t in classes:
+        if t.interfaces:
+            refs = ", ".join("&" + ref_type_object(n, t, uses) for n in t.interfaces)
+            out.append(f"PyTypeObject* const wrpPy_ifcs_{t.cname}[] = {{{refs}}};\n")
+    if classes:
+        rows = []
+        for t in classes:
+            interfaces = f"wrpPy_ifcs_{t.cname}, {len(t.interfaces)}" if t.interfaces else "nullptr, 0"
+            outer = "nullptr"
+            if t.outer is not None:
+                uses.add(t.outer, "tyds")
+                outer = f"&{type_object(t.outer)}"
+            capsule = f"&wrpPy_caps_{t.cname}" if t.has_capsule else "nullptr"
+            installer = f"wrpPy_eypi_{t.cname}" if t.statics else "nullptr"
+            rows.append(f"{{&wrpPy_spec_{t.cname}, {cstr(t.name)}, {cstr(t.map_key)}, {outer}, "
+                        f"{interfaces}, {installer}, {capsule}}}")
+        out.append(f"const PyShModuleType wrpPy_tyms_{pc}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")
+    enums = f"wrpPy_enms_{pc}, {len(part.enums)}" if part.enums else "nullptr, 0"
+    types = f"wrpPy_tyms_{pc}, {len(classes)}" if classes else "nullptr, 0"
+    out.append(f"const PyShModulePart wrpPy_part_{pc} = {{{enums}, {types}}};\n")
+    return "\n" + "".join(out)
+
+
+def emit_builder(module: model.Module, uses: Uses) -> str:
+    product = module.product
     short = module.short or module.name.rsplit(".", 1)[-1]
     h = module.hash
-    out.append(f"""
+    out = [f"""
 // ---------------------------------------------------------------------------
 // The module builder
 
@@ -274,50 +327,33 @@ PyModuleDef wrpPy_mlds_{h}_{short} = {{
     PyModuleDef_HEAD_INIT, {cstr(module.name)}, nullptr, -1, {("wrpPy_mlmd_" + h + "_" + short) if not module.short else "nullptr"},
     nullptr, nullptr, nullptr, nullptr,
 }};
-""")
-    if not module.short:
-        # The root module's method table is hand-written with its start-up.
-        out.insert(2, f"extern PyMethodDef wrpPy_mlmd_{h}_{short}[];\n")
+"""]
     ready = [model.PROTOCOL_TYPES[n] for n in module.ready_first]
     out.append(f"PyTypeObject* const wrpPy_rdfs_{h}[] = {{{', '.join('&' + r for r in ready)}}};\n")
-    if module.enums:
-        rows = ",\n    ".join(f"{{&wrpPy_spec_{e.cname}, wrpPy_eypi_{e.cname}, &wrpPy_caps_{e.cname}}}"
-                               for e in module.enums)
-        out.append(f"const PyShModuleEnum wrpPy_enms_{h}[] = {{\n    {rows}\n}};\n")
-    classes = class_types(module)
-    for t in classes:
-        if t.interfaces:
-            refs = ", ".join("&" + ref_type_object(n, types) for n in t.interfaces)
-            out.append(f"PyTypeObject* const wrpPy_ifcs_{t.cname}[] = {{{refs}}};\n")
-    if classes:
-        rows = []
-        for t in classes:
-            interfaces = (f"wrpPy_ifcs_{t.cname}, {len(t.interfaces)}" if t.interfaces else "nullptr, 0")
-            outer = f"&{type_object(t.outer)}" if t.outer is not None else "nullptr"
-            capsule = f"&wrpPy_caps_{t.cname}" if t.has_capsule else "nullptr"
-            installer = f"wrpPy_eypi_{t.cname}" if t.statics else "nullptr"
-            rows.append(f"{{&wrpPy_spec_{t.cname}, {cstr(t.name)}, {cstr(t.map_key)}, {outer}, "
-                        f"{interfaces}, {installer}, {capsule}}}")
-        out.append(f"const PyShModuleType wrpPy_tyms_{h}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")
+    for part in module.parts[1:]:
+        uses.add(part, "part")
+    parts = ", ".join(f"&wrpPy_part_{p.cname}" for p in module.parts)
+    out.append(f"const PyShModulePart* const wrpPy_prts_{h}[] = {{{parts}}};\n")
     subs = []
     if not module.short:
-        for sub in sorted((m for m in modules if m.short), key=lambda m: module_order(modules, m)):
+        order = {short: i for i, short in enumerate(module.submodules)}
+        for sub in sorted((m for m in product.modules if m.short), key=lambda m: order[m.short]):
             subs.append(f"{{{cstr(sub.short)}, {sub.builder}}}")
         if subs:
             out.append(f"const PyShSubModule wrpPy_subs_{h}[] = {{{', '.join(subs)}}};\n")
-    hooks = value_hooks if not module.short and any(t.kind == "value_type" for t in module.types) else None
-    if hooks:
-        out.append(f"int {hooks['add']}(PyObject* module);\n")
+    hook = product.hooks.get("add_value_types") if not module.short and any(
+        t.kind == "value_type" for t in module.types) else None
+    if hook:
+        out.append(f"int {hook}(PyObject* module);\n")
     out.append(f"""
 const PyShModuleSpec wrpPy_mspc_{h} = {{
     &wrpPy_mlds_{h}_{short},
     {"true" if not module.short else "false"},
     {f"wrpPy_subs_{h}, {len(subs)}" if subs else "nullptr, 0"},
     wrpPy_rdfs_{h}, {len(ready)},
-    {f"wrpPy_enms_{h}, {len(module.enums)}" if module.enums else "nullptr, 0"},
-    {f"wrpPy_tyms_{h}, {len(classes)}" if classes else "nullptr, 0"},
+    wrpPy_prts_{h}, {len(module.parts)},
     nullptr,
-    {hooks['add'] if hooks else "nullptr"},
+    {hook or "nullptr"},
 }};
 
 PyObject* {module.builder}() {{
@@ -327,6 +363,58 @@ PyObject* {module.builder}() {{
     return "".join(out)
 
 
-def module_order(modules: list, module: model.Module) -> int:
-    root = next(m for m in modules if not m.short)
-    return root.submodules.index(module.short)
+def emit_part(part: model.Part) -> tuple:
+    """(C++ text of the part's file, the symbols it uses)."""
+    uses = Uses()
+    body = [emit_enum(e) for e in part.enums]
+    body += [emit_type(t, uses) for t in class_types(part.types)]
+    body.append(emit_part_tables(part, uses))
+    if not part.name:
+        body.append(emit_builder(part.module, uses))
+    head = [STAMP, f'#include "{part.module.product.stem}_decls.h"\n\n']
+    if not part.name and not part.module.short:
+        # The root module's method table is hand-written with its start-up.
+        module = part.module
+        head.append(f"extern PyMethodDef wrpPy_mlmd_{module.hash}_{module.name.rsplit('.', 1)[-1]}[];\n")
+    head.append("\n".join(own_declarations(part)) + "\n")
+    return "".join(head + body), uses
+
+
+def emit_decls(product: model.Product, uses: list) -> str:
+    """The shared header: the module builders and every symbol that one
+    file uses of another, in the product's order."""
+    wanted = {}
+    for part, used in uses:
+        for item, what in used.items.values():
+            owner = item if isinstance(item, model.Part) else item.part
+            if owner is not part:
+                wanted.setdefault((id(item), what), (item, what))
+    out = [STAMP, "#pragma once\n\n#include <string>\n\n",
+           f'#include "{product.header}"\n#include "py_wrappers.h"\n\n']
+    out.append("// Module builders\n")
+    out += [f"PyObject* {m.builder}();\n" for m in product.modules]
+    order = {}
+    for index, part in enumerate(product.parts):
+        order[id(part)] = index
+    ranked = sorted(wanted.values(), key=lambda iw: (
+        order[id(iw[0] if isinstance(iw[0], model.Part) else iw[0].part)],
+        iw[0].name if not isinstance(iw[0], model.Part) else "", iw[1]))
+    current = None
+    for item, what in ranked:
+        part = item if isinstance(item, model.Part) else item.part
+        if part is not current:
+            out.append(f"\n// {part.module.name}{' / ' + part.name if part.name else ''}\n")
+            current = part
+        out += [line + "\n" for line in declarations(item, what)]
+    return "".join(out)
+
+
+def emit(product: model.Product) -> dict:
+    """File name -> text of every product file."""
+    files, uses = {}, []
+    for part in product.parts:
+        text, used = emit_part(part)
+        files[f"{part.stem}.cpp"] = text
+        uses.append((part, used))
+    files[f"{product.stem}_decls.h"] = emit_decls(product, uses)
+    return files

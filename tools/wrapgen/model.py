@@ -1,4 +1,5 @@
-"""Plain records of the description, after loading and resolving."""
+"""Plain records of the description: filled by `load`, cross-referenced by
+`resolve`, read by the emitters."""
 from __future__ import annotations
 
 import dataclasses
@@ -29,25 +30,75 @@ PROTOCOL_QUERIES = {
     "_RoColBaseWrapper": "wrpPye_bltp_rocolbase_is_not_valid",
 }
 
-KINDS = ("class", "static_class", "interface", "struct", "value_type")
+# Managed names of the protocol interfaces a type can be marked with.
+PROTOCOL_MANAGED = {"_IDisposableWrapper": "System.IDisposable"}
 
-# Kinds of members' parameters and results besides the described types:
-# the C++ kind of the engine for each scalar.
-SCALAR_KINDS = {"i16": "PyShKInt16", "i32": "PyShKInt32", "i64": "PyShKInt64", "u8": "PyShKByte",
-                "f32": "PyShKSingle", "f64": "PyShKDouble", "bool": "PyShKBool", "str": "PyShKString"}
-# Result-only kinds: nothing, or a Python object built by the managed side.
-RESULT_KINDS = {"void": "PyShKVoid", "obj": "PyShKObject"}
-# The native value types: payload record and converter word.
-VALUE_KINDS = {"Color": ("ShlColorObject", "color"), "Point": ("ShlPointObject", "point"),
-               "PointF": ("ShlPointFObject", "point_f"), "Size": ("ShlSizeObject", "size"),
-               "SizeF": ("ShlSizeFObject", "size_f"), "Rectangle": ("ShlRectangleObject", "rectangle"),
-               "RectangleF": ("ShlRectangleFObject", "rectangle_f")}
+TYPE_KINDS = ("class", "static_class", "interface", "struct", "value_type")
+ENUM_BASES = ("IntEnum", "IntFlag")
+
+
+# ---------------------------------------------------------------------------
+# Kinds of parameters and results
+#
+# A kind is one row: the word the description uses, the C++ kind type of the
+# product's engine (py_wrappers.h) and of the stand-in (wrapped_types.hpp),
+# and where it may stand. A new kind is one row here plus its two C++ structs.
+# Rows of the described types are templates filled per type: {conv_in} and
+# {conv_out} the product's converters, {name} the stand-in's constant of the
+# managed full name, {record}/{word} a value type's payload and converter
+# word, {ns} the stand-in's namespace of the product's value types.
+
+@dataclasses.dataclass(frozen=True)
+class Kind:
+    word: str
+    engine: str
+    standin: str
+    param: bool = True
+    result: bool = True
+    target: object = dataclasses.field(default=None, compare=False, repr=False)  # described type or enum
+
+
+SCALAR_KINDS = (
+    Kind("i16", "PyShKInt16", "KInt16"),
+    Kind("i32", "PyShKInt32", "KInt32"),
+    Kind("i64", "PyShKInt64", "KInt64"),
+    Kind("u8", "PyShKByte", "KByte"),
+    Kind("f32", "PyShKSingle", "KSingle"),
+    Kind("f64", "PyShKDouble", "KDouble"),
+    Kind("bool", "PyShKBool", "KBool"),
+    Kind("str", "PyShKString", "KString"),
+    Kind("void", "PyShKVoid", "KVoid", param=False),
+    Kind("obj", "PyShKObject", "KObject", param=False),
+)
+
+# Per category of described type: (engine template, stand-in template).
+DESCRIBED_KINDS = {
+    "enum": ("PyShKEnum<{conv_in}, {conv_out}>", "KEnum"),
+    "class": ("PyShKClass<{conv_in}, {conv_out}>", "KClass<{name}>"),
+    "static_class": ("PyShKClass<{conv_in}, {conv_out}>", "KClass<{name}>"),
+    "interface": ("PyShKInterface<{conv_in}, {conv_out}>", "KInterface<{name}>"),
+    "struct": ("PyShKStruct<{conv_in}, {conv_out}>", "KStruct<{name}>"),
+    "value_type": ("PyShKValue<{record}, fn_conv_py_{word}_to_clr_{word}_v1, fn_conv_clr_{word}_to_py_{word}>",
+                   "KValue<{ns}::{type}, {ns}::Fields<{ns}::{type}>, &{ns}::record_text<{ns}::{type}>>"),
+}
+
+
+@dataclasses.dataclass
+class ValueType:
+    """A hand-written native value type: its payload record and converter word."""
+    name: str
+    record: str
+    word: str
 
 
 @dataclasses.dataclass
 class Param:
     keyword: str
     kind: str
+    sets: Optional[str] = None   # the property (managed name) a constructor parameter initialises
+    # resolved
+    kind_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
+    key: Optional[str] = None    # stand-in property key a constructor stores the argument under
 
 
 @dataclasses.dataclass
@@ -63,6 +114,9 @@ class Method:
     overloads: list    # [Overload] in trial order
     static: bool = False
     base_group: Optional[str] = None  # base type whose group of this name follows
+    result_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
+    base_method: Optional["Method"] = dataclasses.field(repr=False, default=None)
+    owner: Optional["Type"] = dataclasses.field(repr=False, default=None)
 
 
 @dataclasses.dataclass
@@ -71,6 +125,7 @@ class Property:
     py: str
     kind: str
     read_only: bool = False
+    kind_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
 
 
 @dataclasses.dataclass
@@ -78,6 +133,7 @@ class Static:
     py: str
     name: str
     kind: str
+    kind_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
 
 
 @dataclasses.dataclass
@@ -87,7 +143,9 @@ class Enum:
     interop: str
     count: int
     members: list  # [(NAME, value)] in declaration order
+    base: Optional[str] = None   # IntEnum or IntFlag; the product's default when None
     module: "Module" = dataclasses.field(repr=False, default=None)
+    part: "Part" = dataclasses.field(repr=False, default=None)
     where: str = ""
 
     @property
@@ -97,6 +155,10 @@ class Enum:
     @property
     def cname(self) -> str:
         return f"{self.hash}_{self.name}"
+
+    @property
+    def flag(self) -> bool:
+        return (self.base or self.module.product.enum_base) == "IntFlag"
 
 
 @dataclasses.dataclass
@@ -111,6 +173,7 @@ class Type:
     static_fields: int = 0
     mixed: list = dataclasses.field(default_factory=list)
     module: "Module" = dataclasses.field(repr=False, default=None)
+    part: "Part" = dataclasses.field(repr=False, default=None)
     where: str = ""
     ctors: list = dataclasses.field(default_factory=list)       # [Overload], trial order
     methods: list = dataclasses.field(default_factory=list)     # [Method], declaration order
@@ -172,6 +235,29 @@ class Type:
         members += [f"getsa_{s.name}" for s in self.statics]
         return members + self.cast_members()
 
+    def bound_members(self) -> int:
+        return len(self.bind_order())
+
+
+@dataclasses.dataclass
+class Part:
+    """A slice of a module's registration order, generated into files of its own."""
+    name: str       # file word: "" for the module's own file
+    path: str
+    module: "Module" = dataclasses.field(repr=False, default=None)
+    enums: list = dataclasses.field(default_factory=list)
+    types: list = dataclasses.field(default_factory=list)
+
+    @property
+    def stem(self) -> str:
+        """Generated file name without extension."""
+        base = f"{self.module.product.stem}_{self.module.file_word}"
+        return f"{base}_{self.name}" if self.name else base
+
+    @property
+    def cname(self) -> str:
+        return f"{self.module.hash}_{self.name or 'own'}"
+
 
 @dataclasses.dataclass
 class Module:
@@ -185,13 +271,27 @@ class Module:
     value_types_count: int
     capsules_count: int
     submodules: list = dataclasses.field(default_factory=list)
-    enums: list = dataclasses.field(default_factory=list)
-    types: list = dataclasses.field(default_factory=list)
+    part_files: list = dataclasses.field(default_factory=list)
+    parts: list = dataclasses.field(default_factory=list)   # [Part]: own file first, then the listed ones
     path: str = ""
+    product: "Product" = dataclasses.field(repr=False, default=None)
+
+    @property
+    def enums(self) -> list:
+        return [e for p in self.parts for e in p.enums]
+
+    @property
+    def types(self) -> list:
+        return [t for p in self.parts for t in p.types]
+
+    @property
+    def file_word(self) -> str:
+        return self.short or "root"
 
     @property
     def managed_namespace(self) -> str:
-        return "System.Drawing" + (f".{self.namespace}" if self.namespace else "")
+        root = self.product.namespace
+        return root + (f".{self.namespace}" if self.namespace else "")
 
     @property
     def interop_prefix(self) -> str:
@@ -200,3 +300,40 @@ class Module:
     @property
     def builder(self) -> str:
         return f"wrpPy_mlit_{self.hash}_{self.short or self.name.rsplit('.', 1)[-1]}"
+
+
+@dataclasses.dataclass
+class Product:
+    """One extension module with its sub-modules: velmor.gravia, velmor.revuza."""
+    package: str
+    name: str              # root module's attribute in the package, and the files' stem
+    namespace: str         # root managed namespace
+    enum_base: str
+    header: str            # hand-written header the generated product code includes
+    standin_header: str    # hand-written header the generated stand-in code includes
+    standin_namespace: str  # C++ namespace of the stand-in's value-type records
+    value_types: dict      # name -> ValueType
+    hooks: dict            # hook word -> C++ function
+    module_files: list
+    path: str = ""
+    modules: list = dataclasses.field(default_factory=list)
+
+    @property
+    def stem(self) -> str:
+        return self.name
+
+    @property
+    def root(self) -> Module:
+        return next(m for m in self.modules if not m.short)
+
+    @property
+    def parts(self) -> list:
+        return [p for m in self.modules for p in m.parts]
+
+    @property
+    def types(self) -> list:
+        return [t for m in self.modules for t in m.types]
+
+    @property
+    def enums(self) -> list:
+        return [e for m in self.modules for e in m.enums]

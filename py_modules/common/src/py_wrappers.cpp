@@ -61,7 +61,7 @@ bool fn_enum_invalidate(const PyShEnumSpec& desc) {
 }
 
 PyObject* fn_build_enum(const PyShEnumSpec& desc) {
-    PyObject* base = PyShImport_ImportType("enum", PyWrpIdTypeName_IntEnum);
+    PyObject* base = PyShImport_ImportType("enum", desc.flag ? PyWrpIdTypeName_IntFlag : PyWrpIdTypeName_IntEnum);
     if (base == nullptr)
         return nullptr;
     PyObject* members = PyTuple_New(desc.count);
@@ -672,47 +672,65 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
             return nullptr;
         return call(*only.desc, only.overloads[0], self, carriers);
     }
-    std::vector<PyObject*> kept;  // the error value of each failed trial
-    kept.reserve(total);
-    auto release = [&kept] {
-        for (PyObject* value : kept)
-            Py_XDECREF(value);
-        kept.clear();
-    };
+    PyShTrialFailures failures;
+    failures.reserve(total);
     for (size_t g = 0; g < group_count; ++g) {
         for (size_t i = 0; i < groups[g].count; ++i) {
             const PyShOverload& overload = groups[g].overloads[i];
             if (parse(overload, args, kwargs, carriers)) {
-                release();
+                failures.clear();
                 return call(*groups[g].desc, overload, self, carriers);
             }
-            PyObject* type = nullptr;
-            PyObject* value = nullptr;
-            PyObject* traceback = nullptr;
-            PyErr_Fetch(&type, &value, &traceback);
-            PyErr_NormalizeException(&type, &value, &traceback);
-            Py_XDECREF(type);
-            Py_XDECREF(traceback);
-            kept.push_back(value);
+            failures.keep();
         }
     }
-    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(kept.size()));
-    for (size_t i = 0; messages != nullptr && i < kept.size(); ++i) {
-        PyObject* text = kept[i] != nullptr ? PyObject_Str(kept[i]) : PyUnicode_FromString("");
+    return failures.raise();
+}
+
+}  // namespace
+
+PyShTrialFailures::~PyShTrialFailures() {
+    clear();
+}
+
+void PyShTrialFailures::reserve(size_t count) {
+    values_.reserve(count);
+}
+
+void PyShTrialFailures::keep() {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Py_XDECREF(type);
+    Py_XDECREF(traceback);
+    values_.push_back(value);
+}
+
+void PyShTrialFailures::clear() {
+    for (PyObject* value : values_)
+        Py_XDECREF(value);
+    values_.clear();
+}
+
+PyObject* PyShTrialFailures::raise() {
+    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(values_.size()));
+    for (size_t i = 0; messages != nullptr && i < values_.size(); ++i) {
+        PyObject* text = values_[i] != nullptr ? PyObject_Str(values_[i]) : PyUnicode_FromString("");
         if (text == nullptr)
             Py_CLEAR(messages);
         else
             PyList_SET_ITEM(messages, static_cast<Py_ssize_t>(i), text);
     }
-    release();
+    // The values go before the error is set: releasing them may run code.
+    clear();
     if (messages == nullptr)
         return nullptr;
     PyErr_SetObject(PyExc_TypeError, messages);
     Py_DECREF(messages);
     return nullptr;
 }
-
-}  // namespace
 
 PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, size_t count, PyObject* self,
                    PyObject* args, PyObject* kwargs) {
@@ -883,8 +901,10 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
     auto fail = [&] {
         // The enumeration types go with the module: their converters must
         // not keep pointing at them.
-        for (size_t i = 0; i < enums_built; ++i)
-            *desc.enums[i].desc->slot = nullptr;
+        size_t left = enums_built;
+        for (size_t p = 0; p < desc.part_count && left > 0; ++p)
+            for (size_t i = 0; i < desc.parts[p]->enum_count && left > 0; ++i, --left)
+                *desc.parts[p]->enums[i].desc->slot = nullptr;
         Py_DECREF(module);
         return nullptr;
     };
@@ -908,32 +928,40 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
         if (!ready(desc.ready_first[i]))
             return fail();
     }
-    for (size_t i = 0; i < desc.type_count; ++i) {
-        if (!ready(desc.types[i].desc->type))
-            return fail();
+    for (size_t p = 0; p < desc.part_count; ++p) {
+        const PyShModulePart& part = *desc.parts[p];
+        for (size_t i = 0; i < part.type_count; ++i) {
+            if (!ready(part.types[i].desc->type))
+                return fail();
+        }
     }
     if (desc.ready_value_types != nullptr && desc.ready_value_types() < 0)
         return fail();
-    for (size_t i = 0; i < desc.enum_count; ++i) {
-        const PyShModuleEnum& entry = desc.enums[i];
-        PyObject* type = entry.builder();
-        if (type != nullptr)
+    for (size_t p = 0; p < desc.part_count; ++p) {
+        const PyShModulePart& part = *desc.parts[p];
+        for (size_t i = 0; i < part.enum_count; ++i) {
+            const PyShModuleEnum& entry = part.enums[i];
+            PyObject* type = entry.builder();
+            if (type == nullptr) {
+                PyShlErr_TypeInitializationInternalError(kErrBuildEnum, entry.desc->qualified);
+                return fail();
+            }
             ++enums_built;
-        if (type == nullptr) {
-            PyShlErr_TypeInitializationInternalError(kErrBuildEnum, entry.desc->qualified);
-            return fail();
+            if (PyModule_AddObject(module, entry.desc->name, type) < 0) {
+                PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), entry.desc->qualified);
+                Py_DECREF(type);
+                return fail();
+            }
+            if (!fn_publish_capsule(module, *entry.capsule))
+                return fail();
         }
-        if (PyModule_AddObject(module, entry.desc->name, type) < 0) {
-            PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), entry.desc->qualified);
-            Py_DECREF(type);
-            return fail();
-        }
-        if (!fn_publish_capsule(module, *entry.capsule))
-            return fail();
     }
-    for (size_t i = 0; i < desc.type_count; ++i) {
-        if (!add_module_type(module, desc.types[i]))
-            return fail();
+    for (size_t p = 0; p < desc.part_count; ++p) {
+        const PyShModulePart& part = *desc.parts[p];
+        for (size_t i = 0; i < part.type_count; ++i) {
+            if (!add_module_type(module, part.types[i]))
+                return fail();
+        }
     }
     if (desc.add_value_types != nullptr && desc.add_value_types(module) < 0)
         return fail();

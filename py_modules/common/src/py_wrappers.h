@@ -43,6 +43,7 @@ struct PyShEnumSpec {
     int32_t count;
     PyObject** slot;         // the module-wide type (no reference of its own)
     PyMethodDef* helpers;    // the eight helper rows, in installation order
+    bool flag;               // built on IntFlag rather than IntEnum
 };
 
 // The enumeration's host and gate (one per desc, made on first use).
@@ -238,6 +239,30 @@ struct PyShPropertySpec {
 struct PyShStaticSpec {
     const PyShClassSpec* cls;
     PyShOverload get;
+};
+
+// The failed attempts of an overload trial, in trial order. Each keep()
+// takes the pending error of one attempt and holds its value; raise() sets
+// the TypeError whose value is the list of their texts (str of each value,
+// "" for an error without one). The destructor releases what is still held.
+class PyShTrialFailures {
+public:
+    PyShTrialFailures() = default;
+    ~PyShTrialFailures();
+    PyShTrialFailures(const PyShTrialFailures&) = delete;
+    PyShTrialFailures& operator=(const PyShTrialFailures&) = delete;
+    void reserve(size_t count);
+    // Fetches and normalises the pending error, keeps its value and drops
+    // its type and traceback; no error is pending afterwards.
+    void keep();
+    // Releases the kept values (a later attempt went through).
+    void clear();
+    // Releases the kept values and raises TypeError with the list of their
+    // texts (or the error of building it); always NULL.
+    PyObject* raise();
+
+private:
+    std::vector<PyObject*> values_;
 };
 
 // The overload trial: the first record whose arguments all convert is
@@ -481,6 +506,14 @@ struct PyShSubModule {
     PyObject* (*builder)();
 };
 
+// A slice of a module's registration order (one generated file's types).
+struct PyShModulePart {
+    const PyShModuleEnum* enums;
+    size_t enum_count;
+    const PyShModuleType* types;
+    size_t type_count;
+};
+
 struct PyShModuleSpec {
     PyModuleDef* definition;
     bool root;                                  // adds the descriptor types
@@ -488,10 +521,10 @@ struct PyShModuleSpec {
     size_t submodule_count;
     PyTypeObject* const* ready_first;
     size_t ready_first_count;
-    const PyShModuleEnum* enums;
-    size_t enum_count;
-    const PyShModuleType* types;
-    size_t type_count;
+    // The parts in order: every part's enumerations come before any
+    // part's types, as in one list.
+    const PyShModulePart* const* parts;
+    size_t part_count;
     int (*ready_value_types)();                // root only: readies the value types
     int (*add_value_types)(PyObject* module);   // root only: marks, adds, capsules
 };

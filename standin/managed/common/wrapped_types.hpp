@@ -345,10 +345,10 @@ void out_result(const WrappedMember& m, void* self, typename R::out_t* out) {
   }
 }
 
-template <const WrappedMember& M, class... A>
-std::string args_text(void* self, typename A::arg... a) {
+template <class... A>
+std::string args_text(const WrappedMember& m, void* self, typename A::arg... a) {
   ArgText t;
-  if (M.form == MemberForm::Instance || M.form == MemberForm::Get || M.form == MemberForm::Set)
+  if (m.form == MemberForm::Instance || m.form == MemberForm::Get || m.form == MemberForm::Set)
     t.handle(self);
   (A::log(t, a), ...);
   return t.value();
@@ -356,76 +356,96 @@ std::string args_text(void* self, typename A::arg... a) {
 
 }  // namespace members
 
-template <const WrappedMember& M, class... A>
-struct CtorMember {
-  static void* fn(typename A::arg... a) {
-    if (enter(M.cls, M.member, members::args_text<M, A...>(nullptr, a...))) return nullptr;
-    void* h = new_instance(M.type);
-    std::string text = members::args_text<M, A...>(nullptr, a...);
-    update(h, where(M.cls, M.member), [&](Object& o) {
+// The bodies below are shared by every member of one signature: they are
+// templates on the parameter and result kinds only and take the member's
+// record as an argument. Each member is a one-line entry (CtorMember,
+// CallMember, SetMember) that hands its record to the body.
+
+template <class... A>
+struct CtorBody {
+  [[gnu::noinline]] static void* run(const WrappedMember& m, typename A::arg... a) {
+    std::string text = members::args_text<A...>(m, nullptr, a...);
+    if (enter(m.cls, m.member, text)) return nullptr;
+    void* h = new_instance(m.type);
+    update(h, where(m.cls, m.member), [&](Object& o) {
       size_t i = 0;
-      (A::store(o, M.keywords[i++], a), ...);
+      (A::store(o, m.keywords[i++], a), ...);
       (void)i;
-      o.properties["ctor"] = std::string(M.member);
-      o.properties[kEqualsKey] = std::string(M.type) + "(" + text + ")";
+      o.properties["ctor"] = std::string(m.member);
+      o.properties[kEqualsKey] = std::string(m.type) + "(" + text + ")";
     });
     return h;
   }
 };
 
+template <const WrappedMember& M, class... A>
+struct CtorMember {
+  static void* fn(typename A::arg... a) { return CtorBody<A...>::run(M, a...); }
+};
+
 // Instance and static methods, property getters and static getters.
-template <const WrappedMember& M, class R, bool Out, class... A>
-struct CallForms;
+template <class R, bool Out, class... A>
+struct CallBody;
 
 // By-value results.
-template <const WrappedMember& M, class R, class... A>
-struct CallForms<M, R, false, A...> {
+template <class R, class... A>
+struct CallBody<R, false, A...> {
   using Ret = typename R::ret;
-  static Ret run(void* self, bool has_self, typename A::arg... a) {
-    if (enter(M.cls, M.member, members::args_text<M, A...>(self, a...))) return Ret();
-    if (has_self && !check_this(self, where(M.cls, M.member))) return Ret();
-    if constexpr (!std::is_void_v<Ret>) return members::value_result<R>(M, self);
+  [[gnu::noinline]] static Ret run(const WrappedMember& m, void* self, bool has_self, typename A::arg... a) {
+    if (enter(m.cls, m.member, members::args_text<A...>(m, self, a...))) return Ret();
+    if (has_self && !check_this(self, where(m.cls, m.member))) return Ret();
+    if constexpr (!std::is_void_v<Ret>) return members::value_result<R>(m, self);
   }
-  static Ret with_self(void* self, typename A::arg... a) { return run(self, true, a...); }
-  static Ret without_self(typename A::arg... a) { return run(nullptr, false, a...); }
+  template <const WrappedMember& M>
+  static Ret with_self(void* self, typename A::arg... a) { return run(M, self, true, a...); }
+  template <const WrappedMember& M>
+  static Ret without_self(typename A::arg... a) { return run(M, nullptr, false, a...); }
 };
 
 // Results in an out-record passed last.
-template <const WrappedMember& M, class R, class... A>
-struct CallForms<M, R, true, A...> {
+template <class R, class... A>
+struct CallBody<R, true, A...> {
   using Out = typename R::out_t;
-  static void run(void* self, bool has_self, typename A::arg... a, Out* out) {
-    if (enter(M.cls, M.member, members::args_text<M, A...>(self, a...))) return;
-    if (has_self && !check_this(self, where(M.cls, M.member))) return;
-    members::out_result<R>(M, self, out);
+  [[gnu::noinline]] static void run(const WrappedMember& m, void* self, bool has_self, typename A::arg... a,
+                                    Out* out) {
+    if (enter(m.cls, m.member, members::args_text<A...>(m, self, a...))) return;
+    if (has_self && !check_this(self, where(m.cls, m.member))) return;
+    members::out_result<R>(m, self, out);
   }
-  static void with_self(void* self, typename A::arg... a, Out* out) { run(self, true, a..., out); }
-  static void without_self(typename A::arg... a, Out* out) { run(nullptr, false, a..., out); }
+  template <const WrappedMember& M>
+  static void with_self(void* self, typename A::arg... a, Out* out) { run(M, self, true, a..., out); }
+  template <const WrappedMember& M>
+  static void without_self(typename A::arg... a, Out* out) { run(M, nullptr, false, a..., out); }
 };
 
 template <const WrappedMember& M, class R, class... A>
 struct CallMember {
-  using Forms = CallForms<M, R, R::out, A...>;
+  using Body = CallBody<R, R::out, A...>;
   static void* row() {
     if constexpr (M.form == MemberForm::Static)
-      return member_fn(&Forms::without_self);
+      return member_fn(&Body::template without_self<M>);
     else
-      return member_fn(&Forms::with_self);
+      return member_fn(&Body::template with_self<M>);
   }
 };
 
 // Property setters: the value into the property bag.
-template <const WrappedMember& M, class K>
-struct SetMember {
-  static void fn(void* self, typename K::arg v) {
+template <class K>
+struct SetBody {
+  [[gnu::noinline]] static void run(const WrappedMember& m, void* self, typename K::arg v) {
     ArgText t;
     t.handle(self);
     K::log(t, v);
-    if (enter(M.cls, M.member, t)) return;
-    auto w = where(M.cls, M.member);
+    if (enter(m.cls, m.member, t)) return;
+    auto w = where(m.cls, m.member);
     if (!check_this(self, w)) return;
-    update(self, w, [&](Object& o) { K::store(o, M.key, v); });
+    update(self, w, [&](Object& o) { K::store(o, m.key, v); });
   }
+};
+
+template <const WrappedMember& M, class K>
+struct SetMember {
+  static void fn(void* self, typename K::arg v) { SetBody<K>::run(M, self, v); }
 };
 
 }  // namespace velmor_standin::managed

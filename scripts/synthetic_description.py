@@ -1,0 +1,123 @@
+"""Writes a copy of the type descriptions with one synthetic sub-module added
+to velmor.gravia, to measure how the build scales:
+
+    python3 scripts/synthetic_description.py OUT_DIR [--members N] [--part-members M]
+
+The sub-module `synthetic` gets classes whose constructors, methods and
+properties add up to about N bound members, with parameter and result kinds
+drawn (from a fixed seed) from the scalars, the value types, an enumeration
+and the classes themselves, split into parts of about M bound members.
+"""
+import argparse
+import hashlib
+import pathlib
+import random
+import re
+import shutil
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+PARAM_KINDS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "Color", "PointF", "RectangleF",
+               "Size", "GraphicsUnit", "FontStyle"]
+RESULT_KINDS = PARAM_KINDS + ["void", "obj"]
+PREFIX = "WrpNs_System.WrpNs_Drawing.WrpNs_Synthetic"
+
+
+def ident(text: str) -> str:
+    return hashlib.sha1(text.encode()).hexdigest()[:8].upper()
+
+
+def snake(name: str) -> str:
+    return re.sub(r"(?<=[a-z])(?=[A-Z])", "_", name).lower()
+
+
+def synthetic_type(index: int, rng: random.Random, classes: list) -> tuple:
+    """One class's TOML table and its number of bound members."""
+    name = f"SynthType{index:04d}"
+    kinds = PARAM_KINDS + classes[-3:]
+
+    def params(count):
+        return ", ".join(f"p{i} {rng.choice(kinds)}" for i in range(count))
+
+    ctors = [params(rng.randint(0, 3)) for _ in range(rng.randint(1, 2))]
+    methods = []
+    bound = len(ctors) + 5  # the constructors and the cast members
+    for m in range(rng.randint(6, 12)):
+        overloads = [params(rng.randint(0, 4)) for _ in range(rng.choice((1, 1, 1, 2, 3)))]
+        result = rng.choice(RESULT_KINDS + classes[-3:])
+        static = rng.random() < 0.2
+        bound += len(overloads)
+        over = ", ".join(f'"{o}"' for o in overloads)
+        methods.append(f'  {{name = "Method{m}", py = "method{m}", result = "{result}", over = [{over}]'
+                       + (", static = true" if static else "") + "},")
+    props = []
+    for p in range(rng.randint(2, 6)):
+        ro = rng.random() < 0.4
+        bound += 1 if ro else 2
+        props.append(f'  {{name = "Prop{p}", py = "prop{p}", kind = "{rng.choice(kinds)}"'
+                     + (", ro = true" if ro else "") + "},")
+    text = "\n".join([
+        "[[type]]",
+        f'name = "{name}"',
+        f'hash = "{ident(name)}"',
+        f'interop = "{PREFIX}.WrpCs_{name[:8]}_{ident("interop" + name)}"',
+        'kind = "class"',
+        "ctors = [" + ", ".join(f'"{c}"' for c in ctors) + "]",
+        "methods = [", *methods, "]",
+        "props = [", *props, "]",
+    ])
+    return name, text + "\n", bound
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("out", type=pathlib.Path)
+    parser.add_argument("--members", type=int, default=8000)
+    parser.add_argument("--part-members", type=int, default=1000)
+    args = parser.parse_args()
+    if args.out.exists():
+        shutil.rmtree(args.out)
+    shutil.copytree(ROOT / "description", args.out)
+    gravia = args.out / "gravia"
+    rng = random.Random(20261219)
+    parts, current, classes = [], [], []
+    total = part_total = 0
+    while total < args.members:
+        name, text, bound = synthetic_type(len(classes), rng, classes or ["Brush"])
+        classes.append(name)
+        current.append(text)
+        total += bound
+        part_total += bound
+        if part_total >= args.part_members:
+            parts.append(current)
+            current, part_total = [], 0
+    if current:
+        parts.append(current)
+    (gravia / "synthetic").mkdir()
+    names = []
+    for index, texts in enumerate(parts):
+        names.append(f"synthetic/part{index:02d}.toml")
+        (gravia / names[-1]).write_text("\n".join(texts))
+    (gravia / "synthetic.toml").write_text("\n".join([
+        "[module]",
+        'name = "velmor.gravia.synthetic"',
+        'short = "synthetic"',
+        'namespace = "Synthetic"',
+        f'hash = "{ident("synthetic module")}"',
+        "ready_first = []",
+        "enums = 0",
+        f"types = {len(classes)}",
+        "value_types = 0",
+        f"capsules = {len(classes)}",
+        "parts = [" + ", ".join(f'"{n}"' for n in names) + "]",
+    ]) + "\n")
+    product = (gravia / "product.toml").read_text()
+    product = product.replace('"imaging.toml"]', '"imaging.toml", "synthetic.toml"]')
+    (gravia / "product.toml").write_text(product)
+    root = (gravia / "root.toml").read_text()
+    root = root.replace('"imaging"]', '"imaging", "synthetic"]')
+    (gravia / "root.toml").write_text(root)
+    print(f"{args.out}: {len(classes)} synthetic classes, {total} bound members in {len(parts)} parts")
+
+
+if __name__ == "__main__":
+    main()

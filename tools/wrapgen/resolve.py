@@ -1,0 +1,270 @@
+"""Resolving a loaded product: names, HASHes and interop classes checked,
+cross references made, kinds looked up, stated counts compared. Every
+problem is gathered; the caller reports them together."""
+from __future__ import annotations
+
+import re
+
+from . import model
+
+HASH_RE = re.compile(r"^[0-9A-F]{8}$")
+NAME_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
+MEMBER_RE = re.compile(r"^[A-Z_][A-Z0-9_]*$")
+MAX_ARITY = 16  # kPyShMaxArity of the engine
+MAX_GROUP_DEPTH = 8  # groups one call can chain (the engine's kMaxDepth)
+
+
+def interop_literal(module: model.Module, name: str, identifier: str) -> str:
+    return f"{module.interop_prefix}.WrpCs_{name[:8]}_{identifier}"
+
+
+def snake_case(name: str) -> str:
+    """An underscore before every upper-case letter that follows a lower-case
+    one, then all lower case (LightGoldenrodYellow: light_goldenrod_yellow)."""
+    return re.sub(r"(?<=[a-z])(?=[A-Z])", "_", name).lower()
+
+
+class Kinds:
+    """Looks up the kind of a word: a scalar row, or a described type filled
+    into its category's row."""
+
+    def __init__(self, product: model.Product, types: dict, enums: dict):
+        self.product = product
+        self.scalars = {k.word: k for k in model.SCALAR_KINDS}
+        self.types = types
+        self.enums = enums
+        self.made = {}
+
+    def lookup(self, word: str):
+        if word in self.scalars:
+            return self.scalars[word]
+        if word in self.made:
+            return self.made[word]
+        value = self.product.value_types.get(word)
+        target = value or self.enums.get(word) or self.types.get(word)
+        if target is None:
+            return None
+        if value is not None:
+            category = "value_type"
+        elif isinstance(target, model.Enum):
+            category = "enum"
+        else:
+            category = target.kind
+            if category == "value_type":
+                return None  # not among the product's value types
+        engine, standin = model.DESCRIBED_KINDS[category]
+        fields = {"conv_in": f"wrpPy_conv_py_to_clr_{getattr(target, 'cname', '')}",
+                  "conv_out": f"wrpPy_conv_clr_to_py_{getattr(target, 'cname', '')}",
+                  "name": f"kTypeName_{getattr(target, 'cname', '')}", "type": target.name,
+                  "ns": self.product.standin_namespace}
+        if value is not None:
+            fields.update(record=value.record, word=value.word)
+        kind = model.Kind(word, engine.format(**fields), standin.format(**fields), target=target)
+        self.made[word] = kind
+        return kind
+
+
+def check_identity(product: model.Product, errors: list) -> tuple:
+    """HASHes, names and interop classes; returns the type and enum scopes."""
+    hashes = {}
+    types = {}
+    enums = {}
+    for module in product.modules:
+        for item in module.enums + module.types:
+            if not HASH_RE.match(item.hash):
+                errors.append(f"{item.where}: HASH '{item.hash}' is not eight upper-case hex digits")
+            elif item.hash in hashes:
+                errors.append(f"{item.where}: duplicate HASH {item.hash} (also {hashes[item.hash]})")
+            else:
+                hashes[item.hash] = item.where
+            if not NAME_RE.match(item.name):
+                errors.append(f"{item.where}: bad name '{item.name}'")
+            interop_match = re.match(r"^(.*)\.WrpCs_([^.]*)_([0-9A-F]{8})$", item.interop)
+            if not interop_match:
+                errors.append(f"{item.where}: interop class '{item.interop}' does not end in "
+                              "'.WrpCs_<first 8 characters>_<8 hex digits>'")
+            else:
+                expected = interop_literal(module, item.name, interop_match.group(3))
+                if item.interop != expected:
+                    errors.append(f"{item.where}: interop class '{item.interop}' should be "
+                                  f"'{expected}'")
+            scope = enums if isinstance(item, model.Enum) else types
+            other = types.get(item.name) or enums.get(item.name)
+            if other is not None:
+                errors.append(f"{item.where}: type name {item.name} already used by {other.where}")
+            else:
+                scope[item.name] = item
+    return types, enums
+
+
+def check_module(module: model.Module, errors: list) -> None:
+    for enum in module.enums:
+        if enum.count != len(enum.members):
+            errors.append(f"{enum.where}: states {enum.count} members, lists {len(enum.members)}")
+        if enum.base is not None and enum.base not in model.ENUM_BASES:
+            errors.append(f"{enum.where}: base must be one of {', '.join(model.ENUM_BASES)}")
+        seen = set()
+        for name, value in enum.members:
+            if not MEMBER_RE.match(name):
+                errors.append(f"{enum.where}: member name '{name}' is not UPPER_SNAKE")
+            if name in seen:
+                errors.append(f"{enum.where}: member {name} listed twice")
+            seen.add(name)
+            if not -2 ** 31 <= value < 2 ** 31:
+                errors.append(f"{enum.where}: member {name} = {value} does not fit Int32")
+    classes = [t for t in module.types if t.kind != "value_type"]
+    values = [t for t in module.types if t.kind == "value_type"]
+    capsules = len(module.enums) + sum(t.has_capsule for t in module.types) + 2 * len(values)
+    for label, stated, listed in (("enumerations", module.enums_count, len(module.enums)),
+                                  ("types", module.types_count, len(classes)),
+                                  ("value types", module.value_types_count, len(values)),
+                                  ("capsules", module.capsules_count, capsules)):
+        if stated != listed:
+            errors.append(f"{module.path}: states {stated} {label}, the lists give {listed}")
+    for name in module.ready_first:
+        if name not in model.PROTOCOL_TYPES:
+            errors.append(f"{module.path}: unknown protocol type '{name}' in ready_first")
+
+
+def resolve_type(item: model.Type, types: dict, product: model.Product, errors: list) -> None:
+    if item.kind not in model.TYPE_KINDS:
+        errors.append(f"{item.where}: unknown kind '{item.kind}'")
+    if item.kind == "value_type" and item.name not in product.value_types:
+        errors.append(f"{item.where}: value type {item.name} is not among the product's value_types")
+    if item.base is not None:
+        if item.base in model.PROTOCOL_TYPES:
+            pass
+        elif item.base in types:
+            item.base_type = types[item.base]
+        else:
+            errors.append(f"{item.where}: unknown base type '{item.base}'")
+    for name in item.interfaces:
+        if name in model.PROTOCOL_TYPES:
+            item.interface_types.append(None)
+        elif name in types and types[name].kind == "interface":
+            item.interface_types.append(types[name])
+        else:
+            errors.append(f"{item.where}: unknown interface '{name}'")
+    if item.nested_in is not None:
+        outer = types.get(item.nested_in)
+        if outer is None or outer.module is not item.module:
+            errors.append(f"{item.where}: unknown outer type '{item.nested_in}'")
+        else:
+            item.outer = outer
+    if item.static_fields < 0:
+        errors.append(f"{item.where}: negative static_fields")
+
+
+def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
+    """Kinds known, Python names well-formed and distinct, stated counts met."""
+    def kind_of(word: str, what: str, result: bool = False):
+        kind = kinds.lookup(word)
+        if kind is None or not (kind.result if result else kind.param):
+            errors.append(f"{item.where}: {what}: unknown kind '{word}'")
+            return None
+        return kind
+
+    def check_params(overload: model.Overload, what: str) -> None:
+        seen = set()
+        for param in overload.params:
+            param.kind_ref = kind_of(param.kind, f"{what} parameter {param.keyword}")
+            if param.keyword in seen:
+                errors.append(f"{item.where}: {what}: keyword {param.keyword} listed twice")
+            seen.add(param.keyword)
+        if len(overload.params) > MAX_ARITY:
+            errors.append(f"{item.where}: {what}: more than {MAX_ARITY} parameters")
+
+    if (item.ctors or item.methods or item.props or item.statics) and item.kind == "value_type":
+        errors.append(f"{item.where}: the native value types' members are written by hand")
+    if item.ctors and item.kind in ("static_class", "interface"):
+        errors.append(f"{item.where}: a {item.kind} has no constructors")
+    props = {p.name: p for p in item.props}
+    for index, overload in enumerate(item.ctors):
+        check_params(overload, f"constructor {index}")
+        for param in overload.params:
+            param.key = param.keyword
+            if param.sets is None:
+                continue
+            prop = props.get(param.sets)
+            if prop is None:
+                errors.append(f"{item.where}: constructor {index} parameter {param.keyword}: "
+                              f"initialises '{param.sets}', no property of {item.name}")
+            elif prop.kind != param.kind:
+                errors.append(f"{item.where}: constructor {index} parameter {param.keyword}: "
+                              f"kind {param.kind} differs from property {prop.name}'s {prop.kind}")
+            else:
+                param.key = prop.py
+    names = {}
+    for method in item.methods:
+        method.result_ref = kind_of(method.result, f"method {method.name} result", result=True)
+        for index, overload in enumerate(method.overloads):
+            check_params(overload, f"method {method.name} overload {index}")
+        names.setdefault(method.py, []).append(method.name)
+        if method.base_group is not None:
+            ancestor, depth = item.base_type, 1
+            while ancestor is not None and ancestor.name != method.base_group:
+                ancestor, depth = ancestor.base_type, depth + 1
+            target = next((m for m in ancestor.methods if m.py == method.py), None) if ancestor else None
+            if target is None:
+                errors.append(f"{item.where}: method {method.name}: base group "
+                              f"'{method.base_group}.{method.py}' is no method of a base type")
+            elif target.static != method.static:
+                errors.append(f"{item.where}: method {method.name}: base group differs in being static")
+            elif depth >= MAX_GROUP_DEPTH:
+                errors.append(f"{item.where}: method {method.name}: base groups nest too deep")
+            else:
+                method.base_method = target
+    for prop in item.props:
+        prop.kind_ref = kind_of(prop.kind, f"property {prop.name}")
+        names.setdefault(prop.py, []).append(prop.name)
+    for static in item.statics:
+        static.kind_ref = kind_of(static.kind, f"static member {static.name}", result=True)
+        names.setdefault(static.py, []).append(static.name)
+    for member in item.methods + item.props + item.statics:
+        form = snake_case(member.name)
+        if member.py not in (form, form.upper()):
+            errors.append(f"{item.where}: Python name '{member.py}' of {member.name} is not its "
+                          f"snake-case form '{form}'")
+    for py, owners in names.items():
+        if not NAME_RE.match(py):
+            errors.append(f"{item.where}: bad Python name '{py}'")
+        if len(owners) > 1:
+            errors.append(f"{item.where}: Python name {py} used by {', '.join(owners)}")
+    if item.statics and item.static_fields != len(item.statics):
+        errors.append(f"{item.where}: states {item.static_fields} static fields, lists "
+                      f"{len(item.statics)}")
+    listed = {"bind": len(item.bind_order()), "ctors": len(item.ctors),
+              "methods": len(item.methods), "props": len(item.props),
+              "statics": len(item.statics)}
+    for key, stated in item.expect.items():
+        if key in listed and stated != listed[key]:
+            errors.append(f"{item.where}: states {stated} {key}, the lists give {listed[key]}")
+
+
+def check_tree(product: model.Product, errors: list) -> None:
+    roots = [m for m in product.modules if not m.short]
+    if len(roots) != 1:
+        errors.append(f"{product.path}: the product needs exactly one root module, found {len(roots)}")
+        return
+    root = roots[0]
+    if root.name != f"{product.package}.{product.name}":
+        errors.append(f"{root.path}: the root module must be {product.package}.{product.name}")
+    shorts = [m.short for m in product.modules if m.short]
+    if sorted(root.submodules) != sorted(shorts):
+        errors.append(f"{root.path}: submodules {root.submodules} do not match the module files "
+                      f"{sorted(shorts)}")
+    for module in product.modules:
+        if module.short and module.name != f"{root.name}.{module.short}":
+            errors.append(f"{module.path}: module {module.name} should be {root.name}.{module.short}")
+
+
+def resolve(product: model.Product, errors: list) -> None:
+    types, enums = check_identity(product, errors)
+    kinds = Kinds(product, types, enums)
+    for module in product.modules:
+        check_module(module, errors)
+        for item in module.types:
+            resolve_type(item, types, product, errors)
+    for item in product.types:
+        resolve_members(item, kinds, errors)
+    check_tree(product, errors)
