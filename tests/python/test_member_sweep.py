@@ -1,0 +1,478 @@
+"""Every described member called once from Python against the stand-in.
+
+Constructors, method overloads, property accessors and static members of
+each described class, static class, interface and struct are reached by
+their Python names with arguments made from the parameter kinds. Each call
+must reach the member the description names on the type's interop class
+(and no other of its members), give a result of the described kind and leave
+no handle behind (the `live` fixture). Arguments the stand-in keeps
+(constructor arguments under their keywords or the properties they
+initialise, set values under the Python name) are read back from the
+managed object.
+
+The cases are made from the description, so new member data is swept as
+soon as it is described. The native value types have hand-written members
+and are not swept here."""
+import collections
+import dataclasses
+import functools
+import gc
+import importlib
+import traceback
+from typing import Optional
+
+import pytest
+
+import described
+import velmor_standin as kit
+from managed_collections import handle_of
+
+TYPES = {t.name: t for t in described.types()}
+ENUMS = {e.name: e for e in described.enums()}
+SWEPT = [t for t in described.types() if t.kind != "value_type"]
+
+INTEGERS = ("i16", "i32", "i64", "u8")
+FLOATS = ("f32", "f64")
+# The argument the sweep passes for each scalar kind (fits every integer
+# kind) and the Python type of a result of that kind.
+SCALARS = {"i16": (7, int), "i32": (7, int), "i64": (7, int), "u8": (7, int),
+           "f32": (1.5, float), "f64": (1.5, float), "bool": (True, bool), "str": ("sweep", str)}
+VALUE_ARGUMENTS = {"Color": (10, 20, 30), "Point": (1, 2), "PointF": (1.5, 2.5), "Size": (3, 4),
+                   "SizeF": (3.5, 4.5), "Rectangle": (1, 2, 3, 4),
+                   "RectangleF": (1.5, 2.5, 3.5, 4.5)}
+# A parameter of the sweep's own making (a setter's value, the made-up overloads).
+Param = collections.namedtuple("Param", "keyword kind")
+# Managed types behind the protocol marks, for the objects the sweep makes.
+PROTOCOL_MANAGED = {
+    "_IDisposableWrapper": "System.IDisposable",
+    "_IterWrapper": "System.Collections.IEnumerator",
+    "_IterableWrapper": "System.Collections.IEnumerable",
+    "_IColWrapper": "System.Collections.ICollection",
+    "_IListWrapper": "System.Collections.IList",
+    "_RoColBaseWrapper": "System.Collections.ReadOnlyCollectionBase",
+    "_ColBaseWrapper": "System.Collections.CollectionBase",
+    "_ArrayWrapper": "System.Array",
+    "_ArrListWrapper": "System.Collections.ArrayList",
+    "_StreamWrapper": "System.IO.Stream",
+}
+
+
+# ---- the described types as Python and managed types -------------------------
+
+def python_type(t):
+    """The wrapper class of a described type (nested types hang on their outer type)."""
+    owner = importlib.import_module(t.module.name)
+    if t.outer is not None:
+        owner = getattr(owner, t.outer.name)
+    return getattr(owner, t.name)
+
+
+def python_enum(e):
+    return getattr(importlib.import_module(e.module.name), e.name)
+
+
+def lineage(t):
+    """`t` and its wrapped bases, nearest first."""
+    while t is not None:
+        yield t
+        t = t.base_type
+
+
+def supers(t) -> list:
+    """Managed full names an object of `t` is assignable to besides its own:
+    its bases and the interfaces of it and of its bases (and theirs)."""
+    names = []
+
+    def add_interfaces(current):
+        for name, iface in zip(current.interfaces, current.interface_types):
+            if iface is not None:
+                names.append(iface.map_key)
+                add_interfaces(iface)
+            elif name in PROTOCOL_MANAGED:
+                names.append(PROTOCOL_MANAGED[name])
+
+    for depth, current in enumerate(lineage(t)):
+        if depth:
+            names.append(current.map_key)
+        add_interfaces(current)
+    return list(dict.fromkeys(names))
+
+
+def implementation(t):
+    """The described type whose objects stand for `t`: `t` itself, or for an
+    interface the first class or struct implementing it (None: no such type)."""
+    if t.kind != "interface":
+        return t
+    return next((c for c in SWEPT if c.kind in ("class", "struct") and t.map_key in supers(c)), None)
+
+
+def passes_as(t) -> set:
+    """Names of the described types a sweep argument of kind `t` converts to:
+    those its wrapper class is (by Python type) and those its managed object
+    is assignable to."""
+    names = {x.name for x in lineage(t)}
+    runtime = implementation(t) or t
+    managed = {runtime.map_key, *supers(runtime)}
+    return names | {x.name for x in TYPES.values() if x.kind != "value_type" and x.map_key in managed}
+
+
+# ---- the overload trial, from the kinds ---------------------------------------
+
+def takes(param: str, arg: str) -> bool:
+    """Whether a parameter of kind `param` converts the sweep's argument for
+    kind `arg`: an exact int passes every integer and floating kind; an
+    instance of a wrapped type passes the types it is (see passes_as);
+    anything else only its own kind (floats are no integers, bools no
+    integers, enumeration members no integers, value types only themselves)."""
+    if param == arg:
+        return True
+    if arg in INTEGERS:
+        return param in INTEGERS or param in FLOATS
+    a, p = TYPES.get(arg), TYPES.get(param)
+    if a is not None and p is not None and "value_type" not in (a.kind, p.kind):
+        return param in passes_as(a)
+    return False
+
+
+def accepts(params, positional: list, keywords: dict) -> bool:
+    """Whether an overload with `params` takes arguments of these kinds
+    (every parameter is required)."""
+    if len(positional) > len(params):
+        return False
+    named = {p.keyword: p.kind for p in params[len(positional):]}
+    if set(keywords) != set(named):
+        return False
+    return (all(takes(p.kind, k) for p, k in zip(params, positional))
+            and all(takes(named[w], k) for w, k in keywords.items()))
+
+
+def route(trial: list, index: int):
+    """(overload reached, by keyword) for the sweep's arguments of
+    `trial[index]`, `trial` being the parameter lists in trial order.
+
+    The arguments go by position unless an earlier overload takes them; then
+    by keyword, if that reaches `index`. When neither does, the overload that
+    takes them by position is the one the call must reach."""
+    params = trial[index]
+    kinds = [p.kind for p in params]
+    first = next(j for j, o in enumerate(trial) if accepts(o, kinds, {}))
+    if first == index:
+        return index, False
+    by_name = {p.keyword: p.kind for p in params}
+    if next(j for j, o in enumerate(trial) if accepts(o, [], by_name)) == index:
+        return index, True
+    return first, False
+
+
+# ---- the cases -----------------------------------------------------------------
+
+@dataclasses.dataclass(frozen=True)
+class Call:
+    """One member call: `target` is the member the case is for, `member` the
+    one the call must reach on `owner`'s interop class (they differ only when
+    the trial order lets an earlier overload take the arguments)."""
+    id: str
+    type: object            # the described type whose wrapper is called
+    owner: object           # the described type whose interop class answers
+    target: str
+    member: str
+    py: str = ""
+    params: tuple = ()      # the arguments' parameters (keyword, kind)
+    taken_by: tuple = ()    # the parameters of the reached overload
+    by_keyword: bool = False
+    static: bool = False
+    result: Optional[str] = None
+
+    @property
+    def note(self) -> str:
+        if self.member == self.target:
+            return self.id
+        return (f"{self.id}: its arguments are taken by the earlier {self.member} "
+                f"in the trial order, by position and by keyword")
+
+
+def method_trial(t, method) -> list:
+    """(owner, method, overload index) in trial order: the method's overloads,
+    then those of the base type's group it names, and so on."""
+    entries = []
+    while True:
+        entries += [(t, method, i) for i in range(len(method.overloads))]
+        if method.base_group is None:
+            return entries
+        t = next(x for x in lineage(t) if x.name == method.base_group)
+        method = next(m for m in t.methods if m.py == method.py)
+
+
+def ctor_calls(t):
+    trial = [o.params for o in t.ctors]
+    for i, params in enumerate(trial):
+        reached, by_keyword = route(trial, i)
+        yield Call(f"{t.dotted}.ctor_{i:03d}", t, t, f"ctor_{i:03d}_{t.name}",
+                   f"ctor_{reached:03d}_{t.name}", params=tuple(params),
+                   taken_by=tuple(trial[reached]), by_keyword=by_keyword)
+
+
+def method_calls(t, own_only=False):
+    for method in t.methods:
+        trial = method_trial(t, method)
+        lists = [m.overloads[i].params for _, m, i in trial]
+        for position, (owner, m, i) in enumerate(trial):
+            if own_only and owner is not t:
+                continue
+            reached, by_keyword = route(lists, position)
+            r_owner, r_method, r_index = trial[reached]
+            name = f"call_{i:03d}_{m.name}"
+            case = name if owner is t else f"{name}.in_{owner.name}"
+            yield Call(f"{t.dotted}.{case}", t, r_owner, name, f"call_{r_index:03d}_{r_method.name}",
+                       py=method.py, params=tuple(lists[position]), taken_by=tuple(lists[reached]),
+                       by_keyword=by_keyword, static=method.static, result=r_method.result)
+
+
+def getter_calls(t):
+    for p in t.props:
+        yield Call(f"{t.dotted}.get_{p.name}", t, t, f"get_{p.name}", f"get_{p.name}", py=p.py,
+                   result=p.kind)
+
+
+def setter_calls(t):
+    for p in t.props:
+        if not p.read_only:
+            param = Param(p.py, p.kind)
+            yield Call(f"{t.dotted}.set_{p.name}", t, t, f"set_{p.name}", f"set_{p.name}", py=p.py,
+                       params=(param,), taken_by=(param,))
+
+
+def static_calls(t):
+    for s in t.statics:
+        yield Call(f"{t.dotted}.getsa_{s.name}", t, t, f"getsa_{s.name}", f"getsa_{s.name}", py=s.py,
+                   static=True, result=s.kind)
+
+
+CTORS = [c for t in SWEPT for c in ctor_calls(t)]
+METHODS = [c for t in SWEPT for c in method_calls(t)]
+GETTERS = [c for t in SWEPT for c in getter_calls(t)]
+SETTERS = [c for t in SWEPT for c in setter_calls(t)]
+STATICS = [c for t in SWEPT for c in static_calls(t)]
+READ_ONLY = [(t, p) for t in SWEPT for p in t.props if p.read_only]
+
+
+def sweep(cases):
+    """One case per call, named by its id. A failing case's frames are
+    cleared before pytest keeps its traceback, so that the objects it made
+    go at once: the `live` check of the case then passes and that of the
+    next case is not disturbed; each failure stands alone."""
+    def decorate(test):
+        @functools.wraps(test)
+        def run(*args, **kwargs):
+            try:
+                return test(*args, **kwargs)
+            except BaseException as error:
+                traceback.clear_frames(error.__traceback__)
+                raise
+        return pytest.mark.parametrize("call", cases, ids=[c.id for c in cases])(run)
+    return decorate
+
+
+# ---- arguments, instances and checks -------------------------------------------
+
+def instance(t):
+    """A wrapper of `t` over a new stand-in object whose runtime type is `t`
+    (for an interface: a type implementing it), made by the wrapper's cast."""
+    if t.kind == "static_class":
+        pytest.fail(f"{t.dotted} is a static class: its members must all be static")
+    runtime = implementation(t)
+    if runtime is None:
+        source = kit.new_object(f"Velmor.Sweep.{t.name}Implementation",
+                                interfaces=[t.map_key, *supers(t)])
+    else:
+        source = kit.new_object(runtime.map_key, interfaces=supers(runtime))
+    cast = python_type(t)._cast_to(kit.object_wrapper(source))
+    assert cast.status == 1 and isinstance(cast.value, python_type(t)), (t.dotted, cast.status)
+    return cast.value
+
+
+def argument(kind):
+    if kind in SCALARS:
+        return SCALARS[kind][0]
+    if kind in ENUMS:
+        e = ENUMS[kind]
+        name = next((n for n, v in e.members if v != 0), e.members[0][0])
+        return getattr(python_enum(e), name)
+    t = TYPES.get(kind)
+    if t is None:
+        pytest.fail(f"the sweep makes no argument of kind '{kind}'")
+    if t.kind == "value_type":
+        return python_type(t)(*VALUE_ARGUMENTS[kind])
+    return instance(t)
+
+
+def arguments(call):
+    """(args, kwargs) for the call's parameters, and the (parameter, value)
+    pairs the reached overload receives."""
+    values = [argument(p.kind) for p in call.params]
+    if call.by_keyword:
+        by_name = {p.keyword: v for p, v in zip(call.params, values)}
+        return (), by_name, [(p, by_name[p.keyword]) for p in call.taken_by]
+    return values, {}, list(zip(call.taken_by, values))
+
+
+def check_reached(call):
+    """The logged members of the type's and the owner's interop classes,
+    cast members aside, are the one the call must reach."""
+    classes = {call.type.interop, call.owner.interop}
+    logged = [(c["class"], c["member"]) for c in kit.managed_calls()
+              if c["class"] in classes and not c["member"].startswith("btp_")]
+    assert logged == [(call.owner.interop, call.member)], call.note
+
+
+def check_result(kind, value):
+    if kind == "void":
+        assert value is None
+    elif kind == "obj":
+        pass  # any Python object the managed side builds
+    elif kind in SCALARS:
+        assert type(value) is SCALARS[kind][1], (kind, value)
+    elif kind in ENUMS:
+        e = ENUMS[kind]
+        cls = python_enum(e)
+        assert isinstance(value, int), (kind, value)
+        if int(value) in {v for _, v in e.members}:
+            assert type(value) is cls, (kind, value)
+        else:
+            assert type(value) in (cls, int), (kind, value)
+    elif kind in TYPES:
+        assert isinstance(value, python_type(TYPES[kind])), (kind, type(value))
+    else:
+        pytest.fail(f"the sweep knows no result kind '{kind}'")
+
+
+def check_stored(properties, key, kind, value):
+    """The stand-in's record of an argument it keeps (handles are not kept)."""
+    if kind in INTEGERS or kind in ENUMS or kind == "bool":
+        assert properties.get(key) == int(value), (key, properties)
+    elif kind in FLOATS or kind == "str":
+        assert properties.get(key) == value, (key, properties)
+    elif kind in TYPES and TYPES[kind].kind == "value_type":
+        fields = {k[len(key) + 1:]: v for k, v in properties.items() if k.startswith(key + ".")}
+        assert fields, (key, properties)
+        for name, stored in fields.items():
+            if hasattr(value, name):
+                assert stored == getattr(value, name), (key, name, properties)
+
+
+def properties_of(wrapper) -> dict:
+    return kit.object_info(handle_of(wrapper))["properties"]
+
+
+# ---- the sweep -----------------------------------------------------------------
+
+@pytest.fixture(scope="module", autouse=True)
+def frozen_heap():
+    """Every case collects garbage (`live`); the objects that exist before the
+    sweep are set aside so that each collection scans only what the cases
+    make, which keeps several hundred cases fast."""
+    gc.collect()
+    gc.freeze()
+    yield
+    gc.unfreeze()
+
+
+@sweep(CTORS)
+def test_constructor(gravia, live, call):
+    cls = python_type(call.type)
+    args, kwargs, received = arguments(call)
+    kit.clear_log()
+    made = cls(*args, **kwargs)
+    check_reached(call)
+    assert type(made) is cls
+    stored = properties_of(made)
+    assert stored["ctor"] == call.member
+    for param, value in received:
+        check_stored(stored, described.stored_key(param), param.kind, value)
+
+
+@sweep(METHODS)
+def test_method(gravia, live, call):
+    target = python_type(call.type) if call.static else instance(call.type)
+    args, kwargs, _ = arguments(call)
+    kit.clear_log()
+    result = getattr(target, call.py)(*args, **kwargs)
+    check_reached(call)
+    check_result(call.result, result)
+
+
+@sweep(GETTERS)
+def test_property_get(gravia, live, call):
+    target = instance(call.type)
+    kit.clear_log()
+    value = getattr(target, call.py)
+    check_reached(call)
+    check_result(call.result, value)
+
+
+@sweep(SETTERS)
+def test_property_set(gravia, live, call):
+    target = instance(call.type)
+    (value,), _, ((param, _),) = arguments(call)
+    kit.clear_log()
+    setattr(target, call.py, value)
+    check_reached(call)
+    check_stored(properties_of(target), call.py, param.kind, value)
+
+
+@sweep(STATICS)
+def test_static_member(gravia, live, call):
+    kit.clear_log()
+    value = getattr(python_type(call.type), call.py)
+    check_reached(call)
+    check_result(call.result, value)
+
+
+@pytest.mark.parametrize("t, prop", READ_ONLY, ids=[f"{t.dotted}.{p.py}" for t, p in READ_ONLY])
+def test_read_only_property_refuses_assignment(gravia, live, t, prop):
+    target, value = instance(t), argument(prop.kind)
+    kit.clear_log()
+    with pytest.raises(AttributeError):
+        setattr(target, prop.py, value)
+    assert [c for c in kit.managed_calls() if c["class"] == t.interop] == []
+
+
+def test_every_bound_member_is_swept():
+    """The cases of each type name the members its host binds, in order."""
+    assert SWEPT
+    for t in SWEPT:
+        own = [c.target for c in [*ctor_calls(t), *method_calls(t, own_only=True)]]
+        for p in t.props:
+            own += [f"get_{p.name}"] + ([] if p.read_only else [f"set_{p.name}"])
+        own += [c.target for c in static_calls(t)]
+        assert own == described.bound_members(t), t.dotted
+
+
+# ---- the trial model itself, on made-up overloads ------------------------------
+
+def overloads(*texts):
+    return [[Param(*p.split()) for p in text.split(", ") if p] for text in texts]
+
+
+# (overloads in trial order, the one swept, (the one reached, by keyword))
+TRIALS = [
+    (("a i32", "a f64"), 1, (1, False)),          # a float is no integer
+    (("a f64", "b i32"), 1, (1, True)),           # an int is taken as a double; the keyword tells
+    (("a f64", "a i32"), 1, (0, False)),          # same keyword: the earlier one takes it
+    (("a i32, b str", "a i32"), 1, (1, False)),   # arity tells
+    (("a bool", "a i16"), 1, (1, False)),         # a bool is no integer
+    (("c Brush", "c SolidBrush"), 1, (0, False)), # a SolidBrush is a Brush
+    (("c SolidBrush", "c Brush"), 1, (1, False)),
+    (("c Graphics", "c IDeviceContext"), 1, (0, False)),  # its object is a Graphics
+    (("c IDeviceContext", "d Graphics"), 1, (1, True)),
+    (("c Pen", "c Brush"), 1, (1, False)),
+]
+
+
+@pytest.mark.parametrize("texts, index, expected", TRIALS,
+                         ids=[" then ".join(texts) for texts, _, _ in TRIALS])
+def test_trial_model(texts, index, expected):
+    for name in ("Brush", "SolidBrush", "Graphics", "IDeviceContext", "Pen"):
+        if name not in TYPES:
+            pytest.skip(f"{name} is no longer described")
+    assert route(overloads(*texts), index) == expected
