@@ -376,3 +376,32 @@ def test_constructor_property_errors(tmp_path, ctor, message):
     extra = f'ctors = ["{ctor}"]\nprops = [{{name = "Color", py = "color", kind = "Color"}}]\n'
     lines = errors_of(tmp_path, root=with_members(extra))
     assert any(message in line for line in lines), lines
+
+
+# The generator's whole output for a small product (two classes, one in a
+# part, an enumeration, a value type, a base group, a constructor parameter
+# that sets a property). Regenerate after an intended change with
+#   VELMOR_UPDATE_GOLDEN=1 python3 -m pytest tests/generator -k golden
+GOLDEN = pathlib.Path(__file__).resolve().parent / "golden"
+
+
+def golden_files():
+    product = wrapgen.describe(GOLDEN / "description")
+    files = {f"product/{name}": text for name, text in emit_product.emit(product).items()}
+    files.update((f"standin/{name}", text) for name, text in emit_standin.emit(product).items())
+    return files
+
+
+def test_golden_output():
+    import os
+    files = golden_files()
+    expected_dir = GOLDEN / "expected"
+    if os.environ.get("VELMOR_UPDATE_GOLDEN"):
+        for name, text in files.items():
+            (expected_dir / name).parent.mkdir(parents=True, exist_ok=True)
+            (expected_dir / name).write_text(text)
+    expected = {str(p.relative_to(expected_dir)): p.read_text()
+                for p in expected_dir.rglob("*") if p.is_file()}
+    assert sorted(files) == sorted(expected)
+    for name, text in files.items():
+        assert text == expected[name], f"{name} differs from its golden copy"
