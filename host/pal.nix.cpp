@@ -192,14 +192,19 @@ bool get_major_netcore_path(const string_t& root, const string_t& library_name,
     return false;
 }
 
+// Each line is flushed as it is written: when stdout is a file or a pipe, the
+// C stream's buffer would otherwise hold the start-up lines back until exit,
+// behind everything the interpreter's own stdout buffer writes in between.
 void out_vprintf(const char* format, va_list args) {
     std::vfprintf(stdout, format, args);
     std::fputs("\r\n", stdout);
+    std::fflush(stdout);
 }
 
 void err_vprintf(const char* format, va_list args) {
     std::vfprintf(stderr, format, args);
     std::fputs("\r\n", stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace pal

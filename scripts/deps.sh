@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only what is missing).
+# Installs the Debian packages the build and the tests need (only what is
+# missing).
+# As root it runs apt-get itself, else through sudo; without sudo it says what
+# to install and exits non-zero.
 set -euo pipefail
 packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3-pytest-xdist libgtest-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    cat >&2 <<EOF
+deps.sh: these Debian packages are missing: ${missing[*]}
+They cannot be installed from here: this is not root and sudo is not available.
+Install them as root, then run the command again:
+
+    apt-get update && apt-get install -y ${missing[*]}
+
+EOF
+    exit 1
+  fi
+  apt=(sudo "${apt[@]}")
 fi
+echo "Installing: ${missing[*]}"
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq "${missing[@]}"

@@ -4,7 +4,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 asan=()
 if [ "${1:-}" = "--asan" ]; then asan=(--asan); shift; fi
-build="$("$root/scripts/build.sh" "${asan[@]}" | tail -n 1)"
+# build.sh shows its progress and errors on stderr and prints the build
+# directory on stdout; it exits non-zero if the build fails.
+build="$("$root/scripts/build.sh" "${asan[@]}")"
 export VELMOR_BUILD_DIR="$build"
 if [ ${#asan[@]} -gt 0 ]; then
   # The interpreter is not instrumented: the runtime must come first. Python

@@ -1,5 +1,7 @@
 """Host trace output, and joining a runtime that someone else started."""
 import json
+import subprocess
+import sys
 
 import pytest
 
@@ -16,6 +18,7 @@ STARTUP_LINES = [
     "Creating default AppDomain...",
     "Default AppDomain ready.",
 ]
+SHUTDOWN_LINES = ["Shutdowning .NET Core host...", ".NET Core host is down: 0"]
 
 
 def trace_lines(report):
@@ -73,3 +76,41 @@ def test_joining_module_neither_loads_nor_shuts_down_the_runtime(tmp_path):
     assert calls(report, "coreclr_wrap_is_domain_initialized")
     final = json.loads(report_file.read_text())
     assert "coreclr_wrap_shutdown" not in [c["fn"] for c in final["loader_calls"]]
+
+
+# The program prints without flushing: its line sits in the interpreter's
+# stdout buffer until exit, while the host writes through C stdio.
+BUFFERED_PROGRAM = """
+import velmor.gravia
+print("PROGRAM: imported")
+"""
+
+
+def output_through_pipe(tmp_path, env):
+    done = subprocess.run([sys.executable, "-c", BUFFERED_PROGRAM], env=env,
+                          capture_output=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    return done.stdout
+
+
+def output_through_file(tmp_path, env):
+    out = tmp_path / "out.txt"
+    with open(out, "wb") as sink:
+        done = subprocess.run([sys.executable, "-c", BUFFERED_PROGRAM], env=env, stdout=sink,
+                              stderr=subprocess.PIPE, timeout=60)
+    assert done.returncode == 0, done.stderr
+    return out.read_bytes()
+
+
+@pytest.mark.parametrize("run", [output_through_pipe, output_through_file], ids=["pipe", "file"])
+def test_trace_keeps_its_place_around_buffered_program_output(run, tmp_path):
+    # Unbuffered mode would make C stdio unbuffered too and hide the fault.
+    env = kit.env(trace=True, extra={"PYTHONUNBUFFERED": None})
+    lines = run(tmp_path, env).decode("utf-8").splitlines()
+    assert lines.count("PROGRAM: imported") == 1, lines
+    program = lines.index("PROGRAM: imported")
+    for line in STARTUP_LINES:
+        assert lines.index(line) < program, (line, lines)
+    # The shutdown runs in a static destructor, after the interpreter has
+    # flushed its own stdout at exit.
+    assert lines[program + 1:] == SHUTDOWN_LINES, lines

@@ -304,7 +304,7 @@ class Module:
 
 @dataclasses.dataclass
 class Product:
-    """One extension module with its sub-modules: velmor.gravia, velmor.revuza."""
+    """One extension module of the package, with its sub-modules."""
     package: str
     name: str              # root module's attribute in the package, and the files' stem
     namespace: str         # root managed namespace
