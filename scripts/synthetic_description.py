@@ -16,9 +16,11 @@ import re
 import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-PARAM_KINDS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "Color", "PointF", "RectangleF",
-               "Size", "GraphicsUnit", "FontStyle"]
-RESULT_KINDS = PARAM_KINDS + ["void", "obj"]
+SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", "u64", "guid"]
+PARAM_KINDS = SCALARS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
+                         "variant", "ref:i32", "ref:f64"]
+RESULT_KINDS = SCALARS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
+                          "void", "obj"]
 PREFIX = "WrpNs_System.WrpNs_Drawing.WrpNs_Synthetic"
 
 
@@ -34,6 +36,7 @@ def synthetic_type(index: int, rng: random.Random, classes: list) -> tuple:
     """One class's TOML table and its number of bound members."""
     name = f"SynthType{index:04d}"
     kinds = PARAM_KINDS + classes[-3:]
+    prop_kinds = RESULT_KINDS[:-2] + classes[-3:]
 
     def params(count):
         return ", ".join(f"p{i} {rng.choice(kinds)}" for i in range(count))
@@ -53,7 +56,7 @@ def synthetic_type(index: int, rng: random.Random, classes: list) -> tuple:
     for p in range(rng.randint(2, 6)):
         ro = rng.random() < 0.4
         bound += 1 if ro else 2
-        props.append(f'  {{name = "Prop{p}", py = "prop{p}", kind = "{rng.choice(kinds)}"'
+        props.append(f'  {{name = "Prop{p}", py = "prop{p}", kind = "{rng.choice(prop_kinds)}"'
                      + (", ro = true" if ro else "") + "},")
     text = "\n".join([
         "[[type]]",

@@ -405,3 +405,23 @@ def test_golden_output():
     assert sorted(files) == sorted(expected)
     for name, text in files.items():
         assert text == expected[name], f"{name} differs from its golden copy"
+
+
+@pytest.mark.parametrize("over, result, message", [
+    ('"values f32[]"', "Shape[]", "method Extra result: unknown kind 'Shape[]'"),  # argument-only array
+    ('"pens Pen[]"', "void", "method Extra overload 0 parameter pens: unknown kind 'Pen[]'"),  # no instantiation
+    ('"name ref:str"', "void", "parameter name: unknown kind 'ref:str'"),  # holders carry scalars
+    ('"count ref:i32"', "ref:i32", "method Extra result: unknown kind 'ref:i32'"),
+    ('"tag variant"', "variant", "method Extra result: unknown kind 'variant'"),
+])
+def test_derived_kind_errors(tmp_path, over, result, message):
+    import shutil
+    shutil.copytree(GOLDEN / "description", tmp_path / "d")
+    root = tmp_path / "d" / "root.toml"
+    root.write_text(root.read_text().replace(
+        '{name = "Move", py = "move", over = ["by Point", "dx i32, dy i32"]},',
+        '{name = "Move", py = "move", over = ["by Point", "dx i32, dy i32"]},\n'
+        f'           {{name = "Extra", py = "extra", result = "{result}", over = [{over}]}},'))
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(tmp_path / "d")
+    assert message in str(raised.value), str(raised.value)

@@ -30,6 +30,11 @@ def declarations(item, what: str) -> list:
     """The declaration lines of one symbol of a type, enumeration or part."""
     if isinstance(item, model.Part):
         return [f"extern const PyShModulePart wrpPy_part_{item.cname};"]
+    if isinstance(item, model.ArrayTarget):
+        lines = [f'extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_{item.id}(PyObject* object, VariantArg* arg);']
+        if item.full:
+            lines.append(f"extern PyTypeObject wrpPygn_tyds_{item.id}_ArrayWrapper;")
+        return lines
     c = item.cname
     if isinstance(item, model.Enum):
         if what == "tyds":
@@ -74,7 +79,8 @@ class Uses:
 
     def kind(self, kind: model.Kind) -> str:
         target = kind.target
-        if isinstance(target, model.Enum) or (isinstance(target, model.Type) and target.kind != "value_type"):
+        if isinstance(target, (model.Enum, model.ArrayTarget)) or (
+                isinstance(target, model.Type) and target.kind != "value_type"):
             self.add(target, "conv")
         return kind.engine
 
@@ -384,8 +390,12 @@ def emit_decls(product: model.Product, uses: list) -> str:
     """The shared header: the module builders and every symbol that one
     file uses of another, in the product's order."""
     wanted = {}
+    arrays = {}
     for part, used in uses:
         for item, what in used.items.values():
+            if isinstance(item, model.ArrayTarget):
+                arrays[item.id] = item
+                continue
             owner = item if isinstance(item, model.Part) else item.part
             if owner is not part:
                 wanted.setdefault((id(item), what), (item, what))
@@ -406,6 +416,10 @@ def emit_decls(product: model.Product, uses: list) -> str:
             out.append(f"\n// {part.module.name}{' / ' + part.name if part.name else ''}\n")
             current = part
         out += [line + "\n" for line in declarations(item, what)]
+    if arrays:
+        out.append("\n// Generic arrays (written by hand)\n")
+        for ident in sorted(arrays):
+            out += [line + "\n" for line in declarations(arrays[ident], "conv")]
     return "".join(out)
 
 

@@ -32,11 +32,14 @@ def supers_of(t: model.Type) -> list:
 class Emitter:
     def __init__(self):
         self.type_names = {}  # cname -> described type whose managed name a kind needs
+        self.array_names = {}  # generic array id -> managed array type name
 
     def kind(self, kind: model.Kind) -> str:
         target = kind.target
         if isinstance(target, model.Type) and target.kind != "value_type":
             self.type_names.setdefault(target.cname, target)
+        elif isinstance(target, model.ArrayTarget):
+            self.array_names.setdefault(target.id, target.managed)
         return kind.standin
 
     def type_name(self, t: model.Type) -> str:
@@ -119,6 +122,8 @@ def emit_part(part: model.Part) -> str:
             supers.append(f"{{{cstr(t.map_key)}, {cstr(','.join(names))}}}")
     for cname, target in emitter.type_names.items():
         out.append(f"constexpr char kTypeName_{cname}[] = {cstr(target.map_key)};\n")
+    for ident, managed in emitter.array_names.items():
+        out.append(f"constexpr char kArrayName_{ident}[] = {cstr(managed)};\n")
     out.append("\n")
     out.extend(body)
     if supers:

@@ -67,9 +67,35 @@ SCALAR_KINDS = (
     Kind("f64", "PyShKDouble", "KDouble"),
     Kind("bool", "PyShKBool", "KBool"),
     Kind("str", "PyShKString", "KString"),
+    Kind("i8", "PyShKSByte", "KSByte"),
+    Kind("u16", "PyShKUInt16", "KUInt16"),
+    Kind("u32", "PyShKUInt32", "KUInt32"),
+    Kind("u64", "PyShKUInt64", "KUInt64"),
+    Kind("guid", "PyShKGuid", "KGuid"),
+    Kind("variant", "PyShKVariant", "KVariant", result=False),
     Kind("void", "PyShKVoid", "KVoid", param=False),
     Kind("obj", "PyShKObject", "KObject", param=False),
 )
+
+# Managed names of the scalar kinds (element types of arrays).
+MANAGED_SCALARS = {"i16": "System.Int16", "i32": "System.Int32", "i64": "System.Int64",
+                   "u8": "System.Byte", "f32": "System.Single", "f64": "System.Double",
+                   "bool": "System.Boolean", "str": "System.String", "i8": "System.SByte",
+                   "u16": "System.UInt16", "u32": "System.UInt32", "u64": "System.UInt64",
+                   "guid": "System.Guid"}
+
+# Derived kinds: "ref:<scalar>" a by-reference holder parameter, "<element>[]"
+# a managed array of one of the product's generic instantiations.
+REF_KIND = ("PyShKByRef<{engine}>", "KRef<{standin}>")
+ARRAY_KIND = ("PyShKArray<wrpPygn_conv_py_to_clr_array_{id}, {type}>", "KArray<kArrayName_{id}>")
+
+
+@dataclasses.dataclass(frozen=True)
+class ArrayTarget:
+    """The generic array instantiation behind an array kind."""
+    id: str          # the instantiation's identifier
+    managed: str     # managed name of the array type ("System.Drawing.PointF[]")
+    full: bool       # has a Python type (else: argument only)
 
 # Per category of described type: (engine template, stand-in template).
 DESCRIBED_KINDS = {
@@ -314,7 +340,10 @@ class Product:
     standin_namespace: str  # C++ namespace of the stand-in's value-type records
     value_types: dict      # name -> ValueType
     hooks: dict            # hook word -> C++ function
-    module_files: list
+    generic_ids: dict = dataclasses.field(default_factory=dict)   # element word -> instantiation id
+    generic_arrays: list = dataclasses.field(default_factory=list)  # ids of arrays with a Python type
+    input_arrays: list = dataclasses.field(default_factory=list)    # ids of argument-only arrays
+    module_files: list = dataclasses.field(default_factory=list)
     path: str = ""
     modules: list = dataclasses.field(default_factory=list)
 

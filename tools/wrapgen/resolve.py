@@ -40,6 +40,17 @@ class Kinds:
             return self.scalars[word]
         if word in self.made:
             return self.made[word]
+        if word.startswith("ref:"):
+            inner = self.scalars.get(word[4:])
+            if inner is None or not inner.param or word[4:] in ("str", "variant", "guid"):
+                return None
+            engine, standin = model.REF_KIND
+            kind = model.Kind(word, engine.format(engine=inner.engine),
+                              standin.format(standin=inner.standin), result=False)
+            self.made[word] = kind
+            return kind
+        if word.endswith("[]"):
+            return self.array(word)
         value = self.product.value_types.get(word)
         target = value or self.enums.get(word) or self.types.get(word)
         if target is None:
@@ -60,6 +71,32 @@ class Kinds:
         if value is not None:
             fields.update(record=value.record, word=value.word)
         kind = model.Kind(word, engine.format(**fields), standin.format(**fields), target=target)
+        self.made[word] = kind
+        return kind
+
+
+    def array(self, word: str):
+        element = word[:-2]
+        ident = self.product.generic_ids.get(element)
+        target = self.enums.get(element) or self.types.get(element)
+        if ident is None and isinstance(target, model.Type):
+            ident = target.interop.rsplit("_", 1)[-1]
+        if ident is None:
+            return None
+        full = ident in self.product.generic_arrays
+        if not full and ident not in self.product.input_arrays:
+            return None
+        if element in model.MANAGED_SCALARS:
+            managed = model.MANAGED_SCALARS[element]
+        elif target is not None:
+            managed = target.map_key if isinstance(target, model.Type) else \
+                f"{target.module.managed_namespace}.{target.name}"
+        else:
+            managed = element
+        engine, standin = model.ARRAY_KIND
+        type_object = f"&wrpPygn_tyds_{ident}_ArrayWrapper" if full else "nullptr"
+        kind = model.Kind(word, engine.format(id=ident, type=type_object), standin.format(id=ident),
+                          result=full, target=model.ArrayTarget(ident, managed + "[]", full))
         self.made[word] = kind
         return kind
 

@@ -324,6 +324,45 @@ struct PyShKDouble : PyShKScalar<double, fn_conv_py_float_to_clr_double> {
 struct PyShKBool : PyShKScalar<uint8_t, fn_conv_py_bool_to_clr_bool> {
     static PyObject* result(uint8_t value) { return PyBool_FromLong(value); }
 };
+struct PyShKSByte : PyShKScalar<int8_t, fn_conv_py_long_to_clr_int8> {
+    static PyObject* result(int8_t value) { return PyLong_FromLong(value); }
+};
+struct PyShKUInt16 : PyShKScalar<uint16_t, fn_conv_py_ulong_to_clr_uint16> {
+    static PyObject* result(uint16_t value) { return PyLong_FromUnsignedLong(value); }
+};
+struct PyShKUInt32 : PyShKScalar<uint32_t, fn_conv_py_ulong_to_clr_uint32> {
+    static PyObject* result(uint32_t value) { return PyLong_FromUnsignedLong(value); }
+};
+struct PyShKUInt64 : PyShKScalar<uint64_t, fn_conv_py_ulong_to_clr_uint64> {
+    static PyObject* result(uint64_t value) { return PyLong_FromUnsignedLongLong(value); }
+};
+
+// Any Python value as a variant (argument only).
+struct PyShKVariant {
+    using arg = VariantArg*;
+    static int convert(PyObject* object, void* carrier) {
+        return fn_conv_py_variant_to_clr_variant(object, static_cast<VariantArg*>(carrier));
+    }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
+};
+
+// A Guid: 16 bytes in the managed layout (uuid.UUID.bytes_le), passed by
+// address; a result comes in a 16-byte out-record.
+struct PyShGuidRecord {
+    uint8_t bytes[16];
+};
+struct PyShKGuid {
+    using arg = const uint8_t*;
+    using out_t = PyShGuidRecord;
+    static constexpr bool out = true;
+    static int convert(PyObject* object, void* carrier) {
+        return fn_conv_py_uuid_to_clr_guid(object, static_cast<uint8_t*>(carrier));
+    }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<PyShGuidRecord>(carrier).bytes; }
+    static PyObject* result_out(out_t& record) {
+        return PyErr_Occurred() ? nullptr : fn_conv_clr_guid_to_py_uuid(record.bytes);
+    }
+};
 
 // A Python object that the managed side builds and returns (object and
 // string results); as an argument a string travels as a PyStringArg.
@@ -400,6 +439,76 @@ struct PyShKValue {
     static PyObject* result_out(out_t& record) { return PyErr_Occurred() ? nullptr : Build(&record); }
 };
 
+// A managed array: an array argument converter of the element's generic
+// instantiation fills a VariantArg; a result handle is wrapped as that
+// instantiation's array type.
+template <int (*Conv)(PyObject*, VariantArg*), PyTypeObject* Type>
+struct PyShKArray {
+    using arg = VariantArg*;
+    using ret = void*;
+    static constexpr bool out = false;
+    static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
+    static PyObject* result(void* handle) { return fn_conv_clr_clsobj_to_py_clsobj(handle, Type); }
+    static void release(void* handle) { fn_release_handle(handle); }
+};
+
+// A by-reference parameter of scalar kind K: the caller's holder list (see
+// fn_conv_py_parbyref_to_clr_parbyref) gives the input value, the managed
+// member gets the value's address, and after a successful call the output
+// value is written back into the holder.
+template <typename K>
+struct PyShKByRef {
+    struct Record {
+        PyParamByRef ref;
+        typename K::arg value;
+    };
+    using arg = typename K::arg*;
+    static constexpr bool writes_back = true;
+    static int convert(PyObject* object, void* carrier) {
+        Record* record = static_cast<Record*>(carrier);
+        record->ref.converter = &K::convert;
+        record->ref.target = &record->value;
+        record->value = typename K::arg{};
+        return fn_conv_py_parbyref_to_clr_parbyref(object, &record->ref);
+    }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
+    // 0, or -1 with an error set.
+    static int write_back(PyShCarrier& carrier) {
+        Record& record = fn_carried<Record>(carrier);
+        return fn_push_parbyref_outvalue(record.ref.list, K::result(record.value));
+    }
+};
+
+template <typename K, typename = void>
+struct PyShWritesBack : std::false_type {};
+template <typename K>
+struct PyShWritesBack<K, std::void_t<decltype(K::writes_back)>> : std::true_type {};
+
+template <typename K>
+int fn_write_back_one(PyShCarrier& carrier) {
+    if constexpr (PyShWritesBack<K>::value)
+        return K::write_back(carrier);
+    else
+        return 0;
+}
+
+// Writes back the by-reference parameters in parameter order; `result` is
+// released when one fails.
+template <typename... A, size_t... I>
+PyObject* fn_write_back(PyObject* result, PyShCarrier* carriers, std::index_sequence<I...>) {
+    if (result == nullptr)
+        return nullptr;
+    bool ok = true;
+    (void)carriers;
+    ((ok = ok && fn_write_back_one<A>(carriers[I]) == 0), ...);
+    if (!ok) {
+        Py_DECREF(result);
+        return nullptr;
+    }
+    return result;
+}
+
 enum class PyShForm { Instance, Static, Ctor };
 
 // Converts a by-value result: NULL when an error is pending (a returned
@@ -422,7 +531,11 @@ struct PyShSig {
     static constexpr PyShConverter converters[sizeof...(A) + 1] = {A::convert..., nullptr};
 
     static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
-        return call(fn, self, carriers, std::index_sequence_for<A...>{});
+        PyObject* result = call(fn, self, carriers, std::index_sequence_for<A...>{});
+        if constexpr ((PyShWritesBack<A>::value || ...))
+            return fn_write_back<A...>(result, carriers, std::index_sequence_for<A...>{});
+        else
+            return result;
     }
 
 private:

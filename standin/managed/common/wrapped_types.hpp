@@ -9,6 +9,7 @@
 
 #include "protocol.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -209,7 +210,66 @@ using KByte = ScalarKind<uint8_t, LogInt>;
 using KSingle = ScalarKind<float, LogReal>;
 using KDouble = ScalarKind<double, LogReal>;
 using KBool = ScalarKind<uint8_t, LogBool>;
+using KSByte = ScalarKind<int8_t, LogInt>;
+using KUInt16 = ScalarKind<uint16_t, LogInt>;
+using KUInt32 = ScalarKind<uint32_t, LogInt>;
+using KUInt64 = ScalarKind<uint64_t, LogInt>;
 using KEnum = KInt32;
+
+// Any value as a variant (argument only): logged, not kept.
+struct KVariant {
+  using arg = VariantArg*;
+  static constexpr bool out = false;
+  static void log(ArgText& t, arg v) { t.variant(v); }
+  static void store(Object&, const std::string&, arg) {}
+};
+
+// A Guid: 16 bytes by address; a result in a 16-byte out-record. Kept as
+// its 16 bytes.
+struct GuidRecord {
+  uint8_t bytes[16];
+};
+struct KGuid {
+  using arg = const uint8_t*;
+  using out_t = GuidRecord;
+  static constexpr bool out = true;
+  static void log(ArgText& t, arg v) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (int i = 0; v && i < 16; ++i) {
+      hex += digits[v[i] >> 4];
+      hex += digits[v[i] & 15];
+    }
+    t.text(v ? hex : "null");
+  }
+  static void store(Object& o, const std::string& key, arg v) {
+    if (v) o.properties[key] = std::string(reinterpret_cast<const char*>(v), 16);
+  }
+  static void load(const Object* o, const std::string& key, GuidRecord* out) {
+    if (!o || !out) return;
+    auto it = o->properties.find(key);
+    if (it == o->properties.end()) return;
+    if (auto text = std::get_if<std::string>(&it->second); text && text->size() == 16)
+      std::memcpy(out->bytes, text->data(), 16);
+  }
+};
+
+// A by-reference parameter of scalar kind K: the value's address. The
+// stand-in leaves the value as it came (in and out alike) and keeps it.
+template <class K>
+struct KRef {
+  using arg = typename K::arg*;
+  static constexpr bool out = false;
+  static void log(ArgText& t, arg v) {
+    if (v)
+      K::log(t, *v);
+    else
+      t.pointer(nullptr);
+  }
+  static void store(Object& o, const std::string& key, arg v) {
+    if (v) K::store(o, key, *v);
+  }
+};
 
 // A string argument (stored as UTF-8, None as absent); a string result is
 // a Python str built through the product's builder.
@@ -263,6 +323,18 @@ struct KInterface {
   using arg = VariantArg*;
   using out_t = PyObjectOutArg;
   static constexpr bool out = true;
+  static constexpr const char* type = Name;
+  static void log(ArgText& t, arg v) { t.variant(v); }
+  static void store(Object&, const std::string&, arg) {}
+};
+
+// A managed array of element type `Name` ("<element>[]"): a VariantArg as
+// an argument, a bare handle as a result.
+template <const char* Name>
+struct KArray {
+  using arg = VariantArg*;
+  using ret = void*;
+  static constexpr bool out = false;
   static constexpr const char* type = Name;
   static void log(ArgText& t, arg v) { t.variant(v); }
   static void store(Object&, const std::string&, arg) {}

@@ -11,6 +11,7 @@ bool wrpPy_bltp_2B3C4D5E_Shape_is_not_valid(std::string& message);
 extern "C" VELMOR_API int wrpPy_conv_py_to_clr_2B3C4D5E_Shape(PyObject* object, void** handle);
 extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_2B3C4D5E_Shape(void* handle);
 extern const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_move;
+extern const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_measure;
 
 // velmor.sample.LineCap
 PyObject* wrpPy_tyds_1A2B3C4D_LineCap = nullptr;
@@ -31,10 +32,10 @@ const PyShCapsuleSpec wrpPy_caps_1A2B3C4D_LineCap = {"_C_APIT_LineCap", "velmor.
 
 // velmor.sample.Shape
 extern const PyShClassSpec wrpPy_spec_2B3C4D5E_Shape;
-const char* const wrpPy_mbrn_2B3C4D5E_Shape[] = {"call_000_Move", "call_001_Move", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
+const char* const wrpPy_mbrn_2B3C4D5E_Shape[] = {"call_000_Move", "call_001_Move", "call_000_Measure", "call_001_Measure", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
 const PyShValidityQuery wrpPy_deps_2B3C4D5E_Shape[] = {wrpPye_bltp_idisposable_is_not_valid};
 const PyShClassSpec wrpPy_spec_2B3C4D5E_Shape = {&wrpPy_tyds_2B3C4D5E_Shape, "Shape", "WrpNs_Sample.WrpCs_Shape_22223333",
-    PyShTypeKind::Class, wrpPy_mbrn_2B3C4D5E_Shape, 7, wrpPy_deps_2B3C4D5E_Shape, 1,
+    PyShTypeKind::Class, wrpPy_mbrn_2B3C4D5E_Shape, 9, wrpPy_deps_2B3C4D5E_Shape, 1,
     nullptr, 0};
 bool wrpPy_bltp_2B3C4D5E_Shape_is_not_valid(std::string& message) { return fn_class_is_not_valid(wrpPy_spec_2B3C4D5E_Shape, message); }
 bool wrpPy_uafn_2B3C4D5E_Shape_invalidate() { return fn_class_invalidate(wrpPy_spec_2B3C4D5E_Shape); }
@@ -46,10 +47,19 @@ const PyShOverload wrpPy_ovls_2B3C4D5E_Shape_move[] = {
 };
 const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_move = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_move, 2, false, nullptr};
 PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_move(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_2B3C4D5E_Shape_move, self, args, kwargs); }
+const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_000[] = {"values", "count", nullptr};
+const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_001[] = {"id", "tag", "shapes", nullptr};
+const PyShOverload wrpPy_ovls_2B3C4D5E_Shape_measure[] = {
+    fn_overload<PyShSig<PyShForm::Instance, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKByRef<PyShKInt32>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_000, 2),
+    fn_overload<PyShSig<PyShForm::Instance, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKGuid, PyShKVariant, PyShKArray<wrpPygn_conv_py_to_clr_array_22223333, nullptr>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_001, 3)
+};
+const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_measure = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_measure, 2, false, nullptr};
+PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_measure(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_2B3C4D5E_Shape_measure, self, args, kwargs); }
 PyMethodDef wrpPy_tymd_2B3C4D5E_Shape[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
     {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
     {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_move)), METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"measure", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_measure)), METH_VARARGS | METH_KEYWORDS, nullptr},
     VELMOR_CLASS_HELPER_ROWS(wrpPy_spec_2B3C4D5E_Shape, wrapClrObject_get_type)
 };
 PyTypeObject wrpPy_tyds_2B3C4D5E_Shape = VELMOR_CLASS_TYPE("velmor.sample.Shape", wrpPy_spec_2B3C4D5E_Shape, wrpPy_tymd_2B3C4D5E_Shape, nullptr, nullptr, false, wrapClrObject_tp_init_fault);
