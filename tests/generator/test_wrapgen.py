@@ -425,3 +425,33 @@ def test_derived_kind_errors(tmp_path, over, result, message):
     with pytest.raises(wrapgen.DescriptionError) as raised:
         wrapgen.describe(tmp_path / "d")
     assert message in str(raised.value), str(raised.value)
+
+
+@pytest.mark.parametrize("extra, message", [
+    ('items = {kind = "i32"}', "items: kind 'i32' is no class, struct or obj"),
+    ('items = {kind = "Brush"}\nprotocol_methods = ["contains"]', "the collection protocol needs the _IColWrapper mark"),
+    ('interfaces = ["_IColWrapper"]\nprotocol_methods = ["pop"]', "unknown protocol method 'pop'"),
+    ('interfaces = ["_IColWrapper"]\nprotocol_props = ["size"]', "unknown protocol property 'size'"),
+])
+def test_item_protocol_errors(tmp_path, extra, message):
+    root = ROOT.replace('base = "Brush"\ninterfaces = ["_IDisposableWrapper"]\n', 'base = "Brush"\n' + extra + "\n")
+    lines = errors_of(tmp_path, root=root)
+    assert any(message in line for line in lines), lines
+
+
+def test_item_protocol_binds_and_slots(tmp_path):
+    root = ROOT.replace('base = "Brush"\ninterfaces = ["_IDisposableWrapper"]\n',
+                        'base = "Brush"\ninterfaces = ["_IColWrapper", "_IterableWrapper"]\n'
+                        'items = {kind = "Brush"}\nprotocol_methods = ["contains", "count", "copy"]\n'
+                        'protocol_props = ["length"]\n')
+    modules = load_modules(tmp_path, root=root)
+    solid = next(t for m in modules for t in m.types if t.name == "SolidBrush")
+    assert solid.bind_order()[-7:-5] == ["btp_SqGetItem", "btp_SqGetItemNoCheck"]
+    code = product_code(modules)
+    assert ("VELMOR_CLASS_TYPE_SLOTS(\"velmor.gravia.SolidBrush\", wrpPy_spec_54EB3078_SolidBrush, "
+            "wrpPy_tymd_54EB3078_SolidBrush, wrpPy_typd_54EB3078_SolidBrush, &wrpPy_tyds_318BC93D_Brush, false, "
+            "wrapClrObject_tp_init_fault, &wrpPy_tysq_54EB3078_SolidBrush, &wrpPy_tymp_54EB3078_SolidBrush, "
+            "wrpPye_bltp_iterable_iter)") in code
+    assert '{"contains", wrpPye_bltp_icol_contains, METH_O, nullptr}' in code
+    assert '{"length", wrpPye_bltp_icol_length, nullptr, nullptr, nullptr}' in code
+    assert "ItemsMember<kMember_54EB3078_SolidBrush_0, true>::get" in standin_code(modules)

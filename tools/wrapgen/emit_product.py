@@ -240,7 +240,30 @@ def emit_type(t: model.Type, uses: Uses) -> str:
     if t.disposable:
         rows.append('{"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr}')
         rows.append('{"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr}')
+    for name in t.protocol_methods:
+        fn, flags = model.PROTOCOL_METHODS[name]
+        rows.append(f"{{{cstr(name)}, {fn}, {flags}, nullptr}}")
     rows.extend(method_rows)
+    prop_rows = [f"{{{cstr(name)}, {model.PROTOCOL_PROPS[name]}, nullptr, nullptr, nullptr}}"
+                 for name in t.protocol_props] + prop_rows
+    slots = "nullptr, nullptr, nullptr"
+    if t.items_ref is not None:
+        order = t.bind_order()
+        member_code += (
+            f"const PyShItemsSpec wrpPy_itms_{c} = {{&wrpPy_spec_{c}, {order.index('btp_SqGetItem')}, "
+            f"{order.index('btp_SqGetItemNoCheck')}, &fn_item_result<{uses.kind(t.items_ref)}>, "
+            f"{'true' if t.items == 'obj' else 'false'}}};\n"
+            f"PyObject* wrpPy_bltp_{c}_sq_item(PyObject* self, Py_ssize_t index) "
+            f"{{ return fn_items_sq_item(wrpPy_itms_{c}, self, index); }}\n"
+            f"PyObject* wrpPy_bltp_{c}_mp_subscript_sizable(PyObject* self, PyObject* key) "
+            f"{{ return fn_items_mp_subscript(wrpPy_itms_{c}, self, key); }}\n"
+            f"PySequenceMethods wrpPy_tysq_{c} = {{wrpPye_bltp_icol_sq_length, wrpPye_bltp_icol_sq_concat, "
+            f"wrpPye_bltp_icol_sq_repeat, wrpPy_bltp_{c}_sq_item, nullptr, nullptr, nullptr, "
+            f"wrpPye_bltp_icol_sq_contains, nullptr, nullptr}};\n"
+            f"PyMappingMethods wrpPy_tymp_{c} = {{wrpPye_bltp_icol_sq_length, "
+            f"wrpPy_bltp_{c}_mp_subscript_sizable, nullptr}};\n")
+        iterate = "wrpPye_bltp_iterable_iter" if "_IterableWrapper" in t.interfaces else "nullptr"
+        slots = f"&wrpPy_tysq_{c}, &wrpPy_tymp_{c}, {iterate}"
     getset = "nullptr"
     if prop_rows:
         getset = f"wrpPy_typd_{c}"
@@ -269,7 +292,7 @@ bool wrpPy_uafn_{c}_invalidate() {{ return fn_class_invalidate(wrpPy_spec_{c}); 
 {member_code}PyMethodDef wrpPy_tymd_{c}[] = {{
     {method_rows}
 }};
-PyTypeObject {type_object(t)} = VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init});
+PyTypeObject {type_object(t)} = {f"VELMOR_CLASS_TYPE_SLOTS({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init}, {slots})" if t.items_ref is not None else f"VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init})"};
 """]
     if t.kind in ("class", "static_class"):
         out.append(f"int wrpPy_conv_py_to_clr_{c}(PyObject* object, void** handle) {{ return fn_class_py_to_clr(wrpPy_spec_{c}, object, handle); }}\n")

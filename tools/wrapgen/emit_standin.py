@@ -88,6 +88,13 @@ class Emitter:
             label = member(index, f"getsa_{s.name}", "Static")
             rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, CallMember<{label}, {self.kind(s.kind_ref)}>::row()}}")
             index += 1
+        if t.items is not None:
+            handles = "false" if t.items == "obj" else "true"
+            label = member(index, "btp_SqGetItem", "Instance")
+            rows.append(f"{{{cls}, \"btp_SqGetItem\", member_fn(&ItemsMember<{label}, {handles}>::get)}}")
+            label = member(index + 1, "btp_SqGetItemNoCheck", "Instance")
+            rows.append(f"{{{cls}, \"btp_SqGetItemNoCheck\", member_fn(&ItemsMember<{label}, {handles}>::nocheck)}}")
+            index += 2
         if not rows:
             return ""
         out.append(f"const MemberRow kRows_{c}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")

@@ -29,7 +29,8 @@ ENUM_REQUIRED = ("name", "hash", "interop", "count", "members")
 TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
              "interfaces": list, "nested_in": str, "static_fields": int, "mixed": list,
              "ctors": list, "methods": list, "props": list, "statics": list, "static_kind": str,
-             "expect": dict}
+             "expect": dict, "items": dict, "protocol_methods": list, "protocol_props": list}
+ITEMS_KEYS = {"kind": str}
 TYPE_REQUIRED = ("name", "hash", "interop", "kind")
 METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
                "base_group": str}
@@ -237,6 +238,10 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
     expect = table.get("expect", {})
     check_keys(errors, f"{where} expect", expect, EXPECT_KEYS, ())
     item.expect = dict(expect)
+    if "items" in table and check_keys(errors, f"{where} items", table["items"], ITEMS_KEYS, ("kind",)):
+        item.items = table["items"]["kind"]
+    item.protocol_methods = list(table.get("protocol_methods", []))
+    item.protocol_props = list(table.get("protocol_props", []))
 
 
 def load(directory: pathlib.Path, errors: list) -> model.Product | None:

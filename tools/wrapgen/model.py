@@ -30,6 +30,13 @@ PROTOCOL_QUERIES = {
     "_RoColBaseWrapper": "wrpPye_bltp_rocolbase_is_not_valid",
 }
 
+# Members a collection class takes from the collection protocol (Python name:
+# the protocol function and its method flags), and its properties.
+PROTOCOL_METHODS = {"contains": ("wrpPye_bltp_icol_contains", "METH_O"),
+                    "count": ("wrpPye_bltp_icol_count", "METH_O"),
+                    "copy": ("wrpPye_bltp_icol_copy", "METH_NOARGS")}
+PROTOCOL_PROPS = {"length": "wrpPye_bltp_icol_length"}
+
 # Managed names of the protocol interfaces a type can be marked with.
 PROTOCOL_MANAGED = {"_IDisposableWrapper": "System.IDisposable"}
 
@@ -206,7 +213,11 @@ class Type:
     props: list = dataclasses.field(default_factory=list)       # [Property], declaration order
     statics: list = dataclasses.field(default_factory=list)     # [Static], declaration order
     expect: dict = dataclasses.field(default_factory=dict)      # stated counts
+    items: Optional[str] = None   # element kind of the item protocol (btp_SqGetItem...)
+    protocol_methods: list = dataclasses.field(default_factory=list)  # from the collection protocol
+    protocol_props: list = dataclasses.field(default_factory=list)
     # resolved
+    items_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
     base_type: Optional["Type"] = dataclasses.field(repr=False, default=None)
     interface_types: list = dataclasses.field(repr=False, default_factory=list)
     outer: Optional["Type"] = dataclasses.field(repr=False, default=None)
@@ -259,6 +270,8 @@ class Type:
             if not prop.read_only:
                 members.append(f"set_{prop.name}")
         members += [f"getsa_{s.name}" for s in self.statics]
+        if self.items is not None:
+            members += ["btp_SqGetItem", "btp_SqGetItemNoCheck"]
         return members + self.cast_members()
 
     def bound_members(self) -> int:

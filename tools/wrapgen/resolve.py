@@ -257,6 +257,25 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     for static in item.statics:
         static.kind_ref = kind_of(static.kind, f"static member {static.name}", result=True)
         names.setdefault(static.py, []).append(static.name)
+    if item.items is not None:
+        kind = kinds.lookup(item.items)
+        target = kind.target if kind is not None else None
+        if kind is None or not (item.items == "obj" or (
+                isinstance(target, model.Type) and target.kind in ("class", "struct"))):
+            errors.append(f"{item.where}: items: kind '{item.items}' is no class, struct or obj")
+        else:
+            item.items_ref = kind
+    if (item.protocol_methods or item.protocol_props or item.items is not None) and \
+            "_IColWrapper" not in item.interfaces:
+        errors.append(f"{item.where}: the collection protocol needs the _IColWrapper mark")
+    for name in item.protocol_methods:
+        if name not in model.PROTOCOL_METHODS:
+            errors.append(f"{item.where}: unknown protocol method '{name}'")
+        names.setdefault(name, []).append(f"protocol {name}")
+    for name in item.protocol_props:
+        if name not in model.PROTOCOL_PROPS:
+            errors.append(f"{item.where}: unknown protocol property '{name}'")
+        names.setdefault(name, []).append(f"protocol {name}")
     for member in item.methods + item.props + item.statics:
         form = snake_case(member.name)
         if member.py not in (form, form.upper()):

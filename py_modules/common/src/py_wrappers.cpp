@@ -967,3 +967,110 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
         return fail();
     return module;
 }
+
+// ---------------------------------------------------------------------------
+// Item access of generated collection classes
+
+namespace {
+
+using SqGetItemFn = int32_t (*)(void* handle, int32_t index, void** item);
+using SqGetItemNoCheckFn = void* (*)(void* handle, int32_t index);
+
+// The bound member in `slot`, or NULL with the gate's error (or the
+// binding error when the gate passed).
+void* item_member(const PyShItemsSpec& items, size_t slot) {
+    void* fn = fn_class_host(*items.cls).slot(slot);
+    if (fn == nullptr && !fn_class_invalidate(*items.cls))
+        PyErr_Format(PyExc_RuntimeError, "managed member %s of %s is not bound", items.cls->members[slot],
+                     items.cls->interop_class);
+    return fn;
+}
+
+// The Python form of one item: NULL (item released) when an error is
+// pending; a missing object of an object collection is a fault.
+PyObject* item_object(const PyShItemsSpec& items, void* item, const char* member, int32_t status) {
+    if (items.objects && item == nullptr && !PyErr_Occurred())
+        return fn_raise_unexpected_status(member, status);
+    return items.result(item);
+}
+
+PyObject* get_item(const PyShItemsSpec& items, PyObject* self, int32_t index) {
+    auto fn = reinterpret_cast<SqGetItemFn>(item_member(items, items.get_slot));
+    if (fn == nullptr)
+        return nullptr;
+    void* item = nullptr;
+    const int32_t status = fn(clr_handle(self), index, &item);
+    if (status == 0 && !PyErr_Occurred())
+        return item_object(items, item, "btp_SqGetItem", status);
+    if (item != nullptr)
+        Py_XDECREF(items.result(item));  // an item written despite the status is released
+    if (status == 2 && !PyErr_Occurred()) {
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
+        return nullptr;
+    }
+    if (!PyErr_Occurred())
+        return fn_raise_unexpected_status("btp_SqGetItem", status);
+    return nullptr;
+}
+
+}  // namespace
+
+PyObject* fn_items_sq_item(const PyShItemsSpec& items, PyObject* self, Py_ssize_t index) {
+    if (fn_class_invalidate(*items.cls))
+        return nullptr;
+    int32_t managed = 0;
+    if (!fn_index_to_int32(index, &managed)) {
+        PyErr_Clear();
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
+        return nullptr;
+    }
+    return get_item(items, self, managed);
+}
+
+PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyObject* key) {
+    if (fn_class_invalidate(*items.cls))
+        return nullptr;
+    const Py_ssize_t length = PyObject_Length(self);
+    if (length < 0 && PyErr_Occurred())
+        return nullptr;
+    if (Py_TYPE(key)->tp_as_number != nullptr && Py_TYPE(key)->tp_as_number->nb_index != nullptr) {
+        Py_ssize_t index = PyNumber_AsSsize_t(key, PyExc_IndexError);
+        if (index == -1 && PyErr_Occurred())
+            return nullptr;
+        if (index < 0)
+            index += length;
+        int32_t managed = 0;
+        if (!fn_index_to_int32(index, &managed)) {
+            PyErr_Clear();
+            PyErr_SetString(PyExc_IndexError, "list index out of range");
+            return nullptr;
+        }
+        return get_item(items, self, managed);
+    }
+    if (Py_TYPE(key) != &PySlice_Type) {
+        PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
+        return nullptr;
+    }
+    Py_ssize_t start = 0, stop = 0, step = 0;
+    if (PyShlSlice_Unpack35(key, &start, &stop, &step) < 0)
+        return nullptr;
+    const Py_ssize_t count = PyShlSlice_AdjustIndices35(length, &start, &stop, step);
+    if (count <= 0)
+        return PyList_New(0);
+    auto fn = reinterpret_cast<SqGetItemNoCheckFn>(item_member(items, items.nocheck_slot));
+    if (fn == nullptr)
+        return nullptr;
+    PyObject* list = PyList_New(count);
+    if (list == nullptr)
+        return nullptr;
+    for (Py_ssize_t j = 0; j < count; ++j) {
+        void* item = fn(clr_handle(self), static_cast<int32_t>(start + j * step));
+        PyObject* object = item_object(items, item, "btp_SqGetItemNoCheck", 0);
+        if (object == nullptr) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, j, object);
+    }
+    return list;
+}

@@ -164,6 +164,10 @@ extern "C" VELMOR_API PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*
 // A generated class's type object: the wrapper record, the shared slots of
 // a reference type (STRUCT_SLOTS false) or of a managed value type.
 #define VELMOR_CLASS_TYPE(NAME, SPEC, METHODS, GETSET, BASE, IS_STRUCT, INIT)                                \
+    VELMOR_CLASS_TYPE_SLOTS(NAME, SPEC, METHODS, GETSET, BASE, IS_STRUCT, INIT, nullptr, nullptr, nullptr)
+
+// The same with sequence, mapping and iteration slots (collection classes).
+#define VELMOR_CLASS_TYPE_SLOTS(NAME, SPEC, METHODS, GETSET, BASE, IS_STRUCT, INIT, SEQUENCE, MAPPING, ITER) \
     {                                                                                          \
         PyVarObject_HEAD_INIT(nullptr, 0) NAME,                        /* tp_name */           \
         sizeof(PyClrObject),                                           /* tp_basicsize */      \
@@ -172,7 +176,7 @@ extern "C" VELMOR_API PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*
         0,                                                             /* tp_vectorcall_offset */\
         nullptr, nullptr, nullptr,                     /* tp_getattr, tp_setattr, tp_as_async */ \
         (IS_STRUCT) ? wrapClrStruct_str : wrapClrObject_str,           /* tp_repr */           \
-        nullptr, nullptr, nullptr,                     /* tp_as_number, _sequence, _mapping */ \
+        nullptr, SEQUENCE, MAPPING,                    /* tp_as_number, _sequence, _mapping */ \
         (IS_STRUCT) ? wrapClrStruct_hash : wrapClrObject_hash,         /* tp_hash */           \
         nullptr, nullptr,                                              /* tp_call, tp_str */   \
         nullptr, nullptr, nullptr,                 /* tp_getattro, tp_setattro, tp_as_buffer */\
@@ -181,7 +185,7 @@ extern "C" VELMOR_API PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*
         nullptr, nullptr,                                              /* tp_traverse, tp_clear */\
         (IS_STRUCT) ? wrapClrStruct_tp_richcompare : wrapClrObject_tp_richcompare, /* tp_richcompare */\
         0,                                                             /* tp_weaklistoffset */ \
-        nullptr, nullptr,                                              /* tp_iter, tp_iternext */\
+        ITER, nullptr,                                                 /* tp_iter, tp_iternext */\
         METHODS,                                                       /* tp_methods */        \
         nullptr, GETSET,                                               /* tp_members, tp_getset */\
         BASE,                                                          /* tp_base */           \
@@ -584,6 +588,33 @@ template <typename S>
 constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
     return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke};
 }
+
+// ---------------------------------------------------------------------------
+// Item access of a generated collection class: the host's "btp_SqGetItem"
+// (handle, index, out item) -> status (0 item, 2 out of range) and
+// "btp_SqGetItemNoCheck" (handle, index) -> item; an item is an element
+// handle, or a Python object when `objects` is set.
+
+using PyShItemResult = PyObject* (*)(void* item);  // new reference, or NULL (item released)
+
+struct PyShItemsSpec {
+    const PyShClassSpec* cls;
+    size_t get_slot;
+    size_t nocheck_slot;
+    PyShItemResult result;
+    bool objects;
+};
+
+template <typename R>
+PyObject* fn_item_result(void* item) {
+    return fn_member_result<R>(item);
+}
+
+// The sequence item slot (an index the interpreter adjusted) and the
+// subscript slot (an index, which gets the length added once when negative,
+// or a slice, which gives a list).
+PyObject* fn_items_sq_item(const PyShItemsSpec& items, PyObject* self, Py_ssize_t index);
+PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyObject* key);
 
 // ---------------------------------------------------------------------------
 // Module builders

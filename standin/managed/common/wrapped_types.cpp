@@ -134,4 +134,58 @@ void* object_result(void* self, std::string_view w) {
   return build(copy, o ? o->type_key : 0);
 }
 
+namespace {
+
+// The stored value at `index` of a collection object: 1 found, 2 out of
+// range, -1 failed (exception raised or fault recorded).
+int32_t stored_item(const WrappedMember& m, void* self, int32_t index, Value& out) {
+  auto w = where(m.cls, m.member);
+  if (!check_this(self, w)) return -1;
+  Storage* s = storage_of(self, w);
+  if (!s || s->backing != Backing::kStored) {
+    record_fault("no_items", w, "the collection has no stored items");
+    return -1;
+  }
+  if (index < 0 || static_cast<size_t>(index) >= s->values.size()) return 2;
+  out = s->values[static_cast<size_t>(index)];
+  return 1;
+}
+
+void* item_of(const WrappedMember& m, const Value& v, bool handles) {
+  auto w = where(m.cls, m.member);
+  if (!handles) return build_value(v, w);
+  if (v.kind == Value::kNone) return nullptr;
+  if (v.kind != Value::kRef || !v.handle) {
+    record_fault("no_handle", w, "a stored item is no managed object");
+    return nullptr;
+  }
+  return velmor_standin::new_alias(v.handle, w);
+}
+
+}  // namespace
+
+int32_t items_get(const WrappedMember& m, void* self, int32_t index, void** item, bool handles) {
+  if (enter(m.cls, m.member, ArgText().handle(self).integer(index).pointer(item))) return -1;
+  if (!item) {
+    record_fault("null_out", where(m.cls, m.member), "no place for the result");
+    return -1;
+  }
+  Value v;
+  const int32_t found = stored_item(m, self, index, v);
+  if (found != 1) return found;
+  *item = item_of(m, v, handles);
+  return 0;
+}
+
+void* items_get_nocheck(const WrappedMember& m, void* self, int32_t index, bool handles) {
+  if (enter(m.cls, m.member, ArgText().handle(self).integer(index))) return nullptr;
+  Value v;
+  const int32_t found = stored_item(m, self, index, v);
+  if (found == 2) {
+    fail("System.ArgumentOutOfRangeException", "Index was out of range.", where(m.cls, m.member), 0);
+    return nullptr;
+  }
+  return found == 1 ? item_of(m, v, handles) : nullptr;
+}
+
 }  // namespace velmor_standin::managed

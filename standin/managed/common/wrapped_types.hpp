@@ -501,6 +501,19 @@ struct CallMember {
   }
 };
 
+// Item access of a collection class ("btp_SqGetItem", "btp_SqGetItemNoCheck")
+// over the object's stored values: an element handle (a new alias of the
+// stored object's handle) or, for `handles` false, the item as a Python
+// object.
+int32_t items_get(const WrappedMember& m, void* self, int32_t index, void** item, bool handles);
+void* items_get_nocheck(const WrappedMember& m, void* self, int32_t index, bool handles);
+
+template <const WrappedMember& M, bool Handles>
+struct ItemsMember {
+  static int32_t get(void* self, int32_t index, void** item) { return items_get(M, self, index, item, Handles); }
+  static void* nocheck(void* self, int32_t index) { return items_get_nocheck(M, self, index, Handles); }
+};
+
 // Property setters: the value into the property bag.
 template <class K>
 struct SetBody {
