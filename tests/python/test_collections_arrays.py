@@ -90,6 +90,20 @@ class TestArrayAndArrayListAlike:
         assert [member for member, _ in calls() if member != "SqLength"] == ["MpSetItems"]
         assert list(managed) == ["a", 1, 2]
 
+    def test_another_wrapper_of_the_same_object_is_read_before_it_is_written(self, make):
+        # Over a Python list the managed side declines the whole assignment;
+        # the source is a second wrapper of the same managed object.
+        protocol, type_name, interfaces = {
+            array: ("_ArrayWrapper", "System.Object[]", kit.ARRAY_INTERFACES),
+            array_list: ("_ArrListWrapper", "System.Collections.ArrayList", kit.LIST_INTERFACES),
+        }[make]
+        python = [1, 2, 3, 4, 5]
+        handle = kit.list_over(python, type_name=type_name, interfaces=interfaces)
+        second = kit.new_alias(handle)
+        target, source = wrap(protocol, handle), wrap(protocol, second)
+        target[::-1] = source
+        assert python == [5, 4, 3, 2, 1]
+
     @pytest.mark.parametrize("other", [lambda: ["d"], lambda: ("d",), lambda: range(1), lambda: iter(["d"])],
                              ids=["list", "tuple", "range", "iter"])
     def test_plus(self, make, other):

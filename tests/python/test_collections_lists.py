@@ -148,6 +148,24 @@ class TestSlices:
         python[::-1] = python
         assert list(managed) == python
 
+    @pytest.mark.parametrize("key", [slice(None, None, -1), slice(None), slice(-1, -6, -1)], ids=str)
+    def test_another_wrapper_of_the_same_list_is_read_before_it_is_written(self, gravia, live, key):
+        # A managed list over a Python list declines the whole assignment,
+        # so the items go one by one; the source is a second wrapper of the
+        # same managed list, as every property read gives one.
+        python = [1, 2, 3, 4, 5]
+        handle = kit.list_over(python)
+        second = kit.new_alias(handle)
+        target, source = wrap("_IListWrapper", handle), wrap("_IListWrapper", second)
+        assert target is not source and target == source
+        kit.clear_log()
+        target[key] = source
+        expected = [1, 2, 3, 4, 5]
+        expected[key] = expected
+        assert python == expected
+        assert [member for member, _ in calls(LIST) if member != "SqLength"] == (
+            ["MpSetItems"] + ["SqGetItem"] * 5 + ["SqSetItemNoCheck"] * 5)
+
     def test_a_managed_source_is_offered_whole(self, pair):
         managed, _ = pair
         source = ilist(7, 8)
@@ -487,6 +505,36 @@ class TestManagedObjectsOverPythonSequencesAndIterables:
         assert expected[1] in managed and managed.index(expected[1]) == 1
         assert managed.count(expected[0]) == 1
 
+    def test_wrappers_a_sequence_makes_on_each_read_live_through_the_managed_call(self, gravia, live):
+        class Fresh:
+            """Every item read is a new wrapper that nothing else holds."""
+
+            def __len__(self):
+                return 3
+
+            def __getitem__(self, index):
+                if not 0 <= index < 3:
+                    raise IndexError(index)
+                return ilist(f"item {index}")
+
+        managed = wrap("_IListWrapper", kit.sequence_over(Fresh()))
+        before = kit.live_handles()
+        item = managed[1]
+        # Only the item read back is left: the wrapper the sequence made went
+        # when the managed call returned.
+        assert kit.live_handles() == before + 1
+        del item
+        reads = [
+            ("SqGetItem", lambda: [list(managed[1])], [["item 1"]]),
+            ("SqGetItemNoCheck", lambda: [list(item) for item in managed[::2]], [["item 0"], ["item 2"]]),
+            ("GetEnumerator", lambda: [list(item) for item in managed],
+             [["item 0"], ["item 1"], ["item 2"]]),
+            ("CountOf", lambda: [managed.count(managed[0])], [0]),
+        ]
+        for member, read, expected in reads:
+            assert read() == expected, member
+            assert kit.faults() == [], member
+
     def test_a_sequence_is_not_changed(self, gravia, live):
         managed = wrap("_IListWrapper", kit.sequence_over((1, 2)))
         with pytest.raises(RuntimeError, match=r"^Proxy error\(System.NotSupportedException\)"):
@@ -657,6 +705,29 @@ class TestCallbacksForManagedCode:
             fn("fn_clbk_ucol_get_enumerator", P, P)(5)
         with pytest.raises(IndexError, match="^pop index out of range$"):
             fn("fn_clbk_ucol_remove_at", ctypes.c_int32, P, ctypes.c_int32)([1], 5)
+
+    def test_a_wrapper_a_sequence_makes_outlives_the_read(self, fn, live):
+        import ctypes
+        from managed_collections import VariantArg
+
+        class Fresh:
+            def __len__(self):
+                return 1
+
+            def __getitem__(self, index):
+                if index != 0:
+                    raise IndexError(index)
+                return ilist("x")
+
+        P, I = ctypes.py_object, ctypes.c_int32
+        record = VariantArg(-1, 0)
+        assert fn("fn_clbk_oseq_get_item", I, P, I, ctypes.POINTER(VariantArg))(
+            Fresh(), 0, ctypes.byref(record)) == 0
+        # Read outside any managed call of the engine: the wrapper is held
+        # until the next one returns.
+        assert record.kind == 1 and kit.handle_state(record.payload) == 1
+        assert len(ilist()) == 0
+        assert kit.handle_state(record.payload) == 0
 
     def test_sequence_entries(self, fn):
         import ctypes

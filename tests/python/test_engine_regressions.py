@@ -1,5 +1,7 @@
 """Regressions of the engine of the generated types (py_wrappers and the
 object layer), each one a fault that was found and fixed."""
+import ctypes
+
 import pytest
 
 import velmor_standin as kit
@@ -49,3 +51,115 @@ def test_a_failed_second_init_keeps_the_object_held_before(gravia, standin, live
     assert brush.color == gravia.Color.red
     assert kit.live_handles() == before
 
+
+# ---- result wrapping when the managed type-name lookup fails ---------------
+
+GRAVIA = "WrpInterop.Velmor.Gravia"
+EXCHANGE_HOST = "Velmor.WrpGen.Interop.ExchangeHost"
+NO_NAME = r"^Proxy error\(System.InvalidOperationException\): no type name$"
+
+
+class _OutArg(ctypes.Structure):
+    _fields_ = [("handle", ctypes.c_void_p), ("type_key", ctypes.c_int64)]
+
+
+class _CollectionArg(ctypes.Structure):
+    _fields_ = [("kind", ctypes.c_uint32), ("result", _OutArg)]
+
+
+def _interop():
+    import velmor.gravia._wrpgen._interop as interop
+
+    return interop
+
+
+def _product(name, restype, *argtypes):
+    from managed_collections import product_function
+
+    return product_function(name, restype, *argtypes)
+
+
+def _iteration(name):
+    source = kit.object_wrapper(kit.make_enumerable(["a"], enumerator_type=name))
+    return iter(_interop()._IterableWrapper._cast_to(source).value)
+
+
+def _interface(name):
+    convert = _product("fn_conv_clr_ifcimpl_to_py_ifcimpl", ctypes.py_object,
+                       ctypes.POINTER(_OutArg), ctypes.py_object)
+    arg = _OutArg(kit.new_object(name), kit.type_key(name))
+    return convert(ctypes.byref(arg), _interop()._IDisposableWrapper)
+
+
+def _collection_result(function, declared, kind):
+    def wrap_result(name):
+        convert = _product(function, ctypes.py_object, ctypes.POINTER(_CollectionArg),
+                           ctypes.py_object)
+        arg = _CollectionArg(kind, _OutArg(kit.new_object(name), kit.type_key(name)))
+        return convert(ctypes.byref(arg), getattr(_interop(), declared))
+
+    return wrap_result
+
+
+def _built(name):
+    build = _product("fn_write_py_tpo", ctypes.py_object, ctypes.c_void_p, ctypes.c_int64)
+    return build(kit.new_object(name), kit.type_key(name))
+
+
+def _tried(name):
+    build = _product("fn_try_write_py_tpo", ctypes.c_int32, ctypes.c_void_p, ctypes.c_int64,
+                     ctypes.POINTER(ctypes.c_void_p))
+    out = ctypes.c_void_p(0x1234)  # written only on success (1) and on failure (-1)
+    try:
+        assert build(kit.new_object(name), kit.type_key(name), ctypes.byref(out)) == 1
+    except RuntimeError:
+        assert out.value is None  # a failure, not an unknown type
+        raise
+    made = ctypes.cast(out, ctypes.py_object).value
+    ctypes.pythonapi.Py_DecRef(ctypes.py_object(made))  # the out slot's own reference
+    return made
+
+
+# How a result is wrapped, and the Python type its runtime type is registered
+# as, which the wrapper gets once the lookup works.
+_LOOKUPS = {
+    "iteration": (_iteration, "_IterWrapper"),
+    "interface": (_interface, "_StreamWrapper"),
+    "interface or Python object": (
+        _collection_result("fn_conv_clr_ifcimpl_to_py_ifcimpl_wps", "_IDisposableWrapper", 0),
+        "_StreamWrapper"),
+    "interface or Python object, a value": (
+        _collection_result("fn_conv_clr_ifcimpl_to_py_ifcimpl_wps", "_IDisposableWrapper", 1),
+        "_StreamWrapper"),
+    "abstract object": (
+        _collection_result("fn_conv_clr_absobj_to_py_absobj", "_StreamWrapper", 0),
+        "_IDisposableWrapper"),
+    "abstract object, a value": (
+        _collection_result("fn_conv_clr_absobj_to_py_absobj", "_StreamWrapper", 1),
+        "_IDisposableWrapper"),
+    "object builder": (_built, "_IDisposableWrapper"),
+    "object builder that may decline": (_tried, "_IDisposableWrapper"),
+}
+
+
+@pytest.mark.parametrize("path", list(_LOOKUPS))
+def test_a_failing_type_name_lookup_makes_no_wrapper_and_is_not_remembered(gravia, live, path):
+    wrap_result, registered = _LOOKUPS[path]
+    name = "Velmor.Test.LookupFails." + "".join(c for c in path.title() if c.isalpha())
+    register = _product("fn_register_wrapper_type", None, ctypes.c_char_p, ctypes.py_object)
+    register(name.encode(), getattr(_interop(), registered))
+    kit.set_throw(GRAVIA, EXCHANGE_HOST, "GetTypeName", "System.InvalidOperationException",
+                  "no type name")
+    try:
+        with pytest.raises(RuntimeError, match=NO_NAME):
+            wrap_result(name)
+    finally:
+        kit.clear_throw()
+    # The handle went with the failure (the fixture counts handles); the
+    # next result of the same runtime type asks for the name again and
+    # gets the registered type.
+    kit.clear_log()
+    made = wrap_result(name)
+    assert type(made).__name__ == registered
+    assert [c["member"] for c in kit.managed_calls() if c["member"] == "GetTypeName"] == ["GetTypeName"]
+    del made

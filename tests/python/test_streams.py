@@ -48,6 +48,59 @@ class TestReading:
         s.seek(0)
         assert s.read() == data
 
+    # Each read of the wrapper, next to what io gives over a raw file that
+    # answers at most `chunk` bytes per read: an unbounded read collects
+    # everything; a sized read below 2**31 is one read of the inner stream,
+    # as read1 of a fresh buffered reader is (a short answer ends it); a
+    # sized read of 2**31 or more goes on until the size or the end, as
+    # read does. io allocates the size it is given up front, so for the
+    # huge sizes it is asked for 8192 bytes, more than the data holds.
+    READS = {
+        "read()": (lambda s: s.read(), lambda b: b.read()),
+        "read(None)": (lambda s: s.read(None), lambda b: b.read()),
+        "read(-1)": (lambda s: s.read(-1), lambda b: b.read()),
+        "readall()": (lambda s: s.readall(), lambda b: b.read()),
+        "read(0)": (lambda s: s.read(0), lambda b: b.read1(0)),
+        "read(2)": (lambda s: s.read(2), lambda b: b.read1(2)),
+        "read(2000)": (lambda s: s.read(2000), lambda b: b.read1(2000)),
+        "read(2**31-1)": (lambda s: s.read(2**31 - 1), lambda b: b.read1(8192)),
+        "read(2**31)": (lambda s: s.read(2**31), lambda b: b.read(8192)),
+        "read(2**40)": (lambda s: s.read(2**40), lambda b: b.read(8192)),
+        "read(2**62)": (lambda s: s.read(2**62), lambda b: b.read(8192)),
+    }
+
+    class ChunkedRaw(io.RawIOBase):
+        def __init__(self, data, chunk):
+            self.data, self.chunk, self.at = data, chunk, 0
+
+        def readable(self):
+            return True
+
+        def readinto(self, buffer):
+            count = len(buffer) if self.chunk is None else min(len(buffer), self.chunk)
+            part = self.data[self.at:self.at + count]
+            buffer[:len(part)] = part
+            self.at += len(part)
+            return len(part)
+
+    @pytest.mark.parametrize("chunk", [None, 1, 3, 7, 1000])
+    @pytest.mark.parametrize("data", [b"abcdef", bytes(range(256)) * 20], ids=["6", "5120"])
+    @pytest.mark.parametrize("steps", [[step] for step in READS] + [
+        ["read(2)", "read(2**31)", "read()"], ["read(2000)", "read(2)", "read(2**40)", "read(2)"],
+    ], ids=" ".join)
+    def test_reads_match_io(self, gravia, live, chunk, data, steps):
+        s, _ = stream(data, read_chunk=chunk)
+        reference = io.BufferedReader(self.ChunkedRaw(data, chunk))
+        for step in steps:
+            ours, theirs = self.READS[step]
+            assert ours(s) == theirs(reference), step
+
+    def test_a_long_read_grows_its_buffer_as_it_goes(self, gravia, live):
+        s, _ = stream(b"abcdef", read_chunk=3)
+        kit.clear_log()
+        assert s.read(2**40) == b"abcdef"
+        assert args_of(STREAM, "Read") == [(1024,), (1021,), (1018,)]
+
     def test_readinto_fills_the_buffer(self, gravia, live):
         s, _ = stream(b"abcdef")
         kit.clear_log()

@@ -16,19 +16,19 @@ namespace {
 class PyHost_ph_Array : public PyHostBase {
 public:
     PyHost_ph_Array() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
-    int32_t (*sq_length)(void* handle) = nullptr;
-    int32_t (*sq_contains)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*sq_getitem)(void* handle, int32_t index, PyObject** item) = nullptr;
-    PyObject* (*sq_getitem_nocheck)(void* handle, int32_t index) = nullptr;
-    int32_t (*sq_setitem)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*sq_setitem_nocheck)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*mp_set_items)(void* handle, VariantArg* source, int32_t start, int32_t count,
-                            int32_t step) = nullptr;
-    int32_t (*reverse)(void* handle) = nullptr;
-    int32_t (*sort)(void* handle, int32_t reverse) = nullptr;
-    int32_t (*index_by)(void* handle, int32_t has_start, int32_t start, int32_t has_stop,
-                        int32_t stop, VariantArg* value) = nullptr;
-    int32_t (*count_of)(void* handle, VariantArg* value) = nullptr;
+    PyShManagedFn<int32_t (*)(void* handle)> sq_length;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> sq_contains;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, PyObject** item)> sq_getitem;
+    PyShManagedFn<PyObject* (*)(void* handle, int32_t index)> sq_getitem_nocheck;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> sq_setitem;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> sq_setitem_nocheck;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* source, int32_t start, int32_t count,
+                              int32_t step)> mp_set_items;
+    PyShManagedFn<int32_t (*)(void* handle)> reverse;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t reverse)> sort;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t has_start, int32_t start, int32_t has_stop,
+                              int32_t stop, VariantArg* value)> index_by;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> count_of;
     PyShHandleCastSlots casts{};
     void* create_instance_from_py_list = nullptr;      // bound, never called
     void* create_instance_from_py_sequence = nullptr;  // bound, never called
@@ -51,29 +51,29 @@ private:
 class PyHost_ph_ArrList : public PyHostBase {
 public:
     PyHost_ph_ArrList() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
-    int32_t (*sq_length)(void* handle) = nullptr;
-    int32_t (*add)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*remove)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*clear)(void* handle) = nullptr;
-    int32_t (*sq_contains)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*sq_getitem)(void* handle, int32_t index, PyObject** item) = nullptr;
-    PyObject* (*sq_getitem_nocheck)(void* handle, int32_t index) = nullptr;
-    int32_t (*sq_setitem)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*sq_setitem_nocheck)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*insert)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*remove_at)(void* handle, int32_t index) = nullptr;
-    int32_t (*pop)(void* handle, int32_t has_index, int32_t index, PyObject** item) = nullptr;
-    int32_t (*sq_inplace_concat)(void* handle, VariantArg* source) = nullptr;
-    int32_t (*sq_inplace_repeat)(void* handle, int32_t count) = nullptr;
-    int32_t (*mp_set_items)(void* handle, VariantArg* source, int32_t start, int32_t count,
-                            int32_t step) = nullptr;
-    int32_t (*mp_remove_items)(void* handle, int32_t start, int32_t count, int32_t step) = nullptr;
-    int32_t (*reverse)(void* handle) = nullptr;
-    int32_t (*sort)(void* handle, int32_t reverse) = nullptr;
-    int32_t (*index_by)(void* handle, int32_t has_start, int32_t start, int32_t has_stop,
-                        int32_t stop, VariantArg* value) = nullptr;
-    int32_t (*count_of)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*ensure_capacity)(void* handle, int32_t count) = nullptr;
+    PyShManagedFn<int32_t (*)(void* handle)> sq_length;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> add;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> remove;
+    PyShManagedFn<int32_t (*)(void* handle)> clear;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> sq_contains;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, PyObject** item)> sq_getitem;
+    PyShManagedFn<PyObject* (*)(void* handle, int32_t index)> sq_getitem_nocheck;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> sq_setitem;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> sq_setitem_nocheck;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> insert;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index)> remove_at;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t has_index, int32_t index, PyObject** item)> pop;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* source)> sq_inplace_concat;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t count)> sq_inplace_repeat;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* source, int32_t start, int32_t count,
+                              int32_t step)> mp_set_items;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t start, int32_t count, int32_t step)> mp_remove_items;
+    PyShManagedFn<int32_t (*)(void* handle)> reverse;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t reverse)> sort;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t has_start, int32_t start, int32_t has_stop,
+                              int32_t stop, VariantArg* value)> index_by;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> count_of;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t count)> ensure_capacity;
     PyShHandleCastSlots casts{};
     void* create_instance_from_py_list = nullptr;      // bound, never called
     void* create_instance_from_py_sequence = nullptr;  // bound, never called

@@ -8,6 +8,26 @@
 #include "py_genesis_conv.h"
 #include "py_protocol_hosts.h"
 
+namespace {
+
+// Variant kinds that carry a wrapper's handle rather than the object.
+bool passes_a_handle(const VariantArg* record) {
+    return record->kind == 1 || record->kind == 2;
+}
+
+// An item whose handle went to the managed side stays alive until the
+// managed call that read it returns; 0, or -1 with MemoryError. `owned`:
+// nothing else holds the item once the callback returns, so it is kept even
+// when no call of the engine is running; otherwise (an item lent by a list,
+// or handed over with its reference) only for a running call.
+int32_t keep_for_the_call(PyObject* item, const VariantArg* record, bool owned) {
+    if (!passes_a_handle(record) || (!owned && !PyShManagedCall::active()))
+        return 0;
+    return PyShManagedCall::keep(item) ? 0 : -1;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Iteration
 
@@ -19,7 +39,9 @@ extern "C" VELMOR_API int32_t fn_clbk_iter_next(PyObject* iterator, PyObject** o
     }
     if (item == nullptr)
         return 1;
-    if (!fn_conv_py_variant_to_clr_variant(item, record)) {
+    // The item goes over with its reference; a wrapper is also kept for the
+    // call, in case the managed side lets the reference go before the handle.
+    if (!fn_conv_py_variant_to_clr_variant(item, record) || keep_for_the_call(item, record, false) < 0) {
         Py_DECREF(item);
         return 2;
     }
@@ -122,7 +144,12 @@ extern "C" VELMOR_API int32_t fn_clbk_olist_get_item(PyObject* list, int32_t ind
         PyErr_SetString(PyExc_IndexError, "list index out of range");
         return -2;
     }
-    return fn_conv_py_variant_to_clr_variant(PyList_GET_ITEM(list, index), record) ? 0 : -1;
+    // The list lends its item; a wrapper's handle must outlive a change of
+    // the list during the call, so the wrapper is kept for the call.
+    PyObject* item = PyList_GET_ITEM(list, index);
+    if (!fn_conv_py_variant_to_clr_variant(item, record))
+        return -1;
+    return keep_for_the_call(item, record, false);
 }
 
 extern "C" VELMOR_API int32_t fn_clbk_olist_set_item(PyObject* list, int32_t index, PyObject* item) {
@@ -230,11 +257,14 @@ extern "C" VELMOR_API int32_t fn_clbk_oseq_get_item(PyObject* sequence, int32_t 
         Py_DECREF(item);
         return -1;
     }
-    // Plain values go to the managed side with the reference; a wrapper
-    // passes its handle, which the sequence keeps alive through the wrapper.
-    if (record->kind == 1 || record->kind == 2)
-        Py_DECREF(item);
-    return 0;
+    // Plain values go to the managed side with the reference. A wrapper
+    // passes only its handle, and the sequence may have made it for this
+    // read alone: it is kept for the managed call instead.
+    if (!passes_a_handle(record))
+        return 0;
+    const int32_t kept = keep_for_the_call(item, record, true);
+    Py_DECREF(item);
+    return kept;
 }
 
 namespace {

@@ -1,5 +1,7 @@
-// Wrapper objects: shared slots, kind tests, type marks, handle converters.
+// Wrapper objects: the frames of managed calls, shared slots, kind tests,
+// type marks, handle converters.
 #include <cstdarg>
+#include <new>
 #include <vector>
 
 #include "exchange_host.h"
@@ -8,6 +10,41 @@
 
 using velmor::host::ExchangeHost;
 using velmor::host::ObjectHost;
+
+// ---------------------------------------------------------------------------
+// Managed calls
+
+thread_local PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
+thread_local std::vector<PyObject*> PyShManagedCall::unframed_;
+
+bool PyShManagedCall::keep(PyObject* object) {
+    std::vector<PyObject*>& kept = innermost_ != nullptr ? innermost_->kept_ : unframed_;
+    try {
+        kept.push_back(object);
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+        return false;
+    }
+    Py_INCREF(object);
+    return true;
+}
+
+void PyShManagedCall::release() {
+    // Releasing may run any code, managed calls and their frames included:
+    // this frame is no longer the innermost one, and what it kept is taken
+    // out first. A pending error is kept across.
+    std::vector<PyObject*> kept, unframed;
+    kept.swap(kept_);
+    if (outer_ == nullptr)
+        unframed.swap(unframed_);
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    for (PyObject* object : kept)
+        Py_DECREF(object);
+    for (PyObject* object : unframed)
+        Py_DECREF(object);
+    PyErr_Restore(type, value, traceback);
+}
 
 // ---------------------------------------------------------------------------
 // Shared slots

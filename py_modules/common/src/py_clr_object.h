@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "py_base.h"
 
@@ -93,6 +94,61 @@ PyObject* PyShEmptyTuple();
 // Raises RuntimeError for a status the managed member must not answer
 // without a pending error; always NULL.
 PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
+
+// ---------------------------------------------------------------------------
+// Managed calls and the objects they keep alive
+//
+// A read-back callback may hand the managed side the handle of a wrapper it
+// got from Python code (a sequence's item made on the fly), without handing
+// over a reference: the wrapper, and so its handle, must outlive the use.
+// A managed call opens a frame on its thread (the protocol hosts' members
+// do so through PyShManagedFn); such callbacks keep their item in the
+// innermost frame, which releases what it kept once the call has returned
+// (the interpreter lock is held throughout, as the managed side calls back
+// only on the thread that called it).
+
+class PyShManagedCall {
+public:
+    PyShManagedCall() noexcept : outer_(innermost_) { innermost_ = this; }
+    ~PyShManagedCall() {
+        innermost_ = outer_;
+        if (!kept_.empty() || (outer_ == nullptr && !unframed_.empty()))
+            release();
+    }
+    PyShManagedCall(const PyShManagedCall&) = delete;
+    PyShManagedCall& operator=(const PyShManagedCall&) = delete;
+
+    // Keeps `object` (a new reference is taken) until the innermost managed
+    // call returns. Reached outside any call of the engine (a caller that
+    // opens no frame), it is kept until the next outermost call of the
+    // thread returns. False with MemoryError.
+    static bool keep(PyObject* object);
+    // True while a managed call of the engine runs on this thread.
+    static bool active() { return innermost_ != nullptr; }
+
+private:
+    void release();
+
+    static thread_local PyShManagedCall* innermost_;
+    static thread_local std::vector<PyObject*> unframed_;
+    PyShManagedCall* outer_;
+    std::vector<PyObject*> kept_;
+};
+
+// A bound managed member: called like the function it holds, inside a frame.
+// Its address is the address of the function pointer, so the host binds it
+// as it binds a plain slot.
+template <typename Fn>
+struct PyShManagedFn;
+
+template <typename R, typename... A>
+struct PyShManagedFn<R (*)(A...)> {
+    R (*fn)(A...) = nullptr;
+    R operator()(A... args) const {
+        PyShManagedCall frame;
+        return fn(args...);
+    }
+};
 
 // ---------------------------------------------------------------------------
 // Sibling capsule entries read at start-up (defined by each module).

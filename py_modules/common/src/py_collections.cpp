@@ -19,9 +19,9 @@ namespace {
 class PyHost_ph_ICol : public PyHostBase {
 public:
     PyHost_ph_ICol() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
-    int32_t (*sq_length)(void* handle) = nullptr;
-    int32_t (*sq_contains)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*count_of)(void* handle, VariantArg* value) = nullptr;
+    PyShManagedFn<int32_t (*)(void* handle)> sq_length;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> sq_contains;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> count_of;
     void* create_instance_from_py_list = nullptr;      // bound, never called
     void* create_instance_from_py_iterable = nullptr;  // bound, never called
     PyShCastSlots casts{};
@@ -41,27 +41,27 @@ private:
 class PyHost_ph_IList : public PyHostBase {
 public:
     PyHost_ph_IList() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
-    int32_t (*sq_getitem)(void* handle, int32_t index, PyObject** item) = nullptr;
-    PyObject* (*sq_getitem_nocheck)(void* handle, int32_t index) = nullptr;
-    int32_t (*sq_setitem)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*sq_setitem_nocheck)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*add)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*insert)(void* handle, int32_t index, VariantArg* value) = nullptr;
-    int32_t (*remove)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*remove_at)(void* handle, int32_t index) = nullptr;
-    int32_t (*pop)(void* handle, int32_t has_index, int32_t index, PyObject** item) = nullptr;
-    int32_t (*clear)(void* handle) = nullptr;
-    int32_t (*sq_inplace_concat)(void* handle, VariantArg* source) = nullptr;
-    int32_t (*sq_inplace_repeat)(void* handle, int32_t count) = nullptr;
-    int32_t (*mp_set_items)(void* handle, VariantArg* source, int32_t start, int32_t count,
-                            int32_t step) = nullptr;
-    int32_t (*mp_remove_items)(void* handle, int32_t highest, int32_t count, int32_t step) = nullptr;
-    int32_t (*reverse)(void* handle) = nullptr;
-    int32_t (*sort)(void* handle, int32_t reverse) = nullptr;
-    int32_t (*index_by)(void* handle, int32_t has_start, int32_t start, int32_t has_stop,
-                        int32_t stop, VariantArg* value) = nullptr;
-    int32_t (*sq_contains)(void* handle, VariantArg* value) = nullptr;
-    int32_t (*count_of)(void* handle, VariantArg* value) = nullptr;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, PyObject** item)> sq_getitem;
+    PyShManagedFn<PyObject* (*)(void* handle, int32_t index)> sq_getitem_nocheck;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> sq_setitem;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> sq_setitem_nocheck;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> add;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index, VariantArg* value)> insert;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> remove;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t index)> remove_at;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t has_index, int32_t index, PyObject** item)> pop;
+    PyShManagedFn<int32_t (*)(void* handle)> clear;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* source)> sq_inplace_concat;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t count)> sq_inplace_repeat;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* source, int32_t start, int32_t count,
+                              int32_t step)> mp_set_items;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t highest, int32_t count, int32_t step)> mp_remove_items;
+    PyShManagedFn<int32_t (*)(void* handle)> reverse;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t reverse)> sort;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t has_start, int32_t start, int32_t has_stop,
+                              int32_t stop, VariantArg* value)> index_by;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> sq_contains;
+    PyShManagedFn<int32_t (*)(void* handle, VariantArg* value)> count_of;
     void* create_instance_from_py_list = nullptr;      // bound, never called
     void* create_instance_from_py_sequence = nullptr;  // bound, never called
     PyShCastSlots casts{};
@@ -525,6 +525,24 @@ PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k) {
         return item;
     }
     return PySequence_GetItem(source.seq, k);
+}
+
+int fn_seq_slice_snapshot(PyShSliceSource* source, Py_ssize_t n) {
+    if (source->fast != nullptr)
+        return 0;
+    PyObject* items = PyTuple_New(n);
+    if (items == nullptr)
+        return -1;
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        PyObject* item = PySequence_GetItem(source->seq, k);
+        if (item == nullptr) {
+            Py_DECREF(items);
+            return -1;
+        }
+        PyTuple_SET_ITEM(items, k, item);
+    }
+    source->fast = items;
+    return 0;
 }
 
 bool fn_slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t* m_start,

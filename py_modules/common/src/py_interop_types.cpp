@@ -30,7 +30,7 @@ private:
 class PyHost_ph_Iter : public PyHostBase {
 public:
     PyHost_ph_Iter() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
-    int32_t (*move_next)(void* handle, PyObject** item) = nullptr;
+    PyShManagedFn<int32_t (*)(void* handle, PyObject** item)> move_next;
     PyShCastSlots casts{};
 
 private:
@@ -43,7 +43,7 @@ private:
 class PyHost_ph_Iterable : public PyHostBase {
 public:
     PyHost_ph_Iterable() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
-    int32_t (*get_enumerator)(void* handle, PyObjectOutArg* out) = nullptr;
+    PyShManagedFn<int32_t (*)(void* handle, PyObjectOutArg* out)> get_enumerator;
     void* create_instance_from_py_iterable = nullptr;  // bound, never called
     PyShCastSlots casts{};
 

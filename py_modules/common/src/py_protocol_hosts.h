@@ -366,6 +366,10 @@ struct PyShSliceSource {
 int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSliceSource* source);
 // Item k of a slice source (new reference) or NULL.
 PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k);
+// Reads the n items of a wrapper source before any is stored: the wrapper
+// may be another view of the very object being assigned to. 0, or -1 with
+// the error pending.
+int fn_seq_slice_snapshot(PyShSliceSource* source, Py_ssize_t n);
 // The items of an exact list (a copy) or tuple as a fast sequence; new
 // reference or NULL.
 PyObject* fn_fast_snapshot(PyObject* sequence, const char* message);
@@ -486,8 +490,10 @@ struct PyShListOps {
     }
 
     // Stores the source's items one by one ("SqSetItemNoCheck"); 0 or -1.
-    static int set_items_each(PyObject* self, const PyShSliceSource& source, Py_ssize_t start,
+    static int set_items_each(PyObject* self, PyShSliceSource& source, Py_ssize_t start,
                               Py_ssize_t n, Py_ssize_t step) {
+        if (source.is_wrapper && fn_seq_slice_snapshot(&source, n) < 0)
+            return -1;
         for (Py_ssize_t k = 0; k < n; ++k) {
             PyObject* item = fn_seq_slice_item(source, k);
             if (item == nullptr)

@@ -18,17 +18,17 @@ namespace {
 class PyHost_ph_Stream : public PyHostBase {
 public:
     PyHost_ph_Stream() : PyHostBase(kClass) { bind(kMembers, slots().data(), kMembersCount); }
-    uint8_t (*can_read)(void* handle) = nullptr;
-    uint8_t (*can_seek)(void* handle) = nullptr;
-    uint8_t (*can_write)(void* handle) = nullptr;
-    int64_t (*length)(void* handle) = nullptr;  // bound, never called
-    int64_t (*position)(void* handle) = nullptr;
-    int32_t (*close)(void* handle) = nullptr;
-    int32_t (*flush)(void* handle) = nullptr;
-    int32_t (*read)(void* handle, void* buffer, int32_t count) = nullptr;
-    int64_t (*seek)(void* handle, int64_t offset, int32_t origin) = nullptr;
-    int64_t (*set_length)(void* handle, int32_t no_size, int64_t size) = nullptr;
-    int32_t (*write)(void* handle, const void* buffer, int32_t count) = nullptr;
+    PyShManagedFn<uint8_t (*)(void* handle)> can_read;
+    PyShManagedFn<uint8_t (*)(void* handle)> can_seek;
+    PyShManagedFn<uint8_t (*)(void* handle)> can_write;
+    PyShManagedFn<int64_t (*)(void* handle)> length;  // bound, never called
+    PyShManagedFn<int64_t (*)(void* handle)> position;
+    PyShManagedFn<int32_t (*)(void* handle)> close;
+    PyShManagedFn<int32_t (*)(void* handle)> flush;
+    PyShManagedFn<int32_t (*)(void* handle, void* buffer, int32_t count)> read;
+    PyShManagedFn<int64_t (*)(void* handle, int64_t offset, int32_t origin)> seek;
+    PyShManagedFn<int64_t (*)(void* handle, int32_t no_size, int64_t size)> set_length;
+    PyShManagedFn<int32_t (*)(void* handle, const void* buffer, int32_t count)> write;
     PyShHandleCastSlots casts{};
 
 private:
@@ -150,8 +150,10 @@ PyObject* new_buffer(Py_ssize_t limit, Py_ssize_t* cap, Py_ssize_t* size) {
     return PyBytes_FromStringAndSize(nullptr, *size);
 }
 
-// Reads up to `limit` bytes (limit < 0: to the end). A short managed read
-// ends a sized read (`stop_short`), as a single read of a raw file does.
+// Reads up to `limit` bytes (limit < 0: to the end). With `stop_short` a
+// short managed read ends the read, as a single read of a raw file does;
+// otherwise only the end of the stream or the limit does. The buffer grows
+// with what arrives, never to the limit at once.
 PyObject* read_bytes(PyObject* self, Py_ssize_t limit, bool stop_short) {
     Py_ssize_t cap = 0, size = 0;
     PyObject* buffer = new_buffer(limit, &cap, &size);
@@ -258,7 +260,7 @@ PyObject* stream_flush(PyObject* self, PyObject*) {
     return fn_none_or_null();
 }
 
-template <uint8_t (*PyHost_ph_Stream::*Member)(void*)>
+template <PyShManagedFn<uint8_t (*)(void*)> PyHost_ph_Stream::*Member>
 PyObject* capability(PyObject* self, PyObject*) {
     if (closed(self))
         return nullptr;
@@ -445,7 +447,9 @@ PyObject* stream_read(PyObject* self, PyObject* args) {
         return nullptr;
     if (!given || size < 0)
         return read_bytes(self, -1, false);
-    return read_bytes(self, size, true);
+    // Below 2**31 a sized read stands for one managed read and ends at its
+    // first short answer; beyond it reads on until the size or the end.
+    return read_bytes(self, size, size <= kMaxChunk);
 }
 
 PyObject* stream_readall(PyObject* self, PyObject*) {

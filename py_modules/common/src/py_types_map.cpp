@@ -76,22 +76,44 @@ extern "C" void fn_register_wrapper_type(const char* name, PyTypeObject* type) {
 
 namespace {
 
-// The Python type registered for the runtime type of `handle`'s object, or
-// null; asks the managed side for the type name (no lock held meanwhile).
-PyTypeObject* lookup_by_name(void* handle) {
+// Asks the managed side for the runtime type name of `handle`'s object and
+// looks it up (no lock held meanwhile): true with `*type` the registered
+// Python type, or null for a name that is not registered; false when no name
+// came back (a managed error is then pending). Only a true answer may be
+// remembered.
+bool lookup_by_name(void* handle, PyTypeObject** type) {
+    *type = nullptr;
     void* name = ExchangeHost::get_instance().get_type_name(handle);
+    if (PyErr_Occurred()) {
+        if (name != nullptr)
+            fn_destroy_u16_buffer(name);
+        return false;
+    }
     if (name == nullptr)
-        return nullptr;
-    PyTypeObject* type = nullptr;
-    const bool found = PyWrpTypesMap::get_instance().find(*fn_u16_buffer_text(name), type);
+        return false;
+    PyTypeObject* found = nullptr;
+    if (PyWrpTypesMap::get_instance().find(*fn_u16_buffer_text(name), found))
+        *type = found;
     fn_destroy_u16_buffer(name);
-    return found ? type : nullptr;
+    return true;
+}
+
+// Releases a result handle of PyCollectionArg kind 0 (reference) or 1
+// (value type).
+void release(void* handle, uint32_t kind) {
+    ExchangeHost& exchange = ExchangeHost::get_instance();
+    if (kind == 1)
+        exchange.free_struct(handle);
+    else
+        exchange.free_instance(handle);
 }
 
 // Creates a wrapper of `type` owning `handle`; the handle is freed when the
-// wrapper cannot be created. New reference or NULL.
+// wrapper cannot be created. No wrapper is made while an error is pending
+// (a type lookup before it failed): the handle is freed and NULL returned.
+// New reference or NULL.
 PyObject* create(void* handle, PyTypeObject* type) {
-    PyObject* object = type->tp_new(type, PyShEmptyTuple(), nullptr);
+    PyObject* object = PyErr_Occurred() ? nullptr : type->tp_new(type, PyShEmptyTuple(), nullptr);
     if (object == nullptr) {
         ExchangeHost::get_instance().free_instance(handle);
         return nullptr;
@@ -112,8 +134,7 @@ PyTypeObject* get_py_type_object_by_obj(void* handle, int64_t key) {
     PyTypeObject* type = nullptr;
     if (map.find(key, type))
         return type;
-    type = lookup_by_name(handle);
-    if (type != nullptr)
+    if (lookup_by_name(handle, &type) && type != nullptr)
         map.add(key, type);
     return type;
 }
@@ -123,8 +144,10 @@ PyTypeObject* get_py_type_weak_object_by_arg(const PyObjectOutArg& arg) {
     PyTypeObject* type = nullptr;
     if (map.find_weak(arg.type_key, type))
         return type;
-    type = lookup_by_name(arg.handle);
-    map.add_weak(arg.type_key, type);
+    // A name found unknown is remembered as null; a failed lookup is not
+    // remembered at all, so the key is asked for again next time.
+    if (lookup_by_name(arg.handle, &type))
+        map.add_weak(arg.type_key, type);
     return type;
 }
 
@@ -141,9 +164,12 @@ extern "C" PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type
 namespace {
 
 // The runtime type when it is registered and implements `interface`,
-// else the declared interface type.
+// else the declared interface type; null when the lookup failed (its error
+// pending).
 PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObject* interface) {
     PyTypeObject* runtime = get_py_type_weak_object_by_arg(arg);
+    if (runtime == nullptr && PyErr_Occurred())
+        return nullptr;
     if (runtime != nullptr && fn_contains_implicit_ifc_markattr(runtime, interface))
         return runtime;
     return interface;
@@ -154,7 +180,12 @@ PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObject* int
 extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTypeObject* type) {
     if (arg->handle == nullptr)
         Py_RETURN_NONE;
-    return create(arg->handle, interface_result_type(*arg, type));
+    PyTypeObject* chosen = interface_result_type(*arg, type);
+    if (chosen == nullptr) {
+        ExchangeHost::get_instance().free_instance(arg->handle);
+        return nullptr;
+    }
+    return create(arg->handle, chosen);
 }
 
 extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,
@@ -168,6 +199,10 @@ extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,
     }
     PyTypeObject* chosen = interface_result_type(arg->result, type);
     void* handle = arg->result.handle;
+    if (chosen == nullptr) {
+        release(handle, arg->kind);
+        return nullptr;
+    }
     if (arg->kind == 1 && chosen == type) {
         // A value wrapped in an interface type is held as a boxed object;
         // the value handle itself is not kept.
@@ -195,6 +230,10 @@ extern "C" PyObject* fn_conv_clr_absobj_to_py_absobj(PyCollectionArg* arg, PyTyp
         return object;
     }
     PyTypeObject* runtime = get_py_type_weak_object_by_arg(arg->result);
+    if (runtime == nullptr && PyErr_Occurred()) {
+        release(arg->result.handle, arg->kind);
+        return nullptr;
+    }
     return create(arg->result.handle, runtime != nullptr ? runtime : type);
 }
 
@@ -202,7 +241,9 @@ extern "C" PyObject* fn_write_py_tpo(void* handle, int64_t key) {
     PyTypeObject* type = get_py_type_object_by_obj(handle, key);
     if (type == nullptr) {
         ExchangeHost::get_instance().free_instance(handle);
-        PyErr_SetString(PyExc_TypeError, "unknown wrapper type");
+        // A failed lookup keeps its own error.
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_TypeError, "unknown wrapper type");
         return nullptr;
     }
     return create(handle, type);
@@ -212,6 +253,10 @@ extern "C" int32_t fn_try_write_py_tpo(void* handle, int64_t key, PyObject** out
     PyTypeObject* type = get_py_type_object_by_obj(handle, key);
     if (type == nullptr) {
         ExchangeHost::get_instance().free_instance(handle);
+        if (PyErr_Occurred()) {  // the lookup failed: a failure, not an unknown type
+            *out = nullptr;
+            return -1;
+        }
         return 0;
     }
     *out = create(handle, type);

@@ -535,7 +535,12 @@ struct PyShSig {
     static constexpr PyShConverter converters[sizeof...(A) + 1] = {A::convert..., nullptr};
 
     static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
-        PyObject* result = call(fn, self, carriers, std::index_sequence_for<A...>{});
+        PyObject* result = nullptr;
+        {
+            // What the read-back callbacks hand out lives until the call returns.
+            PyShManagedCall frame;
+            result = call(fn, self, carriers, std::index_sequence_for<A...>{});
+        }
         if constexpr ((PyShWritesBack<A>::value || ...))
             return fn_write_back<A...>(result, carriers, std::index_sequence_for<A...>{});
         else
