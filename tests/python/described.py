@@ -46,3 +46,17 @@ def stored_key(param) -> str:
     argument of `param` (its keyword, or the Python name of the property it
     initialises)."""
     return param.key or param.keyword
+
+
+def array_id(kind: str) -> str:
+    """The generic instantiation behind an array kind ("PointF[]")."""
+    for t in types():
+        for m in t.methods:
+            for o in m.overloads:
+                for ref in [o.result_ref] + [p.kind_ref for p in o.params]:
+                    if ref is not None and ref.word == kind:
+                        return ref.target.id
+        for p in t.props:
+            if p.kind == kind:
+                return p.kind_ref.target.id
+    raise KeyError(kind)

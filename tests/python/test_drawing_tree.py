@@ -139,8 +139,11 @@ class TestEnumerationConverters:
     def test_entry_1_gives_the_member(self, gravia, font_style):
         _, to_py = font_style
         assert to_py(2) is gravia.FontStyle.ITALIC
-        with pytest.raises(ValueError):
-            to_py(1000)
+        # A value no member has (bold italic, or anything else) comes back as
+        # the plain int, unchanged.
+        for value in (3, 1000, -1):
+            result = to_py(value)
+            assert type(result) is int and result == value
 
 
 class TestEnumerationHelpers:

@@ -19,6 +19,7 @@ import functools
 import gc
 import importlib
 import traceback
+import uuid
 from typing import Optional
 
 import pytest
@@ -31,12 +32,18 @@ TYPES = {t.name: t for t in described.types()}
 ENUMS = {e.name: e for e in described.enums()}
 SWEPT = [t for t in described.types() if t.kind != "value_type"]
 
-INTEGERS = ("i16", "i32", "i64", "u8")
+INTEGERS = ("i16", "i32", "i64", "u8", "i8", "u16", "u32", "u64")
 FLOATS = ("f32", "f64")
 # The argument the sweep passes for each scalar kind (fits every integer
 # kind) and the Python type of a result of that kind.
-SCALARS = {"i16": (7, int), "i32": (7, int), "i64": (7, int), "u8": (7, int),
-           "f32": (1.5, float), "f64": (1.5, float), "bool": (True, bool), "str": ("sweep", str)}
+SCALARS = {**{k: (7, int) for k in INTEGERS},
+           "f32": (1.5, float), "f64": (1.5, float), "bool": (True, bool), "str": ("sweep", str),
+           "guid": (uuid.UUID("00112233-4455-6677-8899-aabbccddeeff"), uuid.UUID)}
+
+
+def is_list_kind(kind: str) -> bool:
+    """Arrays and by-reference holders both take the sweep's empty list."""
+    return kind.endswith("[]") or kind.startswith("ref:")
 VALUE_ARGUMENTS = {"Color": (10, 20, 30), "Point": (1, 2), "PointF": (1.5, 2.5), "Size": (3, 4),
                    "SizeF": (3.5, 4.5), "Rectangle": (1, 2, 3, 4),
                    "RectangleF": (1.5, 2.5, 3.5, 4.5)}
@@ -124,8 +131,10 @@ def takes(param: str, arg: str) -> bool:
     instance of a wrapped type passes the types it is (see passes_as);
     anything else only its own kind (floats are no integers, bools no
     integers, enumeration members no integers, value types only themselves)."""
-    if param == arg:
+    if param == arg or param == "variant":
         return True
+    if is_list_kind(param) or is_list_kind(arg):
+        return is_list_kind(param) and is_list_kind(arg)  # items are not inspected
     if arg in INTEGERS:
         return param in INTEGERS or param in FLOATS
     a, p = TYPES.get(arg), TYPES.get(param)
@@ -225,7 +234,8 @@ def method_calls(t, own_only=False):
             case = name if owner is t else f"{name}.in_{owner.name}"
             yield Call(f"{t.dotted}.{case}", t, r_owner, name, f"call_{r_index:03d}_{r_method.name}",
                        py=method.py, params=tuple(lists[position]), taken_by=tuple(lists[reached]),
-                       by_keyword=by_keyword, static=method.static, result=r_method.result)
+                       by_keyword=by_keyword, static=method.static,
+                       result=r_method.overloads[r_index].result or r_method.result)
 
 
 def getter_calls(t):
@@ -294,6 +304,10 @@ def instance(t):
 def argument(kind):
     if kind in SCALARS:
         return SCALARS[kind][0]
+    if is_list_kind(kind):
+        return []
+    if kind == "variant":
+        return 7
     if kind in ENUMS:
         e = ENUMS[kind]
         name = next((n for n, v in e.members if v != 0), e.members[0][0])
@@ -342,6 +356,8 @@ def check_result(kind, value):
             assert type(value) in (cls, int), (kind, value)
     elif kind in TYPES:
         assert isinstance(value, python_type(TYPES[kind])), (kind, type(value))
+    elif kind.endswith("[]"):
+        assert type(value).__name__ == f"_ArrayWrapper_{described.array_id(kind)}", (kind, type(value))
     else:
         pytest.fail(f"the sweep knows no result kind '{kind}'")
 
@@ -399,6 +415,12 @@ def test_method(gravia, live, call):
     result = getattr(target, call.py)(*args, **kwargs)
     check_reached(call)
     check_result(call.result, result)
+    # A holder gets the value the member wrote back (the stand-in leaves it
+    # as it came: the kind's default for an empty holder).
+    given = args if not call.by_keyword else [kwargs[p.keyword] for p in call.params]
+    for param, holder in zip(call.taken_by, given):
+        if param.kind.startswith("ref:"):
+            assert len(holder) == 1 and not holder[0], (param, holder)
 
 
 @sweep(GETTERS)
@@ -437,6 +459,25 @@ def test_read_only_property_refuses_assignment(gravia, live, t, prop):
     assert [c for c in kit.managed_calls() if c["class"] == t.interop] == []
 
 
+ITEMS = [t for t in SWEPT if t.items is not None]
+
+
+@pytest.mark.parametrize("t", ITEMS, ids=[t.dotted for t in ITEMS])
+def test_item_protocol(gravia, live, t):
+    """Index and slice of a collection class reach its two item members and
+    give items of the described kind."""
+    source = kit.make_list(argument(t.items), argument(t.items), type_name=t.map_key,
+                           interfaces=supers(t))
+    collection = python_type(t)._cast_to(kit.object_wrapper(source)).value
+    kit.clear_log()
+    first, tail = collection[-1], collection[0:2]
+    logged = [c["member"] for c in kit.managed_calls() if c["class"] == t.interop]
+    assert logged == ["btp_SqGetItem", "btp_SqGetItemNoCheck", "btp_SqGetItemNoCheck"]
+    for item in (first, *tail):
+        check_result(t.items, item)
+    assert len(collection) == collection.length == 2 and type(collection.copy()) is list
+
+
 def test_every_bound_member_is_swept():
     """The cases of each type name the members its host binds, in order."""
     assert SWEPT
@@ -445,6 +486,8 @@ def test_every_bound_member_is_swept():
         for p in t.props:
             own += [f"get_{p.name}"] + ([] if p.read_only else [f"set_{p.name}"])
         own += [c.target for c in static_calls(t)]
+        if t.items is not None:
+            own += ["btp_SqGetItem", "btp_SqGetItemNoCheck"]
         assert own == described.bound_members(t), t.dotted
 
 

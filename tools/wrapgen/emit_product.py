@@ -123,7 +123,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
         for i, overload in enumerate(m.overloads):
             kw = f"wrpPy_kwds_{c}_{m.py}_{i:03d}"
             out.append(keywords(kw, overload.params))
-            records.append(f"fn_overload<{signature(form, m.result_ref, overload.params, uses)}>("
+            records.append(f"fn_overload<{signature(form, overload.result_ref, overload.params, uses)}>("
                            f"{kw}, {slot[f'call_{i:03d}_{m.name}']})")
         out.append(f"const PyShOverload wrpPy_ovls_{c}_{m.py}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
         base = "nullptr"
@@ -252,7 +252,7 @@ def emit_type(t: model.Type, uses: Uses) -> str:
         member_code += (
             f"const PyShItemsSpec wrpPy_itms_{c} = {{&wrpPy_spec_{c}, {order.index('btp_SqGetItem')}, "
             f"{order.index('btp_SqGetItemNoCheck')}, &fn_item_result<{uses.kind(t.items_ref)}>, "
-            f"{'true' if t.items == 'obj' else 'false'}}};\n"
+            f"{'true' if t.items in ('obj', 'str') else 'false'}}};\n"
             f"PyObject* wrpPy_bltp_{c}_sq_item(PyObject* self, Py_ssize_t index) "
             f"{{ return fn_items_sq_item(wrpPy_itms_{c}, self, index); }}\n"
             f"PyObject* wrpPy_bltp_{c}_mp_subscript_sizable(PyObject* self, PyObject* key) "

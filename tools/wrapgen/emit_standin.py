@@ -73,7 +73,7 @@ class Emitter:
                 name = f"call_{i:03d}_{m.name}"
                 label = member(index, name, "Static" if m.static else "Instance")
                 kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
-                rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.kind(m.result_ref)}{kinds}>::row()}}")
+                rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.kind(overload.result_ref)}{kinds}>::row()}}")
                 index += 1
         for p in t.props:
             label = member(index, f"get_{p.name}", "Get", key=p.py)
@@ -89,7 +89,7 @@ class Emitter:
             rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, CallMember<{label}, {self.kind(s.kind_ref)}>::row()}}")
             index += 1
         if t.items is not None:
-            handles = "false" if t.items == "obj" else "true"
+            handles = "false" if t.items in ("obj", "str") else "true"
             label = member(index, "btp_SqGetItem", "Instance")
             rows.append(f"{{{cls}, \"btp_SqGetItem\", member_fn(&ItemsMember<{label}, {handles}>::get)}}")
             label = member(index + 1, "btp_SqGetItemNoCheck", "Instance")

@@ -29,7 +29,8 @@ ENUM_REQUIRED = ("name", "hash", "interop", "count", "members")
 TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
              "interfaces": list, "nested_in": str, "static_fields": int, "mixed": list,
              "ctors": list, "methods": list, "props": list, "statics": list, "static_kind": str,
-             "expect": dict, "items": dict, "protocol_methods": list, "protocol_props": list}
+             "expect": dict, "items": dict, "protocol_methods": list, "protocol_props": list,
+             "bind": list}
 ITEMS_KEYS = {"kind": str}
 TYPE_REQUIRED = ("name", "hash", "interop", "kind")
 METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
@@ -176,10 +177,18 @@ def load_module(path: pathlib.Path, product: model.Product, errors: list) -> mod
 def parse_overload(text, where: str, errors: list, ctor: bool = False) -> model.Overload | None:
     """An overload "keyword kind, keyword kind" ("" for no parameters); a
     constructor's parameter may name the property it initialises:
-    "keyword kind = Property"."""
+    "keyword kind = Property"; a method overload may state its own result:
+    "keyword kind -> kind"."""
     if not isinstance(text, str):
         errors.append(f"{where}: an overload must be a string, not {text!r}")
         return None
+    result = None
+    if not ctor and "->" in text:
+        text, _, result = text.rpartition("->")
+        result = result.strip()
+        if not result or " " in result:
+            errors.append(f"{where}: bad result '{result}' after '->'")
+            return None
     params = []
     for part in (p.strip() for p in text.split(",")) if text.strip() else ():
         words = part.split()
@@ -192,7 +201,7 @@ def parse_overload(text, where: str, errors: list, ctor: bool = False) -> model.
             errors.append(f"{where}: bad parameter '{part}' (expected {form})")
             return None
         params.append(model.Param(words[0], words[1], sets))
-    return model.Overload(params)
+    return model.Overload(params, result)
 
 
 def load_members(item: model.Type, table: dict, where: str, errors: list) -> None:
@@ -240,6 +249,11 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
     item.expect = dict(expect)
     if "items" in table and check_keys(errors, f"{where} items", table["items"], ITEMS_KEYS, ("kind",)):
         item.items = table["items"]["kind"]
+    if "bind" in table:
+        if all(isinstance(name, str) for name in table["bind"]):
+            item.bind = list(table["bind"])
+        else:
+            errors.append(f"{where}: 'bind' must list member names")
     item.protocol_methods = list(table.get("protocol_methods", []))
     item.protocol_props = list(table.get("protocol_props", []))
 

@@ -137,6 +137,8 @@ class Param:
 @dataclasses.dataclass
 class Overload:
     params: list  # [Param] in declaration order
+    result: Optional[str] = None   # this overload's own result kind ("... -> kind")
+    result_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
 
 
 @dataclasses.dataclass
@@ -214,6 +216,7 @@ class Type:
     statics: list = dataclasses.field(default_factory=list)     # [Static], declaration order
     expect: dict = dataclasses.field(default_factory=dict)      # stated counts
     items: Optional[str] = None   # element kind of the item protocol (btp_SqGetItem...)
+    bind: Optional[list] = None   # the stated bind list, checked against bind_order()
     protocol_methods: list = dataclasses.field(default_factory=list)  # from the collection protocol
     protocol_props: list = dataclasses.field(default_factory=list)
     # resolved

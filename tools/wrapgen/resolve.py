@@ -236,6 +236,10 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
         method.result_ref = kind_of(method.result, f"method {method.name} result", result=True)
         for index, overload in enumerate(method.overloads):
             check_params(overload, f"method {method.name} overload {index}")
+            overload.result_ref = method.result_ref
+            if overload.result is not None:
+                overload.result_ref = kind_of(overload.result, f"method {method.name} overload {index} result",
+                                              result=True)
         names.setdefault(method.py, []).append(method.name)
         if method.base_group is not None:
             ancestor, depth = item.base_type, 1
@@ -260,7 +264,7 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     if item.items is not None:
         kind = kinds.lookup(item.items)
         target = kind.target if kind is not None else None
-        if kind is None or not (item.items == "obj" or (
+        if kind is None or not (item.items in ("obj", "str") or (
                 isinstance(target, model.Type) and target.kind in ("class", "struct"))):
             errors.append(f"{item.where}: items: kind '{item.items}' is no class, struct or obj")
         else:
@@ -289,6 +293,12 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     if item.statics and item.static_fields != len(item.statics):
         errors.append(f"{item.where}: states {item.static_fields} static fields, lists "
                       f"{len(item.statics)}")
+    if item.bind is not None and item.bind != item.bind_order():
+        derived = item.bind_order()
+        at = next((i for i, (a, b) in enumerate(zip(item.bind, derived)) if a != b),
+                  min(len(item.bind), len(derived)))
+        errors.append(f"{item.where}: the stated bind list differs from the members' order at "
+                      f"position {at}: states {item.bind[at:at + 1]}, the members give {derived[at:at + 1]}")
     listed = {"bind": len(item.bind_order()), "ctors": len(item.ctors),
               "methods": len(item.methods), "props": len(item.props),
               "statics": len(item.statics)}

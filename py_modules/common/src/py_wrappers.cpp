@@ -155,8 +155,14 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     }
     PyErr_Clear();
     Py_XDECREF(members);
-    if (member == nullptr)
-        member = PyObject_CallOneArg(*desc.slot, number);  // ValueError for a non-member
+    if (member != nullptr) {
+        Py_DECREF(number);
+        return member;
+    }
+    if (!desc.flag)
+        return number;  // no member of an IntEnum has it: the plain value, unchanged
+    // A flag enumeration makes the combination of its members.
+    member = PyObject_CallOneArg(*desc.slot, number);
     Py_DECREF(number);
     return member;
 }
