@@ -31,7 +31,10 @@ def declarations(item, what: str) -> list:
     if isinstance(item, model.Part):
         return [f"extern const PyShModulePart wrpPy_part_{item.cname};"]
     if isinstance(item, model.ArrayTarget):
-        lines = [f'extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_{item.id}(PyObject* object, VariantArg* arg);']
+        lines = []
+        if item.converts:
+            lines.append(f'extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_{item.id}'
+                         f'(PyObject* object, VariantArg* arg);')
         if item.full:
             lines.append(f"extern PyTypeObject wrpPygn_tyds_{item.id}_ArrayWrapper;")
         return lines

@@ -94,7 +94,7 @@ MANAGED_SCALARS = {"i16": "System.Int16", "i32": "System.Int32", "i64": "System.
 # Derived kinds: "ref:<scalar>" a by-reference holder parameter, "<element>[]"
 # a managed array of one of the product's generic instantiations.
 REF_KIND = ("PyShKByRef<{engine}>", "KRef<{standin}>")
-ARRAY_KIND = ("PyShKArray<wrpPygn_conv_py_to_clr_array_{id}, {type}>", "KArray<kArrayName_{id}>")
+ARRAY_KIND = ("PyShKArray<{conv}, {type}>", "KArray<kArrayName_{id}>")
 
 
 @dataclasses.dataclass(frozen=True)
@@ -103,6 +103,7 @@ class ArrayTarget:
     id: str          # the instantiation's identifier
     managed: str     # managed name of the array type ("System.Drawing.PointF[]")
     full: bool       # has a Python type (else: argument only)
+    converts: bool = True  # has an argument converter (else: result only)
 
 # Per category of described type: (engine template, stand-in template).
 DESCRIBED_KINDS = {
@@ -359,6 +360,7 @@ class Product:
     generic_ids: dict = dataclasses.field(default_factory=dict)   # element word -> instantiation id
     generic_arrays: list = dataclasses.field(default_factory=list)  # ids of arrays with a Python type
     input_arrays: list = dataclasses.field(default_factory=list)    # ids of argument-only arrays
+    result_arrays: list = dataclasses.field(default_factory=list)   # ids of result-only arrays
     module_files: list = dataclasses.field(default_factory=list)
     path: str = ""
     modules: list = dataclasses.field(default_factory=list)

@@ -95,8 +95,11 @@ class Kinds:
             managed = element
         engine, standin = model.ARRAY_KIND
         type_object = f"&wrpPygn_tyds_{ident}_ArrayWrapper" if full else "nullptr"
-        kind = model.Kind(word, engine.format(id=ident, type=type_object), standin.format(id=ident),
-                          result=full, target=model.ArrayTarget(ident, managed + "[]", full))
+        converts = ident not in self.product.result_arrays
+        conv = f"wrpPygn_conv_py_to_clr_array_{ident}" if converts else "nullptr"
+        kind = model.Kind(word, engine.format(conv=conv, type=type_object), standin.format(id=ident),
+                          param=converts, result=full,
+                          target=model.ArrayTarget(ident, managed + "[]", full, converts))
         self.made[word] = kind
         return kind
 

@@ -2,6 +2,10 @@
 // (the protocol wrapper types) and "_generic" (the module's generic types).
 #include "py_protocol_hosts.h"
 
+// Builds "<module>._wrpgen._generic" (each module has its own); new
+// reference, or NULL with ImportError set.
+PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers();
+
 namespace {
 
 // Creates the module `qualified` and adds it to `parent` as `short_name`;
@@ -44,8 +48,7 @@ int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* root) {
         return -1;
     if (!attach_built(wrpgen, wrpPye_mlit_FFFFFFFF_interop_wrappers(), "_interop"))
         return -1;
-    PyObject* generic = add_sub_module(wrpgen, VELMOR_QUALIFIED("_wrpgen._generic"), "_generic");
-    if (generic == nullptr)
+    if (!attach_built(wrpgen, wrpPygn_mlit_FFFFFFFF_generic_wrappers(), "_generic"))
         return -1;
     return 0;
 }

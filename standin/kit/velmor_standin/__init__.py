@@ -773,3 +773,93 @@ def stream_bytes(handle: int) -> bytes:
 def storage_count() -> int:
     """Objects whose managed storage is still held."""
     return _hooks().standin_assembly_storage_count()
+
+
+# ---- generic arrays of the drawing module ------------------------------------
+
+_generic_ready = set()
+
+
+def _generic_hooks(assembly: str = "gravia"):
+    lib = _hooks(assembly)
+    if assembly not in _generic_ready:
+        lib.standin_assembly_new_generic_array.restype = _c.c_void_p
+        lib.standin_assembly_new_generic_array.argtypes = [_c.c_char_p, _c.c_int32]
+        lib.standin_assembly_generic_array_from.restype = _c.c_void_p
+        lib.standin_assembly_generic_array_from.argtypes = [_c.c_char_p, _c.POINTER(_VariantArg)]
+        lib.standin_assembly_generic_read_entry.restype = _c.c_int32
+        lib.standin_assembly_generic_read_entry.argtypes = [_c.c_int32, _c.py_object, _c.c_int32]
+        lib.standin_assembly_generic_readback_json.restype = _c.c_char_p
+        lib.standin_assembly_generic_readback_json.argtypes = []
+        lib.standin_assembly_generic_readback_clear.restype = None
+        lib.standin_assembly_generic_readback_clear.argtypes = []
+        lib.standin_assembly_generic_array_json.restype = _c.c_char_p
+        lib.standin_assembly_generic_array_json.argtypes = [_c.c_void_p]
+        _generic_ready.add(assembly)
+    return lib
+
+
+def _product_function(name, restype, argtypes, module="velmor.gravia"):
+    function = getattr(_c.PyDLL(sys.modules[module].__file__), name)
+    function.restype = restype
+    function.argtypes = argtypes
+    return function
+
+
+def new_generic_array(hash_: str, count: int) -> int:
+    """A managed array of the generic HASH's element type (e.g. "A4A29720",
+    Int32) with `count` default elements: null objects, zero values."""
+    return _generic_hooks().standin_assembly_new_generic_array(_b(hash_), count)
+
+
+def generic_array(hash_: str, count: int):
+    """A new managed array wrapped by the product's result converter of that
+    HASH, as a drawing member returning the array would give it."""
+    convert = _product_function(f"wrpPygn_conv_clr_to_py_array_{hash_}", _c.py_object, [_c.c_void_p])
+    return convert(new_generic_array(hash_, count))
+
+
+def generic_argument(hash_: str, value) -> tuple:
+    """(kind, payload) of `value` through the product's array converter of
+    the HASH; the converter's error is raised."""
+    convert = _product_function(f"wrpPygn_conv_py_to_clr_array_{hash_}", _c.c_int,
+                                [_c.py_object, _c.POINTER(_VariantArg)])
+    record = _VariantArg(0, 0)
+    convert(value, _c.byref(record))
+    return record.kind, record.payload
+
+
+def generic_array_from(hash_: str, value) -> int:
+    """What the managed side makes of `value` passed as an array argument of
+    the HASH: the product's converter first, then, for a list or sequence,
+    every item read back through the product's read-back table. A new managed
+    array (a handle); a reader's error is raised."""
+    convert = _product_function(f"wrpPygn_conv_py_to_clr_array_{hash_}", _c.c_int,
+                                [_c.py_object, _c.POINTER(_VariantArg)])
+    record = _VariantArg(0, 0)
+    convert(value, _c.byref(record))
+    return _generic_hooks().standin_assembly_generic_array_from(_b(hash_), _c.byref(record))
+
+
+def generic_read_entry(entry: int, obj, index: int) -> int:
+    """Calls read-back entry `entry` (0..35) for item `index` of `obj` as the
+    managed side would; its status (0, -1, -2; the error stays pending and
+    is raised for -1 and -2)."""
+    return _generic_hooks().standin_assembly_generic_read_entry(entry, obj, index)
+
+
+def generic_readback() -> list:
+    """Every read-back call so far: {entry, index, status, value}."""
+    return _json(_generic_hooks().standin_assembly_generic_readback_json())
+
+
+def clear_generic_readback() -> None:
+    _generic_hooks().standin_assembly_generic_readback_clear()
+
+
+def generic_array_values(handle: int):
+    """The elements of a managed generic array as JSON values (numbers,
+    strings, hex text of value records and byte arrays, {"id": n} for
+    objects, None, lists), or None."""
+    raw = _generic_hooks().standin_assembly_generic_array_json(handle)
+    return None if raw is None else json.loads(raw)

@@ -1,0 +1,264 @@
+// Kit entry points for the generic arrays of the drawing assembly: arrays
+// with real elements, and the managed side's reading of a Python list or
+// sequence through the read-back table the product handed over
+// (SetPyGenericCallbacks), with a record of every entry used. Called with
+// the interpreter lock held (ctypes.PyDLL).
+#include <cstring>
+
+#include "generic.hpp"
+
+#define STANDIN_HOOK extern "C" __attribute__((visibility("default")))
+
+// The hooks are C functions; the namespace only scopes the names they use.
+namespace velmor_standin::managed::gravia {
+namespace {
+
+constexpr const char* kWhere = "kit|readback";
+
+// The element order of the table: list readers 0..17, sequence readers 18..35.
+constexpr const char* kElements[18] = {
+    "8A028265", "C678D6A4", "ADFCB9C9", "8D7E2A03", "91E140D8", "DC6A195F",
+    "2A1D6ECF", "64F1E5C1", "AC7C9D35", "7758351C", "D94E3781", "37056592",
+    "A2718E40", "A4A29720", "E7C32114", "FCB07591", "F25B175D", "CBE911FC"};
+
+int element_of(std::string_view hash) {
+  for (int k = 0; k < 18; ++k)
+    if (hash == kElements[k]) return k;
+  return -1;
+}
+
+struct ReadRecord {
+  int32_t entry, index, status;
+  std::string value;
+};
+std::vector<ReadRecord>& records() {
+  static std::vector<ReadRecord> all;
+  return all;
+}
+
+using ListLength = int64_t (*)(void*);
+
+bool read_element(int32_t entry, void* py, int32_t index, Value& out, int32_t* status);
+
+// Every item of the list (kind 2) or sequence (kind 3) `py` through the
+// entries of element k; false with the reader's Python error pending.
+bool read_all(int k, int32_t kind, void* py, std::vector<Value>& out) {
+  const bool list = kind == kVariantPyObject;
+  auto length = callback_fn<ListLength>(6, list ? 1 : 5, kWhere);
+  if (!length) return false;
+  const int64_t n = length(py);
+  if (n < 0) return false;
+  for (int64_t i = 0; i < n; ++i) {
+    Value v;
+    int32_t status = 0;
+    if (!read_element(list ? k : 18 + k, py, static_cast<int32_t>(i), v, &status)) return false;
+    out.push_back(std::move(v));
+  }
+  return true;
+}
+
+void let_go(int32_t entry, void* item) {
+  if (entry >= 18 && item) release_object(item, kWhere);
+}
+
+template <class Record>
+void raw(const Record& r, Value& v) {
+  v.kind = Value::kBytes;
+  const auto* data = reinterpret_cast<const uint8_t*>(&r);
+  v.bytes.assign(data, data + sizeof r);
+}
+
+struct Rec8 { uint8_t b[8]; };
+struct Rec16 { uint8_t b[16]; };
+struct Rec32 { uint8_t b[32]; };
+
+// Calls entry `entry` for item `index` of `py` and turns what it wrote into
+// a managed value. The item a sequence reader hands over is released right
+// after the element was taken from it.
+bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* status) {
+  const int k = entry % 18;
+  void** table = callbacks().generic_table.load();
+  if (!table || entry < 0 || entry >= 36) {
+    record_fault("no_callback", kWhere, "no generic table or bad entry");
+    *status = -1;
+    return false;
+  }
+  void* fn = static_cast<void**>(table[entry])[0];
+  void* item = nullptr;
+  const bool seq = entry >= 18;
+  auto call = [&](auto* out) -> int32_t {
+    using Out = std::remove_pointer_t<decltype(out)>;
+    if (!seq) return reinterpret_cast<int32_t (*)(void*, int32_t, Out*)>(fn)(py, index, out);
+    return reinterpret_cast<int32_t (*)(void*, int32_t, void**, Out*)>(fn)(py, index, &item, out);
+  };
+  v = Value();
+  int32_t s = -1;
+  switch (k) {
+    case 0: {  // byte array: a buffer view record of the product's size
+      using Size = int32_t (*)();
+      using Create = void (*)(void*);
+      using Release = void (*)(void*);
+      auto size = callback_fn<Size>(3, 1, kWhere);
+      auto create = callback_fn<Create>(3, 2, kWhere);
+      auto release = callback_fn<Release>(3, 4, kWhere);
+      if (!size || !create || !release) break;
+      std::vector<unsigned char> view(static_cast<size_t>(size()));
+      create(view.data());
+      PyBytesArg info{0, -1, nullptr};
+      s = seq ? reinterpret_cast<int32_t (*)(void*, int32_t, void**, void*, PyBytesArg*)>(fn)(
+                    py, index, &item, view.data(), &info)
+              : reinterpret_cast<int32_t (*)(void*, int32_t, void*, PyBytesArg*)>(fn)(
+                    py, index, view.data(), &info);
+      if (s == 0 && info.length >= 0) {
+        v.kind = Value::kBytes;
+        const auto* data = static_cast<const uint8_t*>(info.data);
+        v.bytes.assign(data, data + info.length);
+      }
+      if (info.held == 1) release(view.data());
+      break;
+    }
+    case 1: {  // CharacterRange: a value-type object
+      VariantArg out{0, 0};
+      s = call(&out);
+      if (s == 0 && out.payload) {
+        v.kind = Value::kStruct;
+        v.handle = new_alias(variant_handle(&out), kWhere);
+      }
+      break;
+    }
+    case 3: case 4: case 7: case 8: case 9: {  // class elements: a borrowed handle
+      void* out = nullptr;
+      s = call(&out);
+      if (s == 0 && out) {
+        v.kind = Value::kRef;
+        v.handle = new_alias(out, kWhere);
+      }
+      break;
+    }
+    case 2: case 5: { Rec8 out{}; s = call(&out); if (s == 0) raw(out, v); break; }
+    case 6: case 10: { Rec16 out{}; s = call(&out); if (s == 0) raw(out, v); break; }
+    case 11: { Rec32 out{}; s = call(&out); if (s == 0) raw(out, v); break; }
+    case 12: { int16_t out = 0; s = call(&out); v.kind = Value::kDouble; v.d = out; break; }
+    case 13: { int32_t out = 0; s = call(&out); v.kind = Value::kDouble; v.d = out; break; }
+    case 14: {
+      int64_t out = 0;
+      s = call(&out);
+      v.kind = Value::kInt;
+      v.u = static_cast<uint64_t>(out);
+      break;
+    }
+    case 15: { float out = 0; s = call(&out); v.kind = Value::kDouble; v.d = out; break; }
+    case 16: {  // a row of a float matrix: itself an array argument
+      VariantArg out{0, 0};
+      s = call(&out);
+      if (s != 0) break;
+      if (out.kind == kVariantPyObject || out.kind == kVariantSequence) {
+        v.kind = Value::kList;
+        std::vector<Value> row;
+        // The row is read while the item that holds it is still ours.
+        void* nested = reinterpret_cast<void*>(static_cast<uintptr_t>(out.payload));
+        if (!read_all(15, out.kind, nested, row)) s = -1;
+        v.items = std::move(row);
+      } else if (out.payload) {
+        v.kind = Value::kList;
+        if (const auto* values = generic_values(variant_handle(&out), kWhere)) v.items = *values;
+      }
+      break;
+    }
+    case 17: {  // String
+      PyStringArg out{-1, 0, nullptr};
+      s = call(&out);
+      if (s == 0 && out.length >= 0) {
+        v.kind = Value::kString;
+        v.text = utf8_to_utf16(ucs_to_utf8(out.width, out.data, out.length));
+      }
+      break;
+    }
+    default: break;
+  }
+  let_go(entry, item);
+  *status = s;
+  records().push_back({entry, index, s, s == 0 ? value_json(v) : "null"});
+  return s == 0;
+}
+
+}  // namespace
+
+// A new generic array of `hash` with `count` default elements (null objects,
+// zero values).
+STANDIN_HOOK void* standin_assembly_new_generic_array(const char* hash, int32_t count) {
+  std::vector<Value> values(count > 0 ? static_cast<size_t>(count) : 0);
+  const int k = element_of(hash ? hash : "");
+  for (Value& v : values) {
+    if (std::string_view(hash) == "FCB07591" || std::string_view(hash) == "A4A29720") {
+      v.kind = Value::kDouble;
+    } else if (std::string_view(hash) == "59F49626") {
+      v.kind = Value::kGuid;
+    } else if (std::string_view(hash) == "ADFCB9C9" || std::string_view(hash) == "2A1D6ECF" ||
+               std::string_view(hash) == "37056592") {
+      v.kind = Value::kBytes;
+      v.bytes.assign(std::string_view(hash) == "ADFCB9C9" ? 8 : std::string_view(hash) == "2A1D6ECF" ? 16 : 32, 0);
+    }
+  }
+  static_cast<void>(k);
+  return new_generic_array(hash ? hash : "", std::move(values));
+}
+
+// What the managed side makes of an array argument of `hash`: kind 2 and 3
+// are read item by item through the read-back table (list entries for a
+// list, sequence entries otherwise), kind 0 is the array itself. A new
+// array holding the elements, or null with the reader's Python error
+// pending (the record shows which item failed).
+STANDIN_HOOK void* standin_assembly_generic_array_from(const char* hash, VariantArg* arg) {
+  const int k = element_of(hash ? hash : "");
+  std::vector<Value> values;
+  if (arg->kind == kVariantPyObject || arg->kind == kVariantSequence) {
+    if (k < 0) {
+      record_fault("bad_argument", kWhere, "no read-back entries for this element type");
+      return nullptr;
+    }
+    if (!read_all(k, arg->kind, reinterpret_cast<void*>(static_cast<uintptr_t>(arg->payload)), values))
+      return nullptr;
+  } else if (arg->payload) {
+    if (const auto* from = generic_values(variant_handle(arg), kWhere)) values = *from;
+  }
+  return new_generic_array(hash, std::move(values));
+}
+
+// Reads item `index` of `py` through table entry `entry`: the entry's status.
+STANDIN_HOOK int32_t standin_assembly_generic_read_entry(int32_t entry, void* py, int32_t index) {
+  Value v;
+  int32_t status = -1;
+  read_element(entry, py, index, v, &status);
+  return status;
+}
+
+// The read-back calls so far, as a JSON array of {entry, index, status, value}.
+STANDIN_HOOK const char* standin_assembly_generic_readback_json() {
+  static std::string text;
+  text = "[";
+  for (size_t i = 0; i < records().size(); ++i) {
+    const ReadRecord& r = records()[i];
+    text += (i ? ", " : "") + std::string("{\"entry\": ") + std::to_string(r.entry) +
+            ", \"index\": " + std::to_string(r.index) + ", \"status\": " + std::to_string(r.status) +
+            ", \"value\": " + r.value + "}";
+  }
+  text += "]";
+  return text.c_str();
+}
+
+STANDIN_HOOK void standin_assembly_generic_readback_clear() { records().clear(); }
+
+// The elements of a generic array as JSON (see value_json), or null.
+STANDIN_HOOK const char* standin_assembly_generic_array_json(void* handle) {
+  static std::string text;
+  const auto* values = generic_values(handle, kWhere);
+  if (!values) return nullptr;
+  Value list;
+  list.kind = Value::kList;
+  list.items = *values;
+  text = value_json(list);
+  return text.c_str();
+}
+
+}  // namespace velmor_standin::managed::gravia
