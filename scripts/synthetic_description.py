@@ -16,9 +16,9 @@ import re
 import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", "u64", "guid"]
+SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", "u64", "guid", "bytes"]
 PARAM_KINDS = SCALARS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
-                         "variant", "ref:i32", "ref:f64"]
+                         "variant", "ref:i32", "ref:f64", "stream"]
 RESULT_KINDS = SCALARS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
                           "void", "obj"]
 PREFIX = "WrpNs_System.WrpNs_Drawing.WrpNs_Synthetic"

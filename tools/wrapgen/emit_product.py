@@ -92,7 +92,7 @@ class Uses:
 # Members
 
 def signature(form: str, result: model.Kind, params: list, uses: Uses) -> str:
-    kinds = [uses.kind(result)] + [uses.kind(p.kind_ref) for p in params]
+    kinds = [result.engine_result or uses.kind(result)] + [uses.kind(p.kind_ref) for p in params]
     return f"PyShSig<PyShForm::{form}, {', '.join(kinds)}>"
 
 
@@ -155,7 +155,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
     for p in t.props:
         getter = f"fn_overload<{signature('Instance', p.kind_ref, [], uses)}>(nullptr, {slot[f'get_{p.name}']})"
         if p.read_only:
-            setter = "PyShOverload{nullptr, nullptr, 0, 0, nullptr}"
+            setter = "PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}"
         else:
             value = model.Param("value", p.kind, kind_ref=p.kind_ref)
             setter = (f"fn_overload<{signature('Instance', VOID, [value], uses)}>"

@@ -42,6 +42,9 @@ class Emitter:
             self.array_names.setdefault(target.id, target.managed)
         return kind.standin
 
+    def result(self, kind: model.Kind) -> str:
+        return kind.standin_result or self.kind(kind)
+
     def type_name(self, t: model.Type) -> str:
         self.type_names.setdefault(t.cname, t)
         return f"kTypeName_{t.cname}"
@@ -73,11 +76,11 @@ class Emitter:
                 name = f"call_{i:03d}_{m.name}"
                 label = member(index, name, "Static" if m.static else "Instance")
                 kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
-                rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.kind(overload.result_ref)}{kinds}>::row()}}")
+                rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::row()}}")
                 index += 1
         for p in t.props:
             label = member(index, f"get_{p.name}", "Get", key=p.py)
-            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, CallMember<{label}, {self.kind(p.kind_ref)}>::row()}}")
+            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, CallMember<{label}, {self.result(p.kind_ref)}>::row()}}")
             index += 1
             if not p.read_only:
                 label = member(index, f"set_{p.name}", "Set", key=p.py)
@@ -86,7 +89,7 @@ class Emitter:
                 index += 1
         for s in t.statics:
             label = member(index, f"getsa_{s.name}", "Static")
-            rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, CallMember<{label}, {self.kind(s.kind_ref)}>::row()}}")
+            rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, CallMember<{label}, {self.result(s.kind_ref)}>::row()}}")
             index += 1
         if t.items is not None:
             handles = "false" if t.items in ("obj", "str") else "true"

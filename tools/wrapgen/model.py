@@ -62,6 +62,8 @@ class Kind:
     standin: str
     param: bool = True
     result: bool = True
+    engine_result: str = ""    # the engine's kind as a result, where it differs
+    standin_result: str = ""   # the stand-in's kind as a result, where it differs
     target: object = dataclasses.field(default=None, compare=False, repr=False)  # described type or enum
 
 
@@ -80,6 +82,8 @@ SCALAR_KINDS = (
     Kind("u64", "PyShKUInt64", "KUInt64"),
     Kind("guid", "PyShKGuid", "KGuid"),
     Kind("variant", "PyShKVariant", "KVariant", result=False),
+    Kind("bytes", "PyShKBytes", "KBytes", engine_result="PyShKBytesResult", standin_result="KBytesResult"),
+    Kind("stream", "PyShKArray<wrpPye_conv_py_to_clr_stream, &wrpPye_tyds_stream>", "KArray<kStreamName>"),
     Kind("void", "PyShKVoid", "KVoid", param=False),
     Kind("obj", "PyShKObject", "KObject", param=False),
 )

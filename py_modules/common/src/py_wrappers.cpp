@@ -650,7 +650,12 @@ void* member_of(const PyShClassSpec& desc, const PyShOverload& o) {
 
 PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
     void* fn = member_of(desc, o);
-    return fn == nullptr ? nullptr : o.invoke(fn, self, carriers);
+    if (fn == nullptr) {
+        if (o.cleanup != nullptr && carriers != nullptr)
+            o.cleanup(carriers);
+        return nullptr;
+    }
+    return o.invoke(fn, self, carriers);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // behaviour lives here.
 #pragma once
 
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -206,9 +207,10 @@ extern "C" VELMOR_API PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*
 // converted carriers, calls the member through the slot and converts the
 // result. The generated code only lists the records.
 
-// Room for one converted argument (the largest is a RectangleF record).
+// Room for one converted argument (the largest is a byte array's buffer
+// view with its record).
 struct PyShCarrier {
-    alignas(8) unsigned char bytes[32];
+    alignas(8) unsigned char bytes[96];
 };
 constexpr size_t kPyShMaxArity = 16;
 
@@ -217,12 +219,16 @@ using PyShConverter = int (*)(PyObject*, void*);
 // constructors) or null. A new reference, or NULL with the error set.
 using PyShInvoker = PyObject* (*)(void* fn, PyObject* self, PyShCarrier* carriers);
 
+// Releases what converted arguments hold (buffer views) when no call follows.
+using PyShCleanup = void (*)(PyShCarrier* carriers);
+
 struct PyShOverload {
     const char* const* keywords;   // null-terminated, in parameter order
     const PyShConverter* converters;
     size_t arity;
     size_t slot;                   // index of the managed member in the host
-    PyShInvoker invoke;
+    PyShInvoker invoke;            // releases what the arguments hold once called
+    PyShCleanup cleanup;           // null when no argument holds anything
 };
 
 struct PyShMethodSpec {
@@ -443,9 +449,56 @@ struct PyShKValue {
     static PyObject* result_out(out_t& record) { return PyErr_Occurred() ? nullptr : Build(&record); }
 };
 
+// A byte array (bytes, bytearray, a contiguous buffer; None): a view of the
+// object's buffer and its record, held until the call returns. The parser
+// calls the converter again with NULL to release it when a later argument
+// fails.
+struct PyShKBytes {
+    struct Record {
+        Py_buffer view;
+        PyBytesArg info;
+    };
+    using arg = PyBytesArg*;
+    static constexpr bool cleans_up = true;
+    static int convert(PyObject* object, void* carrier) {
+        Record* record = static_cast<Record*>(carrier);
+        if (object == nullptr) {
+            release(*record);
+            return 1;
+        }
+        std::memset(record, 0, sizeof *record);
+        if (!fn_conv_py_bytes_to_clr_bytes_value(object, &record->view, &record->info))
+            return 0;
+        return Py_CLEANUP_SUPPORTED;
+    }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).info; }
+    static void cleanup(PyShCarrier& carrier) { release(fn_carried<Record>(carrier)); }
+    static void release(Record& record) {
+        if (record.info.held == 1) {
+            record.info.held = 0;
+            PyBuffer_Release(&record.view);
+        }
+    }
+};
+
+// A byte-array result: the bytes object the managed side builds.
+struct PyShKBytesResult : PyShKObject {};
+
+template <typename K, typename = void>
+struct PyShCleansUp : std::false_type {};
+template <typename K>
+struct PyShCleansUp<K, std::void_t<decltype(K::cleans_up)>> : std::true_type {};
+
+template <typename K>
+void fn_cleanup_one(PyShCarrier& carrier) {
+    if constexpr (PyShCleansUp<K>::value)
+        K::cleanup(carrier);
+}
+
 // A managed array: an array argument converter of the element's generic
 // instantiation fills a VariantArg; a result handle is wrapped as that
-// instantiation's array type.
+// instantiation's array type. (Streams cross the same way, with the stream
+// protocol's converter and wrapper type.)
 template <int (*Conv)(PyObject*, VariantArg*), PyTypeObject* Type>
 struct PyShKArray {
     using arg = VariantArg*;
@@ -534,6 +587,10 @@ struct PyShSig {
     static_assert(arity <= kPyShMaxArity, "too many parameters");
     static constexpr PyShConverter converters[sizeof...(A) + 1] = {A::convert..., nullptr};
 
+    static constexpr bool cleans_up = (PyShCleansUp<A>::value || ...);
+
+    static void cleanup(PyShCarrier* carriers) { cleanup_all(carriers, std::index_sequence_for<A...>{}); }
+
     static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
         PyObject* result = nullptr;
         {
@@ -541,6 +598,8 @@ struct PyShSig {
             PyShManagedCall frame;
             result = call(fn, self, carriers, std::index_sequence_for<A...>{});
         }
+        if constexpr (cleans_up)
+            cleanup(carriers);
         if constexpr ((PyShWritesBack<A>::value || ...))
             return fn_write_back<A...>(result, carriers, std::index_sequence_for<A...>{});
         else
@@ -548,6 +607,12 @@ struct PyShSig {
     }
 
 private:
+    template <size_t... I>
+    static void cleanup_all(PyShCarrier* carriers, std::index_sequence<I...>) {
+        (void)carriers;
+        (fn_cleanup_one<A>(carriers[I]), ...);
+    }
+
     template <size_t... I>
     static PyObject* call(void* fn, PyObject* self, PyShCarrier* carriers, std::index_sequence<I...>) {
         (void)carriers;
@@ -591,7 +656,8 @@ private:
 // One overload record of signature S bound to host slot `slot`.
 template <typename S>
 constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
-    return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke};
+    return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke,
+                        S::cleans_up ? &S::cleanup : nullptr};
 }
 
 // ---------------------------------------------------------------------------

@@ -189,3 +189,16 @@ void* items_get_nocheck(const WrappedMember& m, void* self, int32_t index, bool 
 }
 
 }  // namespace velmor_standin::managed
+
+namespace velmor_standin::managed {
+
+void* build_py_bytes(const std::string& data, std::string_view where) {
+  BytesBuilder b = callbacks().py_bytes.load();
+  if (!b) {
+    record_fault("callback_missing", where, "bytes builder not registered");
+    return nullptr;
+  }
+  return b(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int32_t>(data.size()));
+}
+
+}  // namespace velmor_standin::managed

@@ -328,6 +328,36 @@ struct KInterface {
   static void store(Object&, const std::string&, arg) {}
 };
 
+// A byte array argument: its record (data and length, -1 for None), the
+// bytes kept; a byte-array result: a bytes object built through the
+// product's bytes builder from the kept bytes (a getter) or empty.
+struct KBytes {
+  using arg = PyBytesArg*;
+  static constexpr bool out = false;
+  static void log(ArgText& t, arg v) {
+    if (!v || v->length < 0)
+      t.text("None");
+    else
+      t.text("bytes[" + std::to_string(v->length) + "]");
+  }
+  static void store(Object& o, const std::string& key, arg v) {
+    if (v && v->length >= 0)
+      o.properties[key] = std::string(static_cast<const char*>(v->data), static_cast<size_t>(v->length));
+    else
+      o.properties.erase(key);
+  }
+};
+struct KBytesResult {
+  using ret = void*;
+  static constexpr bool out = false;
+};
+// A new bytes object of `data` through the product's builder; null with a
+// fault when it is missing.
+void* build_py_bytes(const std::string& data, std::string_view where);
+
+// Managed streams cross as objects of this type.
+inline constexpr char kStreamName[] = "System.IO.Stream";
+
 // A managed array of element type `Name` ("<element>[]"): a VariantArg as
 // an argument, a bare handle as a result.
 template <const char* Name>
@@ -380,6 +410,11 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
   auto w = where(m.cls, m.member);
   if constexpr (std::is_same_v<R, KObject>) {
     return object_result(self, w);
+  } else if constexpr (std::is_same_v<R, KBytesResult>) {
+    std::string data;
+    if (self && m.form == MemberForm::Get)
+      if (auto o = object(self, w)) data = o->text_property(m.key);
+    return build_py_bytes(data, w);
   } else if constexpr (std::is_same_v<R, KString>) {
     std::string text;
     if (self && m.form == MemberForm::Get)

@@ -32,10 +32,10 @@ const PyShCapsuleSpec wrpPy_caps_1A2B3C4D_LineCap = {"_C_APIT_LineCap", "velmor.
 
 // velmor.sample.Shape
 extern const PyShClassSpec wrpPy_spec_2B3C4D5E_Shape;
-const char* const wrpPy_mbrn_2B3C4D5E_Shape[] = {"call_000_Move", "call_001_Move", "call_000_Measure", "call_001_Measure", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
+const char* const wrpPy_mbrn_2B3C4D5E_Shape[] = {"call_000_Move", "call_001_Move", "call_000_Measure", "call_001_Measure", "call_002_Measure", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
 const PyShValidityQuery wrpPy_deps_2B3C4D5E_Shape[] = {wrpPye_bltp_idisposable_is_not_valid};
 const PyShClassSpec wrpPy_spec_2B3C4D5E_Shape = {&wrpPy_tyds_2B3C4D5E_Shape, "Shape", "WrpNs_Sample.WrpCs_Shape_22223333",
-    PyShTypeKind::Class, wrpPy_mbrn_2B3C4D5E_Shape, 9, wrpPy_deps_2B3C4D5E_Shape, 1,
+    PyShTypeKind::Class, wrpPy_mbrn_2B3C4D5E_Shape, 10, wrpPy_deps_2B3C4D5E_Shape, 1,
     nullptr, 0};
 bool wrpPy_bltp_2B3C4D5E_Shape_is_not_valid(std::string& message) { return fn_class_is_not_valid(wrpPy_spec_2B3C4D5E_Shape, message); }
 bool wrpPy_uafn_2B3C4D5E_Shape_invalidate() { return fn_class_invalidate(wrpPy_spec_2B3C4D5E_Shape); }
@@ -49,11 +49,13 @@ const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_move = {&wrpPy_spec_2B3C4D5E_Shap
 PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_move(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_2B3C4D5E_Shape_move, self, args, kwargs); }
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_000[] = {"values", "count", nullptr};
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_001[] = {"id", "tag", "shapes", nullptr};
+const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_002[] = {"data", "source", nullptr};
 const PyShOverload wrpPy_ovls_2B3C4D5E_Shape_measure[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKByRef<PyShKInt32>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_000, 2),
-    fn_overload<PyShSig<PyShForm::Instance, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKGuid, PyShKVariant, PyShKArray<wrpPygn_conv_py_to_clr_array_22223333, nullptr>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_001, 3)
+    fn_overload<PyShSig<PyShForm::Instance, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKGuid, PyShKVariant, PyShKArray<wrpPygn_conv_py_to_clr_array_22223333, nullptr>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_001, 3),
+    fn_overload<PyShSig<PyShForm::Instance, PyShKBytesResult, PyShKBytes, PyShKArray<wrpPye_conv_py_to_clr_stream, &wrpPye_tyds_stream>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_002, 4)
 };
-const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_measure = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_measure, 2, false, nullptr};
+const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_measure = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_measure, 3, false, nullptr};
 PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_measure(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_2B3C4D5E_Shape_measure, self, args, kwargs); }
 PyMethodDef wrpPy_tymd_2B3C4D5E_Shape[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},

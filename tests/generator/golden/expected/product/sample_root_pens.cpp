@@ -39,7 +39,7 @@ PyObject* wrpPy_mtfn_3C4D5E6F_Pen_000_clone(PyObject* self, PyObject*) { return 
 const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_start_cap = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 3), fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 4)};
 PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap(PyObject* self, void*) { return fn_property_get(wrpPy_prop_3C4D5E6F_Pen_start_cap, self); }
 int wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap(PyObject* self, PyObject* value, void*) { return fn_property_set(wrpPy_prop_3C4D5E6F_Pen_start_cap, self, value); }
-const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_width = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKSingle>>(nullptr, 5), PyShOverload{nullptr, nullptr, 0, 0, nullptr}};
+const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_width = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKSingle>>(nullptr, 5), PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}};
 PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_width(PyObject* self, void*) { return fn_property_get(wrpPy_prop_3C4D5E6F_Pen_width, self); }
 PyGetSetDef wrpPy_typd_3C4D5E6F_Pen[] = {
     {"start_cap", wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap, wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap, nullptr, nullptr},

@@ -15,11 +15,13 @@ constexpr WrappedMember kMember_2B3C4D5E_Shape_0{"WrpNs_Sample.WrpCs_Shape_22223
 constexpr WrappedMember kMember_2B3C4D5E_Shape_1{"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
 constexpr WrappedMember kMember_2B3C4D5E_Shape_2{"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
 constexpr WrappedMember kMember_2B3C4D5E_Shape_3{"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
+constexpr WrappedMember kMember_2B3C4D5E_Shape_4{"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
 const MemberRow kRows_2B3C4D5E_Shape[] = {
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move", CallMember<kMember_2B3C4D5E_Shape_0, KVoid, KValue<sample::Point, sample::Fields<sample::Point>, &sample::record_text<sample::Point>>>::row()},
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move", CallMember<kMember_2B3C4D5E_Shape_1, KVoid, KInt32, KInt32>::row()},
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure", CallMember<kMember_2B3C4D5E_Shape_2, KArray<kArrayName_FCB07591>, KArray<kArrayName_FCB07591>, KRef<KInt32>>::row()},
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", CallMember<kMember_2B3C4D5E_Shape_3, KArray<kArrayName_FCB07591>, KGuid, KVariant, KArray<kArrayName_22223333>>::row()}
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", CallMember<kMember_2B3C4D5E_Shape_3, KArray<kArrayName_FCB07591>, KGuid, KVariant, KArray<kArrayName_22223333>>::row()},
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", CallMember<kMember_2B3C4D5E_Shape_4, KBytesResult, KBytes, KArray<kStreamName>>::row()}
 };
 const MemberRegistrar reg_members_2B3C4D5E_Shape(kRows_2B3C4D5E_Shape);
 const TypeSupers kSupers[] = {
