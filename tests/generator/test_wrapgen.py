@@ -455,3 +455,16 @@ def test_item_protocol_binds_and_slots(tmp_path):
     assert '{"contains", wrpPye_bltp_icol_contains, METH_O, nullptr}' in code
     assert '{"length", wrpPye_bltp_icol_length, nullptr, nullptr, nullptr}' in code
     assert "ItemsMember<kMember_54EB3078_SolidBrush_0, true>::get" in standin_code(modules)
+
+
+@pytest.mark.parametrize("method, message", [
+    ('{name = "Clone", py = "clone", result = "obj", mixed = true, over = ["", "static: c Color"]}',
+     "mixed, but 'clone' is not in the type's mixed list"),
+    ('{name = "Clone", py = "clone", result = "obj", mixed = true, over = ["c Color"]}',
+     "a mixed method has static and instance overloads"),
+    ('{name = "Clone", py = "clone", result = "obj", over = ["", "static: c Color"]}',
+     "'static:' overloads need mixed = true"),
+])
+def test_mixed_method_errors(tmp_path, method, message):
+    lines = errors_of(tmp_path, root=with_members(f"methods = [{method}]\n"))
+    assert any(message in line for line in lines), lines

@@ -4,11 +4,13 @@ drawing product, read through the generator's loader.
 This is the one place the tests reach the generator; everything else asks
 these functions, so a change of the loader's interface is one edit here."""
 import functools
+import os
 import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-DESCRIPTION = ROOT / "description" / "gravia"
+# Another description's build can be swept too (the build must be made from it).
+DESCRIPTION = pathlib.Path(os.environ.get("VELMOR_SWEEP_DESCRIPTION", ROOT / "description" / "gravia"))
 
 
 @functools.lru_cache(maxsize=None)

@@ -18,6 +18,7 @@ import dataclasses
 import functools
 import gc
 import importlib
+import io
 import traceback
 import uuid
 from typing import Optional
@@ -38,7 +39,8 @@ FLOATS = ("f32", "f64")
 # kind) and the Python type of a result of that kind.
 SCALARS = {**{k: (7, int) for k in INTEGERS},
            "f32": (1.5, float), "f64": (1.5, float), "bool": (True, bool), "str": ("sweep", str),
-           "guid": (uuid.UUID("00112233-4455-6677-8899-aabbccddeeff"), uuid.UUID)}
+           "guid": (uuid.UUID("00112233-4455-6677-8899-aabbccddeeff"), uuid.UUID),
+           "bytes": (b"sweep", bytearray)}  # byte-array results are built as bytearray
 
 
 def is_list_kind(kind: str) -> bool:
@@ -200,12 +202,14 @@ class Call:
                 f"in the trial order, by position and by keyword")
 
 
-def method_trial(t, method) -> list:
-    """(owner, method, overload index) in trial order: the method's overloads,
-    then those of the base type's group it names, and so on."""
+def method_trial(t, method, static=None) -> list:
+    """(owner, method, overload index) in trial order: the method's overloads
+    (of one form, for a mixed method), then those of the base type's group
+    it names, and so on."""
     entries = []
     while True:
-        entries += [(t, method, i) for i in range(len(method.overloads))]
+        entries += [(t, method, i) for i, o in enumerate(method.overloads)
+                    if static is None or o.static == static]
         if method.base_group is None:
             return entries
         t = next(x for x in lineage(t) if x.name == method.base_group)
@@ -223,19 +227,26 @@ def ctor_calls(t):
 
 def method_calls(t, own_only=False):
     for method in t.methods:
-        trial = method_trial(t, method)
-        lists = [m.overloads[i].params for _, m, i in trial]
-        for position, (owner, m, i) in enumerate(trial):
-            if own_only and owner is not t:
-                continue
-            reached, by_keyword = route(lists, position)
-            r_owner, r_method, r_index = trial[reached]
-            name = f"call_{i:03d}_{m.name}"
-            case = name if owner is t else f"{name}.in_{owner.name}"
-            yield Call(f"{t.dotted}.{case}", t, r_owner, name, f"call_{r_index:03d}_{r_method.name}",
-                       py=method.py, params=tuple(lists[position]), taken_by=tuple(lists[reached]),
-                       by_keyword=by_keyword, static=method.static,
-                       result=r_method.overloads[r_index].result or r_method.result)
+        for form in ((False, True) if method.mixed else (None,)):
+            yield from form_calls(t, method, own_only, form)
+
+
+def form_calls(t, method, own_only, form):
+    """The calls of one method, or of one form of a mixed method (the class
+    form holds its static overloads, the instance form the others)."""
+    trial = method_trial(t, method, form)
+    lists = [m.overloads[i].params for _, m, i in trial]
+    for position, (owner, m, i) in enumerate(trial):
+        if own_only and owner is not t:
+            continue
+        reached, by_keyword = route(lists, position)
+        r_owner, r_method, r_index = trial[reached]
+        name = f"call_{i:03d}_{m.name}"
+        case = name if owner is t else f"{name}.in_{owner.name}"
+        yield Call(f"{t.dotted}.{case}", t, r_owner, name, f"call_{r_index:03d}_{r_method.name}",
+                   py=method.py, params=tuple(lists[position]), taken_by=tuple(lists[reached]),
+                   by_keyword=by_keyword, static=bool(method.static or form),
+                   result=r_method.overloads[r_index].result or r_method.result)
 
 
 def getter_calls(t):
@@ -308,6 +319,8 @@ def argument(kind):
         return []
     if kind == "variant":
         return 7
+    if kind == "stream":
+        return io.BytesIO(b"sweep")
     if kind in ENUMS:
         e = ENUMS[kind]
         name = next((n for n, v in e.members if v != 0), e.members[0][0])
@@ -482,7 +495,9 @@ def test_every_bound_member_is_swept():
     """The cases of each type name the members its host binds, in order."""
     assert SWEPT
     for t in SWEPT:
-        own = [c.target for c in [*ctor_calls(t), *method_calls(t, own_only=True)]]
+        own = [c.target for c in ctor_calls(t)]
+        own += sorted((c.target for c in method_calls(t, own_only=True)),
+                      key=lambda name: described.bound_members(t).index(name))
         for p in t.props:
             own += [f"get_{p.name}"] + ([] if p.read_only else [f"set_{p.name}"])
         own += [c.target for c in static_calls(t)]

@@ -68,6 +68,7 @@ def own_declarations(part: model.Part) -> list:
     for t in class_types(part.types):
         lines += declarations(t, "tyds") + declarations(t, "gate") + declarations(t, "conv")
         lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};" for m in t.methods]
+        lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py}_static;" for m in t.methods if m.mixed]
     return lines
 
 
@@ -121,37 +122,49 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
         out.append(f"int wrpPy_tpsb_{c}_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) "
                    f"{{ return fn_class_init(wrpPy_spec_{c}, self, args, kwargs); }}\n")
     for m in t.methods:
-        form = "Static" if m.static else "Instance"
-        records = []
-        for i, overload in enumerate(m.overloads):
-            kw = f"wrpPy_kwds_{c}_{m.py}_{i:03d}"
-            out.append(keywords(kw, overload.params))
-            records.append(f"fn_overload<{signature(form, overload.result_ref, overload.params, uses)}>("
-                           f"{kw}, {slot[f'call_{i:03d}_{m.name}']})")
-        out.append(f"const PyShOverload wrpPy_ovls_{c}_{m.py}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
-        base = "nullptr"
-        if m.base_method is not None:
-            owner = m.base_method.owner
-            uses.add(owner, f"mthd:{m.py}")
-            base = f"&wrpPy_mthd_{owner.cname}_{m.py}"
-        out.append(f"const PyShMethodSpec wrpPy_mthd_{c}_{m.py} = {{&wrpPy_spec_{c}, wrpPy_ovls_{c}_{m.py}, "
-                   f"{len(m.overloads)}, {'true' if m.static else 'false'}, {base}}};\n")
-        family = "mgfn" if len(m.overloads) > 1 else "mtfn"
-        fn = f"wrpPy_{family}_{c}_000_{m.py}"
-        noargs = len(m.overloads) == 1 and not m.overloads[0].params
-        if noargs:
-            out.append(f"PyObject* {fn}(PyObject* self, PyObject*) "
-                       f"{{ return fn_call_method(wrpPy_mthd_{c}_{m.py}, self, nullptr, nullptr); }}\n")
-            flags = "METH_NOARGS"
-            entry = fn
-        else:
-            out.append(f"PyObject* {fn}(PyObject* self, PyObject* args, PyObject* kwargs) "
-                       f"{{ return fn_call_method(wrpPy_mthd_{c}_{m.py}, self, args, kwargs); }}\n")
-            flags = "METH_VARARGS | METH_KEYWORDS"
-            entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
-        if m.static:
-            flags += " | METH_STATIC"
-        rows.append(f"{{{cstr(m.py)}, {entry}, {flags}, nullptr}}")
+        forms = [(m.static, list(enumerate(m.overloads)), "", "000")]
+        if m.mixed:
+            forms = [(False, [(i, o) for i, o in enumerate(m.overloads) if not o.static], "", "000"),
+                     (True, [(i, o) for i, o in enumerate(m.overloads) if o.static], "_static", "001")]
+        for static, group, suffix, number in forms:
+            form = "Static" if static else "Instance"
+            spec = f"wrpPy_mthd_{c}_{m.py}{suffix}"
+            records = []
+            for i, overload in group:
+                kw = f"wrpPy_kwds_{c}_{m.py}_{i:03d}"
+                out.append(keywords(kw, overload.params))
+                records.append(f"fn_overload<{signature(form, overload.result_ref, overload.params, uses)}>("
+                               f"{kw}, {slot[f'call_{i:03d}_{m.name}']})")
+            out.append(f"const PyShOverload wrpPy_ovls_{c}_{m.py}{suffix}[] = {{\n    " + ",\n    ".join(records)
+                       + "\n};\n")
+            base = "nullptr"
+            if m.base_method is not None:
+                owner = m.base_method.owner
+                uses.add(owner, f"mthd:{m.py}")
+                base = f"&wrpPy_mthd_{owner.cname}_{m.py}"
+            out.append(f"const PyShMethodSpec {spec} = {{&wrpPy_spec_{c}, wrpPy_ovls_{c}_{m.py}{suffix}, "
+                       f"{len(group)}, {'true' if static else 'false'}, {base}}};\n")
+            family = "mgfn" if len(group) > 1 else "mtfn"
+            fn = f"wrpPy_{family}_{c}_{number}_{m.py}"
+            noargs = len(group) == 1 and not group[0][1].params
+            if noargs:
+                out.append(f"PyObject* {fn}(PyObject* self, PyObject*) "
+                           f"{{ return fn_call_method({spec}, self, nullptr, nullptr); }}\n")
+                flags = "METH_NOARGS"
+                entry = fn
+            else:
+                out.append(f"PyObject* {fn}(PyObject* self, PyObject* args, PyObject* kwargs) "
+                           f"{{ return fn_call_method({spec}, self, args, kwargs); }}\n")
+                flags = "METH_VARARGS | METH_KEYWORDS"
+                entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
+            if m.mixed:
+                # One-row tables of the two forms, joined by the type's installer.
+                out.append(f"PyMethodDef wrpPy_mxml_{c}_{number}_{m.py}[] = {{{{{cstr(m.py)}, {entry}, {flags}, "
+                           f"nullptr}}, {{nullptr, nullptr, 0, nullptr}}}};\n")
+                continue
+            if static:
+                flags += " | METH_STATIC"
+            rows.append(f"{{{cstr(m.py)}, {entry}, {flags}, nullptr}}")
     for p in t.props:
         getter = f"fn_overload<{signature('Instance', p.kind_ref, [], uses)}>(nullptr, {slot[f'get_{p.name}']})"
         if p.read_only:
@@ -180,6 +193,11 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
             out.append(f"PyObject* {fn}(PyObject*, void*) {{ return fn_static_get(wrpPy_stsp_{c}[{i}]); }}\n")
             statics.append(f"{{{cstr(s_.py)}, {fn}, nullptr, nullptr, nullptr}}")
     return "".join(out), rows, props, statics
+
+
+def has_installer(t: model.Type) -> bool:
+    """Static fields and mixed methods are installed after the type is added."""
+    return bool(t.statics) or any(m.mixed for m in t.methods)
 
 
 def depends_of(t: model.Type, uses: Uses) -> list:
@@ -272,10 +290,16 @@ def emit_type(t: model.Type, uses: Uses) -> str:
         getset = f"wrpPy_typd_{c}"
         member_code += (f"PyGetSetDef wrpPy_typd_{c}[] = {{\n    " + ",\n    ".join(prop_rows)
                         + ",\n    {nullptr, nullptr, nullptr, nullptr, nullptr}\n};\n")
-    if static_rows:
-        member_code += (f"PyGetSetDef wrpPy_sgsf_{c}[] = {{\n    " + ",\n    ".join(static_rows) + "\n};\n"
-                        f"int wrpPy_eypi_{c}() {{ return fn_install_statics(&{type_object(t)}, wrpPy_sgsf_{c}, "
-                        f"{len(static_rows)}); }}\n")
+    if static_rows or has_installer(t):
+        steps = []
+        if static_rows:
+            member_code += f"PyGetSetDef wrpPy_sgsf_{c}[] = {{\n    " + ",\n    ".join(static_rows) + "\n};\n"
+            steps.append(f"fn_install_statics(&{type_object(t)}, wrpPy_sgsf_{c}, {len(static_rows)})")
+        steps += [f"fn_install_mixed(&{type_object(t)}, {cstr(m.py)}, wrpPy_mxml_{c}_001_{m.py}, "
+                  f"wrpPy_mxml_{c}_000_{m.py})" for m in t.methods if m.mixed]
+        member_code += (f"int wrpPy_eypi_{c}() {{\n" + "".join(f"    if ({step} < 0)\n        return -1;\n"
+                                                              for step in steps)
+                        + "    return 0;\n}\n")
     init = f"wrpPy_tpsb_{c}_tp_init" if t.ctors else "wrapClrObject_tp_init_fault"
     ctors = f"wrpPy_ctor_{c}, {len(t.ctors)}" if t.ctors else "nullptr, 0"
     get_type = "wrapClrStruct_get_type" if t.kind == "struct" else "wrapClrObject_get_type"
@@ -337,7 +361,7 @@ def emit_part_tables(part: model.Part, uses: Uses) -> str:
                 uses.add(t.outer, "tyds")
                 outer = f"&{type_object(t.outer)}"
             capsule = f"&wrpPy_caps_{t.cname}" if t.has_capsule else "nullptr"
-            installer = f"wrpPy_eypi_{t.cname}" if t.statics else "nullptr"
+            installer = f"wrpPy_eypi_{t.cname}" if has_installer(t) else "nullptr"
             rows.append(f"{{&wrpPy_spec_{t.cname}, {cstr(t.name)}, {cstr(t.map_key)}, {outer}, "
                         f"{interfaces}, {installer}, {capsule}}}")
         out.append(f"const PyShModuleType wrpPy_tyms_{pc}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")

@@ -74,7 +74,7 @@ class Emitter:
         for m in t.methods:
             for i, overload in enumerate(m.overloads):
                 name = f"call_{i:03d}_{m.name}"
-                label = member(index, name, "Static" if m.static else "Instance")
+                label = member(index, name, "Static" if m.static or overload.static else "Instance")
                 kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
                 rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::row()}}")
                 index += 1

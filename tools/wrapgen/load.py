@@ -34,7 +34,7 @@ TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
 ITEMS_KEYS = {"kind": str}
 TYPE_REQUIRED = ("name", "hash", "interop", "kind")
 METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
-               "base_group": str}
+               "base_group": str, "mixed": bool}
 METHOD_REQUIRED = ("name", "py")
 PROP_KEYS = {"name": str, "py": str, "kind": str, "ro": bool}
 PROP_REQUIRED = ("name", "py", "kind")
@@ -183,6 +183,10 @@ def parse_overload(text, where: str, errors: list, ctor: bool = False) -> model.
         errors.append(f"{where}: an overload must be a string, not {text!r}")
         return None
     result = None
+    static = False
+    if not ctor and text.lstrip().startswith("static:"):
+        static = True
+        text = text.lstrip()[len("static:"):]
     if not ctor and "->" in text:
         text, _, result = text.rpartition("->")
         result = result.strip()
@@ -201,7 +205,7 @@ def parse_overload(text, where: str, errors: list, ctor: bool = False) -> model.
             errors.append(f"{where}: bad parameter '{part}' (expected {form})")
             return None
         params.append(model.Param(words[0], words[1], sets))
-    return model.Overload(params, result)
+    return model.Overload(params, result, static)
 
 
 def load_members(item: model.Type, table: dict, where: str, errors: list) -> None:
@@ -223,7 +227,7 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
         item.methods.append(model.Method(entry["name"], entry["py"], entry.get("result", "void"),
                                          [o for o in overloads if o is not None],
                                          entry.get("static", False), entry.get("base_group"),
-                                         owner=item))
+                                         entry.get("mixed", False), owner=item))
     for index, entry in enumerate(table.get("props", [])):
         here = f"{where} property {entry.get('name', f'#{index}') if isinstance(entry, dict) else index}"
         if not isinstance(entry, dict):

@@ -143,6 +143,7 @@ class Param:
 class Overload:
     params: list  # [Param] in declaration order
     result: Optional[str] = None   # this overload's own result kind ("... -> kind")
+    static: bool = False           # the class form of a mixed method ("static: ...")
     result_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
 
 
@@ -154,6 +155,7 @@ class Method:
     overloads: list    # [Overload] in trial order
     static: bool = False
     base_group: Optional[str] = None  # base type whose group of this name follows
+    mixed: bool = False  # one name for a class form (its static overloads) and an instance form
     result_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
     base_method: Optional["Method"] = dataclasses.field(repr=False, default=None)
     owner: Optional["Type"] = dataclasses.field(repr=False, default=None)

@@ -244,6 +244,15 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
                 overload.result_ref = kind_of(overload.result, f"method {method.name} overload {index} result",
                                               result=True)
         names.setdefault(method.py, []).append(method.name)
+        forms = {o.static for o in method.overloads}
+        if method.mixed and (method.static or method.base_group is not None or forms != {True, False}):
+            errors.append(f"{item.where}: method {method.name}: a mixed method has static and instance "
+                          "overloads, is not static itself and continues no base group")
+        elif method.mixed and item.kind != "value_type" and method.py not in item.mixed:
+            errors.append(f"{item.where}: method {method.name}: mixed, but '{method.py}' is not in the "
+                          "type's mixed list")
+        elif not method.mixed and True in forms:
+            errors.append(f"{item.where}: method {method.name}: 'static:' overloads need mixed = true")
         if method.base_group is not None:
             ancestor, depth = item.base_type, 1
             while ancestor is not None and ancestor.name != method.base_group:

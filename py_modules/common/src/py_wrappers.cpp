@@ -809,6 +809,18 @@ int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count) {
     return 0;
 }
 
+int fn_install_mixed(PyTypeObject* type, const char* name, PyMethodDef* class_row, PyMethodDef* instance_row) {
+    PyObject* descr = PyShDescr_NewMixedMethod(type, class_row, instance_row);
+    if (descr == nullptr || PyDict_SetItemString(type->tp_dict, name, descr) < 0) {
+        Py_XDECREF(descr);
+        PyShlErr_TypeInitializationInternalError(kErrExtraDescriptors, type->tp_name, name);
+        return -1;
+    }
+    Py_DECREF(descr);
+    PyType_Modified(type);
+    return 0;
+}
+
 extern "C" PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {
     void* type = nullptr;
     const int32_t status = ObjectHost::get_instance().get_stc_type(clr_handle(self), &type);

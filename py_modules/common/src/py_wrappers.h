@@ -287,6 +287,9 @@ PyObject* fn_static_get(const PyShStaticSpec& field);
 // Installs one static-field descriptor per row into the type's dictionary;
 // 0, or -1 with ImportError (-1020).
 int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count);
+// Installs one mixed (class and instance) method descriptor under `name`
+// from the one-row tables of its two forms; 0, or -1 with ImportError (-1020).
+int fn_install_mixed(PyTypeObject* type, const char* name, PyMethodDef* class_row, PyMethodDef* instance_row);
 // Stores a constructor's handle, releasing the one held before.
 void fn_store_handle(PyObject* self, void* handle);
 // Releases `handle` the way `self`'s type releases its own.

@@ -8,14 +8,16 @@ extern "C" VELMOR_API int wrpPy_conv_py_to_clr_3C4D5E6F_Pen(PyObject* object, vo
 extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_3C4D5E6F_Pen(void* handle);
 extern const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_move;
 extern const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_clone;
+extern const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_header;
+extern const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_header_static;
 
 // velmor.sample.Pen
 extern const PyShClassSpec wrpPy_spec_3C4D5E6F_Pen;
 extern const PyShOverload wrpPy_ctor_3C4D5E6F_Pen[];
-const char* const wrpPy_mbrn_3C4D5E6F_Pen[] = {"ctor_000_Pen", "call_000_Move", "call_000_Clone", "get_StartCap", "set_StartCap", "get_Width", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
+const char* const wrpPy_mbrn_3C4D5E6F_Pen[] = {"ctor_000_Pen", "call_000_Move", "call_000_Clone", "call_000_Header", "call_001_Header", "call_002_Header", "get_StartCap", "set_StartCap", "get_Width", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
 const PyShValidityQuery wrpPy_deps_3C4D5E6F_Pen[] = {wrpPy_bltp_2B3C4D5E_Shape_is_not_valid, wrpPye_bltp_idisposable_is_not_valid};
 const PyShClassSpec wrpPy_spec_3C4D5E6F_Pen = {&wrpPy_tyds_3C4D5E6F_Pen, "Pen", "WrpNs_Sample.WrpCs_Pen_33334444",
-    PyShTypeKind::Class, wrpPy_mbrn_3C4D5E6F_Pen, 11, wrpPy_deps_3C4D5E6F_Pen, 2,
+    PyShTypeKind::Class, wrpPy_mbrn_3C4D5E6F_Pen, 14, wrpPy_deps_3C4D5E6F_Pen, 2,
     wrpPy_ctor_3C4D5E6F_Pen, 1};
 bool wrpPy_bltp_3C4D5E6F_Pen_is_not_valid(std::string& message) { return fn_class_is_not_valid(wrpPy_spec_3C4D5E6F_Pen, message); }
 bool wrpPy_uafn_3C4D5E6F_Pen_invalidate() { return fn_class_invalidate(wrpPy_spec_3C4D5E6F_Pen); }
@@ -36,16 +38,37 @@ const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_clone[] = {
 };
 const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_clone = {&wrpPy_spec_3C4D5E6F_Pen, wrpPy_ovls_3C4D5E6F_Pen_clone, 1, false, nullptr};
 PyObject* wrpPy_mtfn_3C4D5E6F_Pen_000_clone(PyObject* self, PyObject*) { return fn_call_method(wrpPy_mthd_3C4D5E6F_Pen_clone, self, nullptr, nullptr); }
-const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_start_cap = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 3), fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 4)};
+const char* const wrpPy_kwds_3C4D5E6F_Pen_header_000[] = {nullptr};
+const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_header[] = {
+    fn_overload<PyShSig<PyShForm::Instance, PyShKObject>>(wrpPy_kwds_3C4D5E6F_Pen_header_000, 3)
+};
+const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_header = {&wrpPy_spec_3C4D5E6F_Pen, wrpPy_ovls_3C4D5E6F_Pen_header, 1, false, nullptr};
+PyObject* wrpPy_mtfn_3C4D5E6F_Pen_000_header(PyObject* self, PyObject*) { return fn_call_method(wrpPy_mthd_3C4D5E6F_Pen_header, self, nullptr, nullptr); }
+PyMethodDef wrpPy_mxml_3C4D5E6F_Pen_000_header[] = {{"header", wrpPy_mtfn_3C4D5E6F_Pen_000_header, METH_NOARGS, nullptr}, {nullptr, nullptr, 0, nullptr}};
+const char* const wrpPy_kwds_3C4D5E6F_Pen_header_001[] = {"source", nullptr};
+const char* const wrpPy_kwds_3C4D5E6F_Pen_header_002[] = {"name", nullptr};
+const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_header_static[] = {
+    fn_overload<PyShSig<PyShForm::Static, PyShKObject, PyShKArray<wrpPye_conv_py_to_clr_stream, &wrpPye_tyds_stream>>>(wrpPy_kwds_3C4D5E6F_Pen_header_001, 4),
+    fn_overload<PyShSig<PyShForm::Static, PyShKObject, PyShKString>>(wrpPy_kwds_3C4D5E6F_Pen_header_002, 5)
+};
+const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_header_static = {&wrpPy_spec_3C4D5E6F_Pen, wrpPy_ovls_3C4D5E6F_Pen_header_static, 2, true, nullptr};
+PyObject* wrpPy_mgfn_3C4D5E6F_Pen_001_header(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_3C4D5E6F_Pen_header_static, self, args, kwargs); }
+PyMethodDef wrpPy_mxml_3C4D5E6F_Pen_001_header[] = {{"header", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_3C4D5E6F_Pen_001_header)), METH_VARARGS | METH_KEYWORDS, nullptr}, {nullptr, nullptr, 0, nullptr}};
+const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_start_cap = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 6), fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 7)};
 PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap(PyObject* self, void*) { return fn_property_get(wrpPy_prop_3C4D5E6F_Pen_start_cap, self); }
 int wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap(PyObject* self, PyObject* value, void*) { return fn_property_set(wrpPy_prop_3C4D5E6F_Pen_start_cap, self, value); }
-const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_width = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKSingle>>(nullptr, 5), PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}};
+const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_width = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKSingle>>(nullptr, 8), PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}};
 PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_width(PyObject* self, void*) { return fn_property_get(wrpPy_prop_3C4D5E6F_Pen_width, self); }
 PyGetSetDef wrpPy_typd_3C4D5E6F_Pen[] = {
     {"start_cap", wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap, wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap, nullptr, nullptr},
     {"width", wrpPy_pafn_3C4D5E6F_Pen_000_get_width, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}
 };
+int wrpPy_eypi_3C4D5E6F_Pen() {
+    if (fn_install_mixed(&wrpPy_tyds_3C4D5E6F_Pen, "header", wrpPy_mxml_3C4D5E6F_Pen_001_header, wrpPy_mxml_3C4D5E6F_Pen_000_header) < 0)
+        return -1;
+    return 0;
+}
 PyMethodDef wrpPy_tymd_3C4D5E6F_Pen[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
     {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
@@ -62,6 +85,6 @@ const PyShCapsuleSpec wrpPy_caps_3C4D5E6F_Pen = {"_C_APIT_Pen", "velmor.sample._
 
 PyTypeObject* const wrpPy_ifcs_3C4D5E6F_Pen[] = {&wrpPye_tyds_idisposable};
 const PyShModuleType wrpPy_tyms_0A0B0C0D_pens[] = {
-    {&wrpPy_spec_3C4D5E6F_Pen, "Pen", "Sample.Pen", nullptr, wrpPy_ifcs_3C4D5E6F_Pen, 1, nullptr, &wrpPy_caps_3C4D5E6F_Pen}
+    {&wrpPy_spec_3C4D5E6F_Pen, "Pen", "Sample.Pen", nullptr, wrpPy_ifcs_3C4D5E6F_Pen, 1, wrpPy_eypi_3C4D5E6F_Pen, &wrpPy_caps_3C4D5E6F_Pen}
 };
 const PyShModulePart wrpPy_part_0A0B0C0D_pens = {nullptr, 0, wrpPy_tyms_0A0B0C0D_pens, 1};
