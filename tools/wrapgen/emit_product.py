@@ -152,10 +152,15 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                            f"{{ return fn_call_method({spec}, self, nullptr, nullptr); }}\n")
                 flags = "METH_NOARGS"
                 entry = fn
-            else:
+            elif m.mixed:
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject* args, PyObject* kwargs) "
                            f"{{ return fn_call_method({spec}, self, args, kwargs); }}\n")
                 flags = "METH_VARARGS | METH_KEYWORDS"
+                entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
+            else:
+                out.append(f"PyObject* {fn}(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) "
+                           f"{{ return fn_call_method_vector({spec}, self, args, static_cast<size_t>(nargs), kwnames); }}\n")
+                flags = "METH_FASTCALL | METH_KEYWORDS"
                 entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
             if m.mixed:
                 # One-row tables of the two forms, joined by the type's installer.
@@ -239,8 +244,9 @@ PyMethodDef wrpPy_amml_{c}[] = {{VELMOR_ENUM_HELPER_ROWS(wrpPy_spec_{c}), {{null
 const PyShEnumMember wrpPy_mbrs_{c}[] = {{
 {members}
 }};
+PyObject* wrpPy_mmap_{c} = nullptr;
 const PyShEnumSpec wrpPy_spec_{c} = {{{cstr(e.name)}, {cstr(e.qualified)}, {cstr(e.module.name)},
-    {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}, {"true" if e.flag else "false"}}};
+    {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}, {"true" if e.flag else "false"}, &wrpPy_mmap_{c}}};
 PyObject* wrpPy_eypi_{c}() {{ return fn_build_enum(wrpPy_spec_{c}); }}
 int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value) {{ return fn_enum_py_to_clr(wrpPy_spec_{c}, object, value); }}
 PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value) {{ return fn_enum_clr_to_py(wrpPy_spec_{c}, value); }}
@@ -311,9 +317,10 @@ def emit_type(t: model.Type, uses: Uses) -> str:
 // {t.dotted}
 extern const PyShClassSpec wrpPy_spec_{c};
 {f"extern const PyShOverload wrpPy_ctor_{c}[];{chr(10)}" if t.ctors else ""}const char* const wrpPy_mbrn_{c}[] = {{{members}}};
-{depends_table}const PyShClassSpec wrpPy_spec_{c} = {{&{type_object(t)}, {cstr(t.name)}, {cstr(t.interop)},
+{depends_table}PyShClassCache wrpPy_cche_{c};
+const PyShClassSpec wrpPy_spec_{c} = {{&{type_object(t)}, {cstr(t.name)}, {cstr(t.interop)},
     PyShTypeKind::{KIND_CPP[t.kind]}, wrpPy_mbrn_{c}, {t.bound_members()}, {f"wrpPy_deps_{c}" if depends else "nullptr"}, {len(depends)},
-    {ctors}}};
+    {ctors}, &wrpPy_cche_{c}}};
 bool wrpPy_bltp_{c}_is_not_valid(std::string& message) {{ return fn_class_is_not_valid(wrpPy_spec_{c}, message); }}
 bool wrpPy_uafn_{c}_invalidate() {{ return fn_class_invalidate(wrpPy_spec_{c}); }}
 {member_code}PyMethodDef wrpPy_tymd_{c}[] = {{

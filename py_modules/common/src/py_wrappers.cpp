@@ -146,15 +146,26 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     if (number == nullptr)
         return nullptr;
     // The exact managed value: a member of that value, never a value the
-    // enumeration machinery made up.
-    PyObject* members = PyObject_GetAttrString(*desc.slot, "_value2member_map_");
+    // enumeration machinery made up. The members never change: their map is
+    // taken once from the built type.
+    PyObject* members = desc.by_value != nullptr ? *desc.by_value : nullptr;
+    bool own = false;
+    if (members == nullptr) {
+        members = PyObject_GetAttrString(*desc.slot, "_value2member_map_");
+        own = true;
+        if (members != nullptr && PyDict_Check(members) && desc.by_value != nullptr) {
+            *desc.by_value = members;
+            own = false;
+        }
+    }
     PyObject* member = nullptr;
     if (members != nullptr && PyDict_Check(members)) {
         member = PyDict_GetItemWithError(members, number);
         Py_XINCREF(member);
     }
     PyErr_Clear();
-    Py_XDECREF(members);
+    if (own)
+        Py_XDECREF(members);
     if (member != nullptr) {
         Py_DECREF(number);
         return member;
@@ -291,14 +302,30 @@ PyShClassHost::PyShClassHost(const char* interop_class, const char* const* membe
 }
 
 PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
-    return per_spec<PyShClassHost>(desc, [&] {
+    if (desc.cache != nullptr && desc.cache->host != nullptr)
+        return *desc.cache->host;
+    PyShClassHost& host = per_spec<PyShClassHost>(desc, [&] {
         return std::make_unique<PyShClassHost>(desc.interop_class, desc.members, desc.member_count);
     });
+    if (desc.cache != nullptr)
+        desc.cache->host = &host;
+    return host;
 }
 
 namespace {
 
+const PyHostState& compute_class_state(const PyShClassSpec& desc);
+
 const PyHostState& class_state(const PyShClassSpec& desc) {
+    if (desc.cache != nullptr && desc.cache->state != nullptr)
+        return *desc.cache->state;
+    const PyHostState& state = compute_class_state(desc);
+    if (desc.cache != nullptr)
+        desc.cache->state = &state;
+    return state;
+}
+
+const PyHostState& compute_class_state(const PyShClassSpec& desc) {
     return per_spec<PyHostState>(desc, [&] {
         auto own = [](const PyShClassSpec& s, std::string& message) {
             const PyShClassHost& host = fn_class_host(s);
@@ -583,7 +610,7 @@ static_assert(sizeof(kPairs) == 2 * kPyShMaxArity + 1, "one pair per parameter")
 // carriers (zeroed first); true, or false with the parser's or converter's
 // error set.
 bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier* c) {
-    std::memset(c, 0, sizeof(PyShCarrier) * kPyShMaxArity);
+    std::memset(c, 0, sizeof(PyShCarrier) * o.arity);
     PyObject* empty = nullptr;
     if (args == nullptr) {
         empty = PyTuple_New(0);
@@ -743,6 +770,111 @@ PyObject* PyShTrialFailures::raise() {
     return nullptr;
 }
 
+namespace {
+
+// Converts exactly `o.arity` positional arguments with the record's
+// converters (carriers zeroed first), as the parser would with no keywords;
+// true, or false with the failing converter's error set and what the
+// earlier ones hold released.
+bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c) {
+    std::memset(c, 0, sizeof(PyShCarrier) * o.arity);
+    unsigned held = 0;  // bit i: converter i asked to be called again to release
+    for (size_t i = 0; i < o.arity; ++i) {
+        const int converted = o.converters[i](args[i], &c[i]);
+        if (converted == 0) {
+            PyObject *type, *value, *traceback;
+            PyErr_Fetch(&type, &value, &traceback);
+            for (size_t j = 0; j < i; ++j)
+                if (held & (1u << j))
+                    o.converters[j](nullptr, &c[j]);
+            PyErr_Restore(type, value, traceback);
+            return false;
+        }
+        if (converted == Py_CLEANUP_SUPPORTED)
+            held |= 1u << i;
+    }
+    return true;
+}
+
+// The trial over positional arguments only: an overload whose arity differs
+// cannot take them and is passed over without raising. When none takes
+// them the slow trial runs again over a tuple, so that every overload's
+// message is the parser's own text, in trial order.
+PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* self, PyObject* const* args,
+                           Py_ssize_t nargs) {
+    PyShCarrier carriers[kPyShMaxArity];
+    for (size_t g = 0; g < group_count; ++g) {
+        for (size_t i = 0; i < groups[g].count; ++i) {
+            const PyShOverload& overload = groups[g].overloads[i];
+            if (static_cast<Py_ssize_t>(overload.arity) != nargs)
+                continue;
+            if (convert_positional(overload, args, carriers))
+                return call(*groups[g].desc, overload, self, carriers);
+            PyErr_Clear();
+        }
+    }
+    PyObject* tuple = PyTuple_New(nargs);
+    if (tuple == nullptr)
+        return nullptr;
+    for (Py_ssize_t i = 0; i < nargs; ++i) {
+        Py_INCREF(args[i]);
+        PyTuple_SET_ITEM(tuple, i, args[i]);
+    }
+    PyObject* result = trial(groups, group_count, self, tuple, nullptr);
+    Py_DECREF(tuple);
+    return result;
+}
+
+// The trial of a vectorcall: positional arguments take the fast path;
+// keywords go through the parser.
+PyObject* trial_vector(const Group* groups, size_t group_count, PyObject* self, PyObject* const* args,
+                       Py_ssize_t nargs, PyObject* kwnames) {
+    if (kwnames == nullptr || PyTuple_GET_SIZE(kwnames) == 0)
+        return trial_positional(groups, group_count, self, args, nargs);
+    PyObject* tuple = PyTuple_New(nargs);
+    PyObject* kwargs = tuple != nullptr ? PyDict_New() : nullptr;
+    if (kwargs == nullptr) {
+        Py_XDECREF(tuple);
+        return nullptr;
+    }
+    for (Py_ssize_t i = 0; i < nargs; ++i) {
+        Py_INCREF(args[i]);
+        PyTuple_SET_ITEM(tuple, i, args[i]);
+    }
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(kwnames); ++i) {
+        if (PyDict_SetItem(kwargs, PyTuple_GET_ITEM(kwnames, i), args[nargs + i]) < 0) {
+            Py_DECREF(tuple);
+            Py_DECREF(kwargs);
+            return nullptr;
+        }
+    }
+    PyObject* result = trial(groups, group_count, self, tuple, kwargs);
+    Py_DECREF(tuple);
+    Py_DECREF(kwargs);
+    return result;
+}
+
+// The groups of a method: its own overloads, then each base group's.
+size_t method_groups(const PyShMethodSpec& method, Group* groups) {
+    constexpr size_t kMaxDepth = 8;  // the generator checks the chains
+    size_t depth = 0;
+    for (const PyShMethodSpec* m = &method; m != nullptr && depth < kMaxDepth; m = m->base_group)
+        groups[depth++] = Group{m->cls, m->overloads, m->count};
+    return depth;
+}
+
+}  // namespace
+
+PyObject* fn_call_method_vector(const PyShMethodSpec& method, PyObject* self, PyObject* const* args,
+                                size_t nargsf, PyObject* kwnames) {
+    if (method.is_static && fn_class_invalidate(*method.cls))
+        return nullptr;
+    Group groups[8];
+    const size_t depth = method_groups(method, groups);
+    return trial_vector(groups, depth, method.is_static ? nullptr : self, args, PyVectorcall_NARGS(nargsf),
+                        kwnames);
+}
+
 PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, size_t count, PyObject* self,
                    PyObject* args, PyObject* kwargs) {
     const Group group{&desc, overloads, count};
@@ -750,7 +882,13 @@ PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, siz
 }
 
 int fn_class_init(const PyShClassSpec& desc, PyObject* self, PyObject* args, PyObject* kwargs) {
-    PyObject* result = fn_trial(desc, desc.ctors, desc.ctor_count, self, args, kwargs);
+    PyObject* result = nullptr;
+    if (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0) {
+        const Group group{&desc, desc.ctors, desc.ctor_count};
+        result = trial_positional(&group, 1, self, &PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args));
+    } else {
+        result = fn_trial(desc, desc.ctors, desc.ctor_count, self, args, kwargs);
+    }
     if (result == nullptr)
         return -1;
     Py_DECREF(result);
@@ -927,7 +1065,12 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
         size_t left = enums_built;
         for (size_t p = 0; p < desc.part_count && left > 0; ++p)
             for (size_t i = 0; i < desc.parts[p]->enum_count && left > 0; ++i, --left)
-                *desc.parts[p]->enums[i].desc->slot = nullptr;
+            {
+                const PyShEnumSpec& spec = *desc.parts[p]->enums[i].desc;
+                *spec.slot = nullptr;
+                if (spec.by_value != nullptr)
+                    Py_CLEAR(*spec.by_value);
+            }
         Py_DECREF(module);
         return nullptr;
     };

@@ -45,6 +45,7 @@ struct PyShEnumSpec {
     PyObject** slot;         // the module-wide type (no reference of its own)
     PyMethodDef* helpers;    // the eight helper rows, in installation order
     bool flag;               // built on IntFlag rather than IntEnum
+    PyObject** by_value;     // the built type's value-to-member map (a reference of its own), or null
 };
 
 // The enumeration's host and gate (one per desc, made on first use).
@@ -104,6 +105,13 @@ private:
 
 struct PyShOverload;
 
+// What the engine finds once per type and keeps: the host and the validity
+// state (one per generated type, written on first use).
+struct PyShClassCache {
+    PyShClassHost* host = nullptr;
+    const PyHostState* state = nullptr;
+};
+
 struct PyShClassSpec {
     PyTypeObject* type;
     const char* name;             // the managed type name (messages)
@@ -115,6 +123,7 @@ struct PyShClassSpec {
     size_t depend_count;
     const PyShOverload* ctors;    // constructors in trial order, or null
     size_t ctor_count;
+    PyShClassCache* cache;        // or null
 };
 
 PyShClassHost& fn_class_host(const PyShClassSpec& desc);
@@ -281,6 +290,10 @@ private:
 PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, size_t count, PyObject* self,
                    PyObject* args, PyObject* kwargs);
 PyObject* fn_call_method(const PyShMethodSpec& method, PyObject* self, PyObject* args, PyObject* kwargs);
+// The same from a vectorcall (METH_FASTCALL | METH_KEYWORDS): positional
+// arguments are converted without an argument tuple.
+PyObject* fn_call_method_vector(const PyShMethodSpec& method, PyObject* self, PyObject* const* args,
+                                size_t nargsf, PyObject* kwnames);
 PyObject* fn_property_get(const PyShPropertySpec& property, PyObject* self);
 int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* value);
 PyObject* fn_static_get(const PyShStaticSpec& field);

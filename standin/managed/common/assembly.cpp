@@ -13,9 +13,14 @@ namespace velmor_standin::managed {
 
 namespace {
 
+struct MemberEntry {
+  void* fn;
+  RowStanding standing;
+};
+
 struct MemberTable {
   std::mutex mu;
-  std::unordered_map<std::string, std::unordered_map<std::string, void*>> classes;
+  std::unordered_map<std::string, std::unordered_map<std::string, MemberEntry>> classes;
 };
 
 MemberTable& table() {
@@ -41,14 +46,18 @@ RegistrationLog& registrations() {
 
 }  // namespace
 
-MemberRegistrar::MemberRegistrar(const MemberRow* rows, size_t count) {
+MemberRegistrar::MemberRegistrar(const MemberRow* rows, size_t count, RowStanding standing) {
   MemberTable& t = table();
   std::lock_guard<std::mutex> lock(t.mu);
   for (size_t i = 0; i < count; ++i) {
     auto& members = t.classes[rows[i].cls];
-    if (!members.emplace(rows[i].member, rows[i].fn).second)
-      std::fprintf(stderr, "%s: member %s.%s registered twice; keeping the first\n",
-                   kAssemblyName, rows[i].cls, rows[i].member);
+    auto [entry, added] = members.emplace(rows[i].member, MemberEntry{rows[i].fn, standing});
+    if (added || entry->second.standing != standing) {
+      if (standing == RowStanding::Replacement) entry->second = MemberEntry{rows[i].fn, standing};
+      continue;
+    }
+    std::fprintf(stderr, "%s: member %s.%s registered twice; keeping the first\n",
+                 kAssemblyName, rows[i].cls, rows[i].member);
   }
 }
 
@@ -58,7 +67,7 @@ void* find_member(std::string_view cls, std::string_view member) {
   auto c = t.classes.find(std::string(cls));
   if (c == t.classes.end()) return nullptr;
   auto m = c->second.find(std::string(member));
-  return m == c->second.end() ? nullptr : m->second;
+  return m == c->second.end() ? nullptr : m->second.fn;
 }
 
 Callbacks& callbacks() {

@@ -45,13 +45,21 @@ void* member_fn(F* f) {
   return reinterpret_cast<void*>(f);
 }
 
+// Which of two rows for one member the table keeps: a Replacement row (a
+// hand-written member computing what the generated row only defaults) takes
+// the place of the Default one whichever of the two registers first (static
+// initialization has no order across files); two rows of the same standing
+// keep the first, with a warning.
+enum class RowStanding { Default, Replacement };
+
 // Adds rows to this assembly's member table during static initialization.
 // The rows must outlive the process (use a static array).
 class MemberRegistrar {
  public:
-  MemberRegistrar(const MemberRow* rows, size_t count);
+  MemberRegistrar(const MemberRow* rows, size_t count, RowStanding standing = RowStanding::Default);
   template <size_t N>
-  explicit MemberRegistrar(const MemberRow (&rows)[N]) : MemberRegistrar(rows, N) {}
+  explicit MemberRegistrar(const MemberRow (&rows)[N], RowStanding standing = RowStanding::Default)
+      : MemberRegistrar(rows, N, standing) {}
 };
 
 // The function registered for cls/member, or null.

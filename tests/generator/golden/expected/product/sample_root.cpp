@@ -21,8 +21,9 @@ const PyShEnumMember wrpPy_mbrs_1A2B3C4D_LineCap[] = {
     {"FLAT", 0},
     {"ROUND", 2}
 };
+PyObject* wrpPy_mmap_1A2B3C4D_LineCap = nullptr;
 const PyShEnumSpec wrpPy_spec_1A2B3C4D_LineCap = {"LineCap", "velmor.sample.LineCap", "velmor.sample",
-    "WrpNs_Sample.WrpCs_LineCap_11112222", wrpPy_mbrs_1A2B3C4D_LineCap, 2, &wrpPy_tyds_1A2B3C4D_LineCap, wrpPy_amml_1A2B3C4D_LineCap, false};
+    "WrpNs_Sample.WrpCs_LineCap_11112222", wrpPy_mbrs_1A2B3C4D_LineCap, 2, &wrpPy_tyds_1A2B3C4D_LineCap, wrpPy_amml_1A2B3C4D_LineCap, false, &wrpPy_mmap_1A2B3C4D_LineCap};
 PyObject* wrpPy_eypi_1A2B3C4D_LineCap() { return fn_build_enum(wrpPy_spec_1A2B3C4D_LineCap); }
 int wrpPy_conv_py_to_clr_1A2B3C4D_LineCap(PyObject* object, int32_t* value) { return fn_enum_py_to_clr(wrpPy_spec_1A2B3C4D_LineCap, object, value); }
 PyObject* wrpPy_conv_clr_to_py_1A2B3C4D_LineCap(int32_t value) { return fn_enum_clr_to_py(wrpPy_spec_1A2B3C4D_LineCap, value); }
@@ -34,9 +35,10 @@ const PyShCapsuleSpec wrpPy_caps_1A2B3C4D_LineCap = {"_C_APIT_LineCap", "velmor.
 extern const PyShClassSpec wrpPy_spec_2B3C4D5E_Shape;
 const char* const wrpPy_mbrn_2B3C4D5E_Shape[] = {"call_000_Move", "call_001_Move", "call_000_Measure", "call_001_Measure", "call_002_Measure", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
 const PyShValidityQuery wrpPy_deps_2B3C4D5E_Shape[] = {wrpPye_bltp_idisposable_is_not_valid};
+PyShClassCache wrpPy_cche_2B3C4D5E_Shape;
 const PyShClassSpec wrpPy_spec_2B3C4D5E_Shape = {&wrpPy_tyds_2B3C4D5E_Shape, "Shape", "WrpNs_Sample.WrpCs_Shape_22223333",
     PyShTypeKind::Class, wrpPy_mbrn_2B3C4D5E_Shape, 10, wrpPy_deps_2B3C4D5E_Shape, 1,
-    nullptr, 0};
+    nullptr, 0, &wrpPy_cche_2B3C4D5E_Shape};
 bool wrpPy_bltp_2B3C4D5E_Shape_is_not_valid(std::string& message) { return fn_class_is_not_valid(wrpPy_spec_2B3C4D5E_Shape, message); }
 bool wrpPy_uafn_2B3C4D5E_Shape_invalidate() { return fn_class_invalidate(wrpPy_spec_2B3C4D5E_Shape); }
 const char* const wrpPy_kwds_2B3C4D5E_Shape_move_000[] = {"by", nullptr};
@@ -46,7 +48,7 @@ const PyShOverload wrpPy_ovls_2B3C4D5E_Shape_move[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKInt32, PyShKInt32>>(wrpPy_kwds_2B3C4D5E_Shape_move_001, 1)
 };
 const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_move = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_move, 2, false, nullptr};
-PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_move(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_2B3C4D5E_Shape_move, self, args, kwargs); }
+PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_move(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_vector(wrpPy_mthd_2B3C4D5E_Shape_move, self, args, static_cast<size_t>(nargs), kwnames); }
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_000[] = {"values", "count", nullptr};
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_001[] = {"id", "tag", "shapes", nullptr};
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_002[] = {"data", "source", nullptr};
@@ -56,12 +58,12 @@ const PyShOverload wrpPy_ovls_2B3C4D5E_Shape_measure[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKBytesResult, PyShKBytes, PyShKArray<wrpPye_conv_py_to_clr_stream, &wrpPye_tyds_stream>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_002, 4)
 };
 const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_measure = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_measure, 3, false, nullptr};
-PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_measure(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_2B3C4D5E_Shape_measure, self, args, kwargs); }
+PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_measure(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_vector(wrpPy_mthd_2B3C4D5E_Shape_measure, self, args, static_cast<size_t>(nargs), kwnames); }
 PyMethodDef wrpPy_tymd_2B3C4D5E_Shape[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
     {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
-    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_move)), METH_VARARGS | METH_KEYWORDS, nullptr},
-    {"measure", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_measure)), METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_move)), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"measure", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_measure)), METH_FASTCALL | METH_KEYWORDS, nullptr},
     VELMOR_CLASS_HELPER_ROWS(wrpPy_spec_2B3C4D5E_Shape, wrapClrObject_get_type)
 };
 PyTypeObject wrpPy_tyds_2B3C4D5E_Shape = VELMOR_CLASS_TYPE("velmor.sample.Shape", wrpPy_spec_2B3C4D5E_Shape, wrpPy_tymd_2B3C4D5E_Shape, nullptr, nullptr, false, wrapClrObject_tp_init_fault);

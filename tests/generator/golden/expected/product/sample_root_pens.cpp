@@ -16,9 +16,10 @@ extern const PyShClassSpec wrpPy_spec_3C4D5E6F_Pen;
 extern const PyShOverload wrpPy_ctor_3C4D5E6F_Pen[];
 const char* const wrpPy_mbrn_3C4D5E6F_Pen[] = {"ctor_000_Pen", "call_000_Move", "call_000_Clone", "call_000_Header", "call_001_Header", "call_002_Header", "get_StartCap", "set_StartCap", "get_Width", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
 const PyShValidityQuery wrpPy_deps_3C4D5E6F_Pen[] = {wrpPy_bltp_2B3C4D5E_Shape_is_not_valid, wrpPye_bltp_idisposable_is_not_valid};
+PyShClassCache wrpPy_cche_3C4D5E6F_Pen;
 const PyShClassSpec wrpPy_spec_3C4D5E6F_Pen = {&wrpPy_tyds_3C4D5E6F_Pen, "Pen", "WrpNs_Sample.WrpCs_Pen_33334444",
     PyShTypeKind::Class, wrpPy_mbrn_3C4D5E6F_Pen, 14, wrpPy_deps_3C4D5E6F_Pen, 2,
-    wrpPy_ctor_3C4D5E6F_Pen, 1};
+    wrpPy_ctor_3C4D5E6F_Pen, 1, &wrpPy_cche_3C4D5E6F_Pen};
 bool wrpPy_bltp_3C4D5E6F_Pen_is_not_valid(std::string& message) { return fn_class_is_not_valid(wrpPy_spec_3C4D5E6F_Pen, message); }
 bool wrpPy_uafn_3C4D5E6F_Pen_invalidate() { return fn_class_invalidate(wrpPy_spec_3C4D5E6F_Pen); }
 const char* const wrpPy_kwds_3C4D5E6F_Pen_ctor_000[] = {"cap", "width", nullptr};
@@ -31,7 +32,7 @@ const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_move[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKString>>(wrpPy_kwds_3C4D5E6F_Pen_move_000, 1)
 };
 const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_move = {&wrpPy_spec_3C4D5E6F_Pen, wrpPy_ovls_3C4D5E6F_Pen_move, 1, false, &wrpPy_mthd_2B3C4D5E_Shape_move};
-PyObject* wrpPy_mtfn_3C4D5E6F_Pen_000_move(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_3C4D5E6F_Pen_move, self, args, kwargs); }
+PyObject* wrpPy_mtfn_3C4D5E6F_Pen_000_move(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_vector(wrpPy_mthd_3C4D5E6F_Pen_move, self, args, static_cast<size_t>(nargs), kwnames); }
 const char* const wrpPy_kwds_3C4D5E6F_Pen_clone_000[] = {nullptr};
 const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_clone[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKObject>>(wrpPy_kwds_3C4D5E6F_Pen_clone_000, 2)
@@ -72,7 +73,7 @@ int wrpPy_eypi_3C4D5E6F_Pen() {
 PyMethodDef wrpPy_tymd_3C4D5E6F_Pen[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
     {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
-    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mtfn_3C4D5E6F_Pen_000_move)), METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mtfn_3C4D5E6F_Pen_000_move)), METH_FASTCALL | METH_KEYWORDS, nullptr},
     {"clone", wrpPy_mtfn_3C4D5E6F_Pen_000_clone, METH_NOARGS, nullptr},
     VELMOR_CLASS_HELPER_ROWS(wrpPy_spec_3C4D5E6F_Pen, wrapClrObject_get_type)
 };
