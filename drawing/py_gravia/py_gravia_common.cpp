@@ -43,6 +43,47 @@ void fn_free_out_handle(void* handle) {
 
 bool PyShOverloadTrial::attempt(PyObject* args, PyObject* kwargs, const char* format,
                                 const char* const* keywords, ...) {
+    // Positional arguments and a format of "O&" pairs only: the parser's
+    // work without the parser (an attempt of another arity is passed over,
+    // its text kept for the all-overloads message).
+    const size_t length = std::strlen(format);
+    bool pairs = length % 2 == 0 && length / 2 <= 16;
+    for (size_t i = 0; pairs && i < length; i += 2)
+        pairs = format[i] == 'O' && format[i + 1] == '&';
+    if (pairs && args != nullptr && (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0)) {
+        const size_t arity = length / 2;
+        const Py_ssize_t given = PyTuple_GET_SIZE(args);
+        if (given > static_cast<Py_ssize_t>(arity)) {
+            failures_.keep_too_many(arity, given);
+            return false;
+        }
+        if (given == static_cast<Py_ssize_t>(arity)) {
+            using Converter = int (*)(PyObject*, void*);
+            Converter converters[16];
+            void* targets[16];
+            va_list vargs;
+            va_start(vargs, keywords);
+            for (size_t i = 0; i < arity; ++i) {
+                converters[i] = va_arg(vargs, Converter);
+                targets[i] = va_arg(vargs, void*);
+            }
+            va_end(vargs);
+            unsigned held = 0;
+            for (size_t i = 0; i < arity; ++i) {
+                const int converted = converters[i](PyTuple_GET_ITEM(args, i), targets[i]);
+                if (converted == 0) {
+                    failures_.keep();
+                    for (size_t j = 0; j < i; ++j)
+                        if (held & (1u << j))
+                            converters[j](nullptr, targets[j]);
+                    return false;
+                }
+                if (converted == Py_CLEANUP_SUPPORTED)
+                    held |= 1u << i;
+            }
+            return true;
+        }
+    }
     va_list vargs;
     va_start(vargs, keywords);
     const int parsed = PyArg_VaParseTupleAndKeywords(args, kwargs, format,

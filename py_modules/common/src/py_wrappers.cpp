@@ -743,19 +743,32 @@ void PyShTrialFailures::keep() {
     PyErr_NormalizeException(&type, &value, &traceback);
     Py_XDECREF(type);
     Py_XDECREF(traceback);
-    values_.push_back(value);
+    values_.push_back(Failure{value, 0, 0});
+}
+
+void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
+    values_.push_back(Failure{nullptr, arity, given});
 }
 
 void PyShTrialFailures::clear() {
-    for (PyObject* value : values_)
-        Py_XDECREF(value);
+    for (const Failure& failure : values_)
+        Py_XDECREF(failure.value);
     values_.clear();
 }
 
 PyObject* PyShTrialFailures::raise() {
     PyObject* messages = PyList_New(static_cast<Py_ssize_t>(values_.size()));
     for (size_t i = 0; messages != nullptr && i < values_.size(); ++i) {
-        PyObject* text = values_[i] != nullptr ? PyObject_Str(values_[i]) : PyUnicode_FromString("");
+        const Failure& f = values_[i];
+        PyObject* text = nullptr;
+        if (f.value != nullptr)
+            text = PyObject_Str(f.value);
+        else if (f.given > 0)
+            // The argument parser's own words for too many arguments.
+            text = PyUnicode_FromFormat("function takes at most %d argument%s (%zd given)", static_cast<int>(f.arity),
+                                        f.arity == 1 ? "" : "s", f.given);
+        else
+            text = PyUnicode_FromString("");
         if (text == nullptr)
             Py_CLEAR(messages);
         else

@@ -274,6 +274,9 @@ public:
     // Fetches and normalises the pending error, keeps its value and drops
     // its type and traceback; no error is pending afterwards.
     void keep();
+    // Keeps, without raising, the parser's text for an attempt of `arity`
+    // parameters given `given` > arity positional arguments and no keywords.
+    void keep_too_many(size_t arity, Py_ssize_t given);
     // Releases the kept values (a later attempt went through).
     void clear();
     // Releases the kept values and raises TypeError with the list of their
@@ -281,7 +284,12 @@ public:
     PyObject* raise();
 
 private:
-    std::vector<PyObject*> values_;
+    struct Failure {
+        PyObject* value;       // the error's value, or null
+        size_t arity;          // with no value: a deferred "takes at most" text
+        Py_ssize_t given;      // (given 0: the empty text of an error without value)
+    };
+    std::vector<Failure> values_;
 };
 
 // The overload trial: the first record whose arguments all convert is
