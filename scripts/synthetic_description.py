@@ -17,10 +17,11 @@ import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", "u64", "guid", "bytes"]
-PARAM_KINDS = SCALARS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
-                         "variant", "ref:i32", "ref:f64", "stream"]
-RESULT_KINDS = SCALARS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
-                          "void", "obj"]
+ARRAYS = ["f32[]", "PointF[]", "Color[]", "i32[]"]
+PARAM_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
+                                  "variant", "ref:i32", "ref:f64", "ref:bool", "stream", "str[]"]
+RESULT_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
+                                   "void", "obj"]
 PREFIX = "WrpNs_System.WrpNs_Drawing.WrpNs_Synthetic"
 
 
@@ -52,6 +53,14 @@ def synthetic_type(index: int, rng: random.Random, classes: list) -> tuple:
         over = ", ".join(f'"{o}"' for o in overloads)
         methods.append(f'  {{name = "Method{m}", py = "method{m}", result = "{result}", over = [{over}]'
                        + (", static = true" if static else "") + "},")
+    mixed = rng.random() < 0.15
+    if mixed:
+        # One name for an instance form and a class form.
+        forms = [params(rng.randint(0, 2))] + [f"static: {params(rng.randint(1, 3))}" for _ in range(rng.randint(1, 2))]
+        bound += len(forms)
+        over = ", ".join(f'"{o}"' for o in forms)
+        methods.append(f'  {{name = "Either", py = "either", result = "{rng.choice(RESULT_KINDS)}", '
+                       f'mixed = true, over = [{over}]}},')
     props = []
     for p in range(rng.randint(2, 6)):
         ro = rng.random() < 0.4
@@ -64,6 +73,7 @@ def synthetic_type(index: int, rng: random.Random, classes: list) -> tuple:
         f'hash = "{ident(name)}"',
         f'interop = "{PREFIX}.WrpCs_{name[:8]}_{ident("interop" + name)}"',
         'kind = "class"',
+        *(['mixed = ["either"]'] if mixed else []),
         "ctors = [" + ", ".join(f'"{c}"' for c in ctors) + "]",
         "methods = [", *methods, "]",
         "props = [", *props, "]",

@@ -15,6 +15,7 @@ soon as it is described. The native value types have hand-written members
 and are not swept here."""
 import collections
 import dataclasses
+import decimal
 import functools
 import gc
 import importlib
@@ -318,7 +319,7 @@ def argument(kind):
     if is_list_kind(kind):
         return []
     if kind == "variant":
-        return 7
+        return decimal.Decimal("1.5")  # a value no other kind's converter takes
     if kind == "stream":
         return io.BytesIO(b"sweep")
     if kind in ENUMS:

@@ -134,6 +134,7 @@ def emit_part(part: model.Part) -> str:
         out.append(f"constexpr char kTypeName_{cname}[] = {cstr(target.map_key)};\n")
     for ident, managed in emitter.array_names.items():
         out.append(f"constexpr char kArrayName_{ident}[] = {cstr(managed)};\n")
+        out.append(f"constexpr char kArrayId_{ident}[] = {cstr(ident)};\n")
     out.append("\n")
     out.extend(body)
     if supers:

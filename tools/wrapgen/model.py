@@ -98,7 +98,7 @@ MANAGED_SCALARS = {"i16": "System.Int16", "i32": "System.Int32", "i64": "System.
 # Derived kinds: "ref:<scalar>" a by-reference holder parameter, "<element>[]"
 # a managed array of one of the product's generic instantiations.
 REF_KIND = ("PyShKByRef<{engine}>", "KRef<{standin}>")
-ARRAY_KIND = ("PyShKArray<{conv}, {type}>", "KArray<kArrayName_{id}>")
+ARRAY_KIND = ("PyShKArray<{conv}, {type}>", "KArray<kArrayName_{id}, kArrayId_{id}>")
 
 
 @dataclasses.dataclass(frozen=True)

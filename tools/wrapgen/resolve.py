@@ -86,8 +86,14 @@ class Kinds:
         full = ident in self.product.generic_arrays
         if not full and ident not in self.product.input_arrays:
             return None
-        if element in model.MANAGED_SCALARS:
-            managed = model.MANAGED_SCALARS[element]
+        inner = element
+        depth = 0
+        while inner.endswith("[]"):
+            inner, depth = inner[:-2], depth + 1
+        if inner == "bytes":
+            inner, depth = "u8", depth + 1
+        if inner in model.MANAGED_SCALARS:
+            managed = model.MANAGED_SCALARS[inner] + "[]" * depth
         elif target is not None:
             managed = target.map_key if isinstance(target, model.Type) else \
                 f"{target.module.managed_namespace}.{target.name}"

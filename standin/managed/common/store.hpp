@@ -18,6 +18,7 @@
 #include "protocol.hpp"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ struct Storage {
   void* py = nullptr;              // kPy*: an own reference
   std::vector<uint8_t> bytes;      // kBytes
   int64_t position = 0;            // kBytes, kSnapshot
+  std::map<std::string, Value> held;  // values members keep under a key (array properties)
   ~Storage();
 };
 

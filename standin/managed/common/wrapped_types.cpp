@@ -188,6 +188,57 @@ void* items_get_nocheck(const WrappedMember& m, void* self, int32_t index, bool 
   return found == 1 ? item_of(m, v, handles) : nullptr;
 }
 
+namespace {
+
+const GenericArrays*& generic_arrays() {
+  static const GenericArrays* arrays = nullptr;
+  return arrays;
+}
+
+// The assembly's generic arrays, or null with a fault recorded.
+const GenericArrays* generic_arrays_for(std::string_view w) {
+  const GenericArrays* arrays = generic_arrays();
+  if (!arrays) record_fault("no_generic_arrays", w, "the assembly registered no generic arrays");
+  return arrays;
+}
+
+}  // namespace
+
+void register_generic_arrays(const GenericArrays& arrays) { generic_arrays() = &arrays; }
+
+// The elements are read before anything is kept: a refused item leaves the
+// property as it was, with the reader's error pending for the product.
+void array_property_set(const WrappedMember& m, void* self, const char* id, VariantArg* v) {
+  auto w = where(m.cls, m.member);
+  const GenericArrays* arrays = generic_arrays_for(w);
+  if (!arrays) return;
+  Value elements;
+  if (!arrays->read(id, v, elements, w)) return;
+  if (Storage* s = storage_of(self, w, true)) s->held[m.key] = std::move(elements);
+}
+
+void* array_property_get(const WrappedMember& m, void* self, const char* id, bool& kept) {
+  auto w = where(m.cls, m.member);
+  kept = false;
+  Storage* s = storage_of(self, w);
+  if (!s) return nullptr;
+  auto it = s->held.find(m.key);
+  if (it == s->held.end()) return nullptr;
+  kept = true;
+  if (it->second.kind == Value::kNone) return nullptr;  // a null array was set
+  const GenericArrays* arrays = generic_arrays_for(w);
+  return arrays ? arrays->make(id, it->second, w) : nullptr;
+}
+
+void* empty_generic_array(const WrappedMember& m, const char* id) {
+  auto w = where(m.cls, m.member);
+  const GenericArrays* arrays = generic_arrays_for(w);
+  if (!arrays) return nullptr;
+  Value none;
+  none.kind = Value::kList;
+  return arrays->make(id, none, w);
+}
+
 }  // namespace velmor_standin::managed
 
 namespace velmor_standin::managed {

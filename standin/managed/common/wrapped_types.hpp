@@ -130,7 +130,9 @@ const MemberRow* class_rows() {
 //   constructor     a new object of the class (runtime type: the class),
 //                   each argument stored under its keyword;
 //   get_ / set_     the property's value in the object's property bag, under
-//                   the Python name (unset: the kind's default);
+//                   the Python name (unset: the kind's default); an array's
+//                   elements in the object's storage, under the same name,
+//                   given back as a new array;
 //   getsa_, class   a new object of the declared type, or of the type that
 //   and interface   VELMOR_STANDIN_RESULT_TYPE names for the member
 //   results         (`;`-separated `cls|member=Type.Full.Name`, `<null>` for
@@ -359,16 +361,44 @@ void* build_py_bytes(const std::string& data, std::string_view where);
 inline constexpr char kStreamName[] = "System.IO.Stream";
 
 // A managed array of element type `Name` ("<element>[]"): a VariantArg as
-// an argument, a bare handle as a result.
-template <const char* Name>
+// an argument, a bare handle as a result. `Id` names the assembly's generic
+// array of that type (null when it has none, as for streams): a property
+// setter then reads the argument's elements and keeps them under the key,
+// and the getter of the same property gives them back as a new array of
+// that type (see GenericArrays).
+template <const char* Name, const char* Id = nullptr>
 struct KArray {
   using arg = VariantArg*;
   using ret = void*;
   static constexpr bool out = false;
   static constexpr const char* type = Name;
+  static constexpr const char* id = Id;
   static void log(ArgText& t, arg v) { t.variant(v); }
   static void store(Object&, const std::string&, arg) {}
 };
+
+// How an assembly with generic arrays reads and builds them, registered by
+// that assembly (once, during static initialization).
+struct Value;
+struct GenericArrays {
+  // The elements of an array argument of generic array `id`: a list or
+  // sequence (kinds 2 and 3) read item by item through the product's
+  // element readers, an array handle its stored elements. `out` becomes a
+  // list value, or none for a null array; false with the reader's Python
+  // error pending (or a fault recorded).
+  bool (*read)(const char* id, const VariantArg* arg, Value& out, std::string_view where);
+  // A new managed array of `id` holding copies of the list's elements.
+  void* (*make)(const char* id, const Value& elements, std::string_view where);
+};
+void register_generic_arrays(const GenericArrays& arrays);
+
+// Array properties (a KArray with an id): the setter's reading and keeping
+// of the elements in the object's storage, and the getter's array of them
+// (`kept` false, null result: the property was never set).
+void array_property_set(const WrappedMember& m, void* self, const char* id, VariantArg* v);
+void* array_property_get(const WrappedMember& m, void* self, const char* id, bool& kept);
+// A new empty array of generic array `id` (results that keep nothing).
+void* empty_generic_array(const WrappedMember& m, const char* id);
 
 // A native value type: its payload record by address, fields stored under
 // "<key>.<field>".
@@ -398,6 +428,20 @@ struct KValue {
 
 namespace members {
 
+// The generic array id of an array kind, or null.
+template <class K, class = void>
+struct ArrayId {
+  static constexpr const char* value = nullptr;
+};
+template <class K>
+struct ArrayId<K, std::void_t<decltype(K::id)>> {
+  static constexpr const char* value = K::id;
+};
+template <class K>
+constexpr const char* array_id() {
+  return ArrayId<K>::value;
+}
+
 template <class R>
 typename R::ret class_result(const WrappedMember& m) {
   auto type = result_type(m.cls, m.member, R::type);
@@ -420,6 +464,14 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
     if (self && m.form == MemberForm::Get)
       if (auto o = object(self, w)) text = o->text_property(m.key);
     return build_py_str(utf8_to_utf16(text), w);
+  } else if constexpr (array_id<R>() != nullptr) {
+    if (self && m.form == MemberForm::Get) {
+      bool kept = false;
+      void* array = array_property_get(m, self, R::id, kept);
+      if (kept) return array;
+    }
+    if (!result_type(m.cls, m.member, R::type)) return nullptr;  // a null result was asked for
+    return empty_generic_array(m, R::id);
   } else if constexpr (std::is_same_v<typename R::ret, void*> && !std::is_same_v<typename R::arg, void*>) {
     return class_result<R>(m);  // a struct
   } else if constexpr (std::is_same_v<typename R::arg, void*>) {
@@ -559,7 +611,10 @@ struct SetBody {
     if (enter(m.cls, m.member, t)) return;
     auto w = where(m.cls, m.member);
     if (!check_this(self, w)) return;
-    update(self, w, [&](Object& o) { K::store(o, m.key, v); });
+    if constexpr (members::array_id<K>() != nullptr)
+      array_property_set(m, self, K::id, v);
+    else
+      update(self, w, [&](Object& o) { K::store(o, m.key, v); });
   }
 };
 

@@ -2,10 +2,12 @@
 // with real elements, and the managed side's reading of a Python list or
 // sequence through the read-back table the product handed over
 // (SetPyGenericCallbacks), with a record of every entry used. Called with
-// the interpreter lock held (ctypes.PyDLL).
+// the interpreter lock held (ctypes.PyDLL). The array properties of the
+// generated members read their values the same way.
 #include <cstring>
 
 #include "generic.hpp"
+#include "wrapped_types.hpp"
 
 #define STANDIN_HOOK extern "C" __attribute__((visibility("default")))
 
@@ -182,6 +184,39 @@ bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* sta
   return s == 0;
 }
 
+// What the managed side makes of an array argument of `hash` (see
+// GenericArrays): kinds 2 and 3 are read item by item through the
+// read-back table (list entries for a list, sequence entries otherwise),
+// kind 0 is the array itself (null: a null array).
+bool read_argument(const char* hash, const VariantArg* arg, Value& out, std::string_view w) {
+  out = Value();
+  if (!arg) {
+    record_fault("null_argument", w, "no array argument");
+    return false;
+  }
+  if (arg->kind == kVariantPyObject || arg->kind == kVariantSequence) {
+    const int k = element_of(hash ? hash : "");
+    if (k < 0) {
+      record_fault("bad_argument", w, "no read-back entries for this element type");
+      return false;
+    }
+    out.kind = Value::kList;
+    return read_all(k, arg->kind, reinterpret_cast<void*>(static_cast<uintptr_t>(arg->payload)), out.items);
+  }
+  if (!arg->payload) return true;
+  out.kind = Value::kList;
+  if (const auto* from = generic_values(variant_handle(arg), w)) out.items = *from;
+  return true;
+}
+
+void* make_array(const char* hash, const Value& elements, std::string_view) {
+  return new_generic_array(hash ? hash : "", std::vector<Value>(elements.items));
+}
+
+// The array properties of the generated members go through the same readers.
+constexpr GenericArrays kGenericArrays{&read_argument, &make_array};
+const bool registered = (register_generic_arrays(kGenericArrays), true);
+
 }  // namespace
 
 // A new generic array of `hash` with `count` default elements (null objects,
@@ -210,19 +245,9 @@ STANDIN_HOOK void* standin_assembly_new_generic_array(const char* hash, int32_t 
 // array holding the elements, or null with the reader's Python error
 // pending (the record shows which item failed).
 STANDIN_HOOK void* standin_assembly_generic_array_from(const char* hash, VariantArg* arg) {
-  const int k = element_of(hash ? hash : "");
-  std::vector<Value> values;
-  if (arg->kind == kVariantPyObject || arg->kind == kVariantSequence) {
-    if (k < 0) {
-      record_fault("bad_argument", kWhere, "no read-back entries for this element type");
-      return nullptr;
-    }
-    if (!read_all(k, arg->kind, reinterpret_cast<void*>(static_cast<uintptr_t>(arg->payload)), values))
-      return nullptr;
-  } else if (arg->payload) {
-    if (const auto* from = generic_values(variant_handle(arg), kWhere)) values = *from;
-  }
-  return new_generic_array(hash, std::move(values));
+  Value elements;
+  if (!read_argument(hash, arg, elements, kWhere)) return nullptr;
+  return new_generic_array(hash ? hash : "", std::move(elements.items));
 }
 
 // Reads item `index` of `py` through table entry `entry`: the entry's status.

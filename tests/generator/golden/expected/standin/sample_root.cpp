@@ -7,7 +7,9 @@ namespace {
 
 constexpr char kTypeName_2B3C4D5E_Shape[] = "Sample.Shape";
 constexpr char kArrayName_FCB07591[] = "System.Single[]";
+constexpr char kArrayId_FCB07591[] = "FCB07591";
 constexpr char kArrayName_22223333[] = "Sample.Shape[]";
+constexpr char kArrayId_22223333[] = "22223333";
 
 constexpr WrappedEnum kEnum_1A2B3C4D_LineCap{"WrpNs_Sample.WrpCs_LineCap_11112222", "Sample.LineCap"};
 constexpr WrappedClass kClass_2B3C4D5E_Shape{"WrpNs_Sample.WrpCs_Shape_22223333", "Sample.Shape", WrappedKind::Class};
@@ -19,8 +21,8 @@ constexpr WrappedMember kMember_2B3C4D5E_Shape_4{"WrpNs_Sample.WrpCs_Shape_22223
 const MemberRow kRows_2B3C4D5E_Shape[] = {
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move", CallMember<kMember_2B3C4D5E_Shape_0, KVoid, KValue<sample::Point, sample::Fields<sample::Point>, &sample::record_text<sample::Point>>>::row()},
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move", CallMember<kMember_2B3C4D5E_Shape_1, KVoid, KInt32, KInt32>::row()},
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure", CallMember<kMember_2B3C4D5E_Shape_2, KArray<kArrayName_FCB07591>, KArray<kArrayName_FCB07591>, KRef<KInt32>>::row()},
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", CallMember<kMember_2B3C4D5E_Shape_3, KArray<kArrayName_FCB07591>, KGuid, KVariant, KArray<kArrayName_22223333>>::row()},
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure", CallMember<kMember_2B3C4D5E_Shape_2, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KRef<KInt32>>::row()},
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", CallMember<kMember_2B3C4D5E_Shape_3, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KGuid, KVariant, KArray<kArrayName_22223333, kArrayId_22223333>>::row()},
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", CallMember<kMember_2B3C4D5E_Shape_4, KBytesResult, KBytes, KArray<kStreamName>>::row()}
 };
 const MemberRegistrar reg_members_2B3C4D5E_Shape(kRows_2B3C4D5E_Shape);
