@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds the tree: scripts/build.sh [--asan] [build-dir]
+# Configures and builds the tree: scripts/build.sh [--asan | --debug-python] [build-dir]
+#
+# --asan builds into build-asan/ with AddressSanitizer and UBSan.
+# --debug-python builds into build-dbg/ for Debian's debug interpreter
+# (/usr/bin/python3-dbg, installed if missing): every extension module gets
+# its ABI (Py_DEBUG, the "d" suffix), so that its own reference counting is
+# counted in sys.gettotalrefcount().
 #
 # Progress and diagnostics (package installation, configuration problems,
 # Ninja's steps, compiler errors) go to stderr; the only thing written to
@@ -8,9 +14,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sanitize=OFF
-if [ "${1:-}" = "--asan" ]; then sanitize=ON; shift; fi
-build="${1:-$root/build}"
-[ "$sanitize" = ON ] && [ $# -eq 0 ] && build="$root/build-asan"
+python=/usr/bin/python3
+deps=()
+default_build="$root/build"
+case "${1:-}" in
+  --asan) sanitize=ON; default_build="$root/build-asan"; shift ;;
+  --debug-python) python=/usr/bin/python3-dbg; deps=(--debug-python); default_build="$root/build-dbg"; shift ;;
+esac
+build="${1:-$default_build}"
 
 # Keep stdout for the result; everything below writes to stderr.
 exec 3>&1 1>&2
@@ -20,15 +31,21 @@ fail() {
   exit 1
 }
 
-"$root/scripts/deps.sh" || fail "could not install the packages the build needs"
+"$root/scripts/deps.sh" "${deps[@]}" || fail "could not install the packages the build needs"
 
 echo "== Configuring $build"
 configure_log="$(mktemp)"
 trap 'rm -f "$configure_log"' EXIT
 # The configuration's chatter is kept back unless it fails; its warnings and
 # errors (stderr) show as they come.
-if ! cmake -S "$root" -B "$build" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 \
-    -DVELMOR_SANITIZE="$sanitize" >"$configure_log"; then
+# For the debug interpreter Py_DEBUG is also defined outright, so that no
+# header set can leave an extension with the release reference counting.
+debug_flags=()
+if [ "$python" != /usr/bin/python3 ]; then
+  debug_flags=(-DCMAKE_C_FLAGS=-DPy_DEBUG -DCMAKE_CXX_FLAGS=-DPy_DEBUG)
+fi
+if ! cmake -S "$root" -B "$build" -G Ninja -DVELMOR_PYTHON="$python" -DPython3_EXECUTABLE="$python" \
+    "${debug_flags[@]}" -DVELMOR_SANITIZE="$sanitize" >"$configure_log"; then
   cat "$configure_log"
   fail "configuring $build failed (see above)"
 fi

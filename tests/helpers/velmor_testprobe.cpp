@@ -110,9 +110,17 @@ PyObject* rows(PyObject*, PyObject*) {
     return result;
 }
 
+// leak_one(object): keeps one more reference to `object` for good, on
+// purpose: a leak of one reference per call for the leak hunt to find.
+PyObject* leak_one(PyObject*, PyObject* object) {
+    Py_INCREF(object);
+    Py_RETURN_NONE;
+}
+
 PyMethodDef methods[] = {
     {"catch_and_clear", catch_and_clear, METH_VARARGS, nullptr},
     {"rows", rows, METH_NOARGS, nullptr},
+    {"leak_one", leak_one, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

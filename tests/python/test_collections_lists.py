@@ -698,6 +698,7 @@ class TestCallbacksForManagedCode:
         out, record = P(), VariantArg(-1, 0)
         iterator = iter([7])
         assert step(iterator, ctypes.byref(out), ctypes.byref(record)) == 0 and record.kind == 6
+        ctypes.pythonapi.Py_DecRef(out)  # the item came with its reference
         assert step(iterator, ctypes.byref(out), ctypes.byref(record)) == 1
         assert fn("fn_clbk_ucol_sequence_length", ctypes.c_ssize_t, P)(range(4)) == 4
         assert fn("fn_clbk_ucol_object_length", ctypes.c_ssize_t, P)({"a": 1}) == 1

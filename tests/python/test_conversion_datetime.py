@@ -41,7 +41,10 @@ class BadOffset(dt.tzinfo):
 
     def utcoffset(self, _):
         if isinstance(self.answer, Exception):
-            raise self.answer
+            # A new error each time: raising the one given would chain every
+            # call's traceback onto it, and through the frame's datetime
+            # (which the cycle collector does not see) it would hold itself.
+            raise type(self.answer)(*self.answer.args)
         return self.answer
 
 

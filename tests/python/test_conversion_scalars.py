@@ -9,6 +9,7 @@ import sys
 import pytest
 
 from native_calls import bind
+from unraisable import recorder
 
 
 class StringArg(ctypes.Structure):
@@ -316,7 +317,7 @@ def test_unraisable_builder(native):
     good = ctypes.create_string_buffer("ok".encode("utf-16-le"))
     bad = ctypes.create_string_buffer("\ud800".encode("utf-16-le", "surrogatepass"))
     seen = []
-    previous, sys.unraisablehook = sys.unraisablehook, seen.append
+    previous, sys.unraisablehook = sys.unraisablehook, recorder(seen)
     try:
         assert build(ctypes.addressof(bad), 1) is None
         address = build(ctypes.addressof(good), 2)

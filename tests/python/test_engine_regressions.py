@@ -142,6 +142,7 @@ _LOOKUPS = {
 }
 
 
+@pytest.mark.first_use
 @pytest.mark.parametrize("path", list(_LOOKUPS))
 def test_a_failing_type_name_lookup_makes_no_wrapper_and_is_not_remembered(gravia, live, path):
     wrap_result, registered = _LOOKUPS[path]

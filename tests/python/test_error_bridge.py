@@ -6,6 +6,7 @@ import pytest
 
 import velmor_standin as kit
 import velmor_testprobe
+from unraisable import recorder
 
 GRAVIA = "WrpInterop.Velmor.Gravia"
 
@@ -56,7 +57,7 @@ def test_nothing_pending_answers_minus_one_and_touches_nothing(catch_and_clear):
 
 def test_unimportable_traceback_falls_back_and_reports_unraisable(catch_and_clear, monkeypatch):
     seen = []
-    monkeypatch.setattr(sys, "unraisablehook", seen.append)
+    monkeypatch.setattr(sys, "unraisablehook", recorder(seen))
     monkeypatch.setitem(sys.modules, "traceback", None)
     status, text, pending = catch_and_clear(_raiser)
     assert (status, text, pending) == (0, "ValueError: boom", False)
@@ -70,7 +71,7 @@ def test_failing_formatter_falls_back_to_the_qualified_name(catch_and_clear, mon
         pass
 
     seen = []
-    monkeypatch.setattr(sys, "unraisablehook", seen.append)
+    monkeypatch.setattr(sys, "unraisablehook", recorder(seen))
 
     def broken(*args):
         raise OSError("formatter broke")

@@ -124,6 +124,7 @@ def test_float_matrix_rows(gravia, live):
     handle = kit.generic_array_from("F25B175D", ([1.0],))
     kit.free_handle(handle)
     assert entries() == [(15, 0, 0), (34, 0, 0)]
+    settle(gravia)
 
 
 @pytest.mark.parametrize("hash_,argument,error,message,entry", [
@@ -149,7 +150,9 @@ class ShortSequence:
 
     def __getitem__(self, index):
         if index == 1:
-            raise self.error
+            # A new error each time, so that the one given collects no
+            # tracebacks of earlier reads.
+            raise type(self.error)(*self.error.args)
         return index
 
 

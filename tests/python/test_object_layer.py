@@ -244,6 +244,7 @@ class TestIteration:
             next(iterator)
         assert str(raised.value).startswith("Proxy error(System.InvalidOperationException): ")
 
+    @pytest.mark.first_use
     def test_enumerator_type_lookup_is_remembered(self, gravia, interop, standin, live):
         register = ctypes.PyDLL(gravia.__file__).fn_register_wrapper_type
         register.argtypes = [ctypes.c_char_p, ctypes.py_object]
@@ -283,6 +284,7 @@ class TestResultWrapping:
                                           ctypes.byref(out)) == 0
         assert out.value == 0x1234
 
+    @pytest.mark.first_use
     def test_registered_runtime_type_and_the_key_cache(self, native, interop, standin, live):
         native.fn_register_wrapper_type(b"Velmor.Test.Registered", interop._IDisposableWrapper)
         key = kit.type_key("Velmor.Test.Registered")

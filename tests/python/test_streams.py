@@ -8,6 +8,7 @@ import pytest
 import velmor_standin as kit
 from managed_collections import (STREAM, VariantArg, args_of, calls, handle_of,
                                  product_function, wrap)
+from unraisable import recorder
 
 CLOSED = "I/O operation on closed stream"
 NOT_SEEKABLE = ("the operation supported only for seekable inner streams. the inner stream is "
@@ -451,7 +452,7 @@ class TestRawIoCallbacks:
         import sys
 
         seen = []
-        monkeypatch.setattr(sys, "unraisablehook", lambda info: seen.append(info))
+        monkeypatch.setattr(sys, "unraisablehook", recorder(seen))
 
         class Stubborn(io.BytesIO):
             def close(self):

@@ -129,6 +129,41 @@ def test_configuration_from_environment(case):
     assert st["init_status"] == env_kwargs.get("init_status", 0)
 
 
+CALL_LOG_CASES = {
+    # name: (VELMOR_STANDIN_CALL_LOG, calls logged, bad_config fault)
+    "default": (None, True, False),
+    "on": ("1", True, False),
+    "off": ("0", False, False),
+    "unreadable, stays on": ("no", True, True),
+}
+
+
+@pytest.mark.parametrize("case", CALL_LOG_CASES)
+def test_call_log_switch_keeps_counting_and_answering(case):
+    value, logged, bad = CALL_LOG_CASES[case]
+    got = run("""
+        lib = kit.preload_and_start_runtime()
+        p = FakeProduct(lib)
+        h = kit.new_object("System.Drawing.Pen")
+        kit.set_hash(h, 42)
+        hash_of = p.object_host("GetHashOfObj", ctypes.c_int32, ctypes.c_void_p)
+        kit.set_throw(G, OH, "IsTypeOf", "System.Exception", "thrown")
+        is_type_of = p.object_host("IsTypeOf", ctypes.c_uint8, ctypes.c_void_p, ctypes.c_void_p)
+        kit.clear_log()
+        res = {"answers": [hash_of(h), hash_of(h)]}
+        is_type_of(h, None)
+        out(dict(res, calls=[c["member"] for c in kit.managed_calls()],
+                 count=kit.managed_call_count(), raised=p.raised, state=kit.state()["call_log"],
+                 bad=[f["where"] for f in kit.faults() if f["kind"] == "bad_config"]))
+    """, extra={"VELMOR_STANDIN_CALL_LOG": value})
+    assert got["answers"] == [42, 42]
+    assert got["calls"] == (["GetHashOfObj", "GetHashOfObj", "IsTypeOf"] if logged else [])
+    assert got["count"] == 3
+    assert got["raised"] == [["System.Exception", "thrown"]]
+    assert got["state"] is logged
+    assert got["bad"] == (["VELMOR_STANDIN_CALL_LOG"] if bad else [])
+
+
 # ---- loader and delegate resolution -------------------------------------------
 
 def test_loader_variants_lack_exactly_one_entry_point():
@@ -274,7 +309,7 @@ def test_object_host_equality_type_and_dispose():
         a, b, c = (kit.new_object("System.Drawing.Color") for _ in range(3))
         kit.set_equals_key(a, "red"); kit.set_equals_key(b, "red")
         def equal(x, kind, payload):
-            return eq(x, ctypes.addressof(VariantArg(kind, payload or 0)))
+            return eq(x, ctypes.byref(VariantArg(kind, payload or 0)))
         res = {"same": equal(a, 0, a), "key": equal(a, 1, b), "other": equal(a, 0, c),
                "none": equal(a, 0, 0), "python": equal(a, 2, a)}
         get_type = p.object_host("GetObjType", ctypes.c_int32, ctypes.c_void_p,
@@ -335,7 +370,7 @@ def test_alias_handles_share_one_object_and_are_freed_one_by_one():
         kit.set_property(b, "width", 3)
         res = {"distinct": a != b, "ids": kit.handle_id(a) == kit.handle_id(b),
                "width via a": kit.object_info(a)["properties"]["width"],
-               "equal": [eq(a, ctypes.addressof(VariantArg(0, b))), eq(b, ctypes.addressof(VariantArg(1, a)))],
+               "equal": [eq(a, ctypes.byref(VariantArg(0, b))), eq(b, ctypes.byref(VariantArg(1, a)))],
                "live": [kit.live_handles(), kit.object_info(a)["handles"], kit.live_types()]}
         kit.free_handle(a)
         res["after first free"] = [kit.handle_state(a), kit.handle_state(b), kit.live_handles(),

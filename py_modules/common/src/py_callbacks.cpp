@@ -257,6 +257,11 @@ extern "C" VELMOR_API int32_t fn_clbk_oseq_get_item(PyObject* sequence, int32_t 
         Py_DECREF(item);
         return -1;
     }
+    // None: the record carries nothing the managed side could release.
+    if (record->kind == 0) {
+        Py_DECREF(item);
+        return 0;
+    }
     // Plain values go to the managed side with the reference. A wrapper
     // passes only its handle, and the sequence may have made it for this
     // read alone: it is kept for the managed call instead.
