@@ -100,7 +100,8 @@ const char* standin_state_json(void) {
                     ",\"shutdown_status\":" + std::to_string(s.cfg.shutdown_status) +
                     ",\"report\":" +
                     (s.cfg.report_path.empty() ? std::string("null") : json_quote(s.cfg.report_path)) +
-                    ",\"log_limit\":" + std::to_string(s.cfg.log_limit) + ",\"missing\":[";
+                    ",\"log_limit\":" + std::to_string(s.cfg.log_limit) +
+                    ",\"call_log\":" + (s.cfg.call_log ? "true" : "false") + ",\"missing\":[";
   for (size_t i = 0; i < s.cfg.missing.size(); ++i) {
     auto& m = s.cfg.missing[i];
     if (i) out += ",";

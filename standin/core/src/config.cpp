@@ -139,6 +139,13 @@ void read_environment(State& s) {
     else
       record_fault_locked(s, "bad_config", "VELMOR_STANDIN_LOG_LIMIT", v);
   }
+  if (const char* v = std::getenv("VELMOR_STANDIN_CALL_LOG"); v && *v) {
+    std::string_view flag(v);
+    if (flag == "0" || flag == "1")
+      s.cfg.call_log = flag == "1";
+    else
+      record_fault_locked(s, "bad_config", "VELMOR_STANDIN_CALL_LOG", v);
+  }
 
   std::string error;
   if (const char* v = std::getenv("VELMOR_STANDIN_MISSING"); v && *v) {

@@ -29,12 +29,14 @@ void log_managed_call(std::string_view assembly, std::string_view cls, std::stri
   State& s = state();
   Lock lock(s.mu);
   ++s.managed_total;
-  std::string e = "{\"seq\":" + std::to_string(next_seq(s)) + ",\"assembly\":" +
-                  json_quote(assembly) + ",\"class\":" + json_quote(cls) +
-                  ",\"member\":" + json_quote(member) + ",\"args\":" + json_quote(args) + "}";
-  if (s.cfg.log_limit > 0) {
-    while (s.managed_calls.size() >= s.cfg.log_limit) s.managed_calls.pop_front();
-    s.managed_calls.push_back(std::move(e));
+  if (s.cfg.call_log) {
+    std::string e = "{\"seq\":" + std::to_string(next_seq(s)) + ",\"assembly\":" +
+                    json_quote(assembly) + ",\"class\":" + json_quote(cls) +
+                    ",\"member\":" + json_quote(member) + ",\"args\":" + json_quote(args) + "}";
+    if (s.cfg.log_limit > 0) {
+      while (s.managed_calls.size() >= s.cfg.log_limit) s.managed_calls.pop_front();
+      s.managed_calls.push_back(std::move(e));
+    }
   }
   if (!s.domain) {
     std::string where(assembly);

@@ -42,6 +42,9 @@ struct Config {
   std::vector<ThrowEntry> throws;     // the latest matching entry wins
   std::string report_path;
   size_t log_limit = kDefaultLogLimit;
+  // Off: managed calls are counted but not logged, so that a benchmark
+  // measures the product rather than the log's JSON text.
+  bool call_log = true;
 };
 
 // An assembly file that was opened for delegate resolution.
