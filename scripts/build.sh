@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the tree: scripts/build.sh [--asan | --debug-python] [build-dir]
+# Configures and builds the tree:
+#   scripts/build.sh [--asan | --debug-python] [--description DIR] [build-dir]
 #
+# --description DIR builds from another folder of type descriptions (one
+# sub-folder per product), such as a synthetic one.
 # --asan builds into build-asan/ with AddressSanitizer and UBSan.
 # --debug-python builds into build-dbg/ for Debian's debug interpreter
 # (/usr/bin/python3-dbg, installed if missing): every extension module gets
@@ -21,6 +24,11 @@ case "${1:-}" in
   --asan) sanitize=ON; default_build="$root/build-asan"; shift ;;
   --debug-python) python=/usr/bin/python3-dbg; deps=(--debug-python); default_build="$root/build-dbg"; shift ;;
 esac
+description=()
+if [ "${1:-}" = "--description" ]; then
+  description=(-DVELMOR_DESCRIPTION_DIR="$(cd "$2" && pwd)")
+  shift 2
+fi
 build="${1:-$default_build}"
 
 # Keep stdout for the result; everything below writes to stderr.
@@ -45,7 +53,7 @@ if [ "$python" != /usr/bin/python3 ]; then
   debug_flags=(-DCMAKE_C_FLAGS=-DPy_DEBUG -DCMAKE_CXX_FLAGS=-DPy_DEBUG)
 fi
 if ! cmake -S "$root" -B "$build" -G Ninja -DVELMOR_PYTHON="$python" -DPython3_EXECUTABLE="$python" \
-    "${debug_flags[@]}" -DVELMOR_SANITIZE="$sanitize" >"$configure_log"; then
+    "${debug_flags[@]}" "${description[@]}" -DVELMOR_SANITIZE="$sanitize" >"$configure_log"; then
   cat "$configure_log"
   fail "configuring $build failed (see above)"
 fi

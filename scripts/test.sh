@@ -66,4 +66,15 @@ if [ -n "${VELMOR_ASAN_PRELOAD:-}" ]; then
   LD_PRELOAD="$VELMOR_ASAN_PRELOAD" /usr/bin/python3 -m pytest -q -p no:cacheprovider -n "$jobs" tests "$@"
 else
   /usr/bin/python3 -m pytest -q -p no:cacheprovider -n "$jobs" tests "$@"
+  if [ $# -eq 0 ]; then
+    # The engine over every kind and member form at once: a synthetic
+    # description (fixed seed) built on its own and swept member by member.
+    echo "== Member sweep over a synthetic description"
+    synthetic="$root/build-synthetic"
+    /usr/bin/python3 "$root/scripts/synthetic_description.py" "$synthetic/description" \
+      --members 1500 --part-members 500 >&2
+    swept="$("$root/scripts/build.sh" --description "$synthetic/description" "$synthetic")"
+    VELMOR_BUILD_DIR="$swept" VELMOR_SWEEP_DESCRIPTION="$synthetic/description/gravia" \
+      /usr/bin/python3 -m pytest -q -p no:cacheprovider -n "$jobs" tests/python/test_member_sweep.py
+  fi
 fi
