@@ -15,11 +15,13 @@ using velmor::host::ObjectHost;
 // Managed calls
 
 thread_local PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
-thread_local std::vector<PyObject*> PyShManagedCall::unframed_;
+thread_local std::vector<PyObject*>* PyShManagedCall::unframed_ = nullptr;
 
 bool PyShManagedCall::keep(PyObject* object) {
-    std::vector<PyObject*>& kept = innermost_ != nullptr ? innermost_->kept_ : unframed_;
     try {
+        if (innermost_ == nullptr && unframed_ == nullptr)
+            unframed_ = new std::vector<PyObject*>();  // one per thread that ever needs it
+        std::vector<PyObject*>& kept = innermost_ != nullptr ? innermost_->kept_ : *unframed_;
         kept.push_back(object);
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
@@ -35,8 +37,8 @@ void PyShManagedCall::release() {
     // out first. A pending error is kept across.
     std::vector<PyObject*> kept, unframed;
     kept.swap(kept_);
-    if (outer_ == nullptr)
-        unframed.swap(unframed_);
+    if (outer_ == nullptr && unframed_ != nullptr)
+        unframed.swap(*unframed_);
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     for (PyObject* object : kept)

@@ -112,7 +112,7 @@ public:
     PyShManagedCall() noexcept : outer_(innermost_) { innermost_ = this; }
     ~PyShManagedCall() {
         innermost_ = outer_;
-        if (!kept_.empty() || (outer_ == nullptr && !unframed_.empty()))
+        if (!kept_.empty() || (outer_ == nullptr && unframed_ != nullptr && !unframed_->empty()))
             release();
     }
     PyShManagedCall(const PyShManagedCall&) = delete;
@@ -129,8 +129,10 @@ public:
 private:
     void release();
 
-    static thread_local PyShManagedCall* innermost_;
-    static thread_local std::vector<PyObject*> unframed_;
+    // Plain thread-local words (no initializer to run, the fast access
+    // model): every managed call reads and writes the first one.
+    static thread_local PyShManagedCall* innermost_ __attribute__((tls_model("initial-exec")));
+    static thread_local std::vector<PyObject*>* unframed_ __attribute__((tls_model("initial-exec")));
     PyShManagedCall* outer_;
     std::vector<PyObject*> kept_;
 };
