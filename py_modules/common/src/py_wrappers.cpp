@@ -1192,11 +1192,8 @@ PyObject* get_item(const PyShItemsSpec& items, PyObject* self, int32_t index) {
     return nullptr;
 }
 
-}  // namespace
-
-PyObject* fn_items_sq_item(const PyShItemsSpec& items, PyObject* self, Py_ssize_t index) {
-    if (fn_class_invalidate(*items.cls))
-        return nullptr;
+// An index outside 32 bits is out of range without a managed call.
+PyObject* get_index(const PyShItemsSpec& items, PyObject* self, Py_ssize_t index) {
     int32_t managed = 0;
     if (!fn_index_to_int32(index, &managed)) {
         PyErr_Clear();
@@ -1204,6 +1201,14 @@ PyObject* fn_items_sq_item(const PyShItemsSpec& items, PyObject* self, Py_ssize_
         return nullptr;
     }
     return get_item(items, self, managed);
+}
+
+}  // namespace
+
+PyObject* fn_items_sq_item(const PyShItemsSpec& items, PyObject* self, Py_ssize_t index) {
+    if (fn_class_invalidate(*items.cls))
+        return nullptr;
+    return get_index(items, self, index);
 }
 
 PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyObject* key) {
@@ -1218,13 +1223,7 @@ PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyOb
             return nullptr;
         if (index < 0)
             index += length;
-        int32_t managed = 0;
-        if (!fn_index_to_int32(index, &managed)) {
-            PyErr_Clear();
-            PyErr_SetString(PyExc_IndexError, "list index out of range");
-            return nullptr;
-        }
-        return get_item(items, self, managed);
+        return get_index(items, self, index);
     }
     if (Py_TYPE(key) != &PySlice_Type) {
         PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
