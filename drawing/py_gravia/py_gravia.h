@@ -8,6 +8,8 @@
 // payload records and fill caller-provided output records.
 #pragma once
 
+#include <cstdarg>
+
 #include <string>
 
 #include "py_protocol_hosts.h"
@@ -214,11 +216,57 @@ PyObject* fn_unbound_member(bool (*gate)());
 // The overload trial of a method group: each failed parse is kept by the
 // engine's trial failures; when every trial failed, TypeError carries the
 // list of their texts, as for the generated types.
+// The arguments of a call: a vectorcall's array (the keywords' names at its
+// end) or a tuple with a dictionary. Positional arguments are read from the
+// array; the tuple and the dictionary for the argument parser are made only
+// when it is needed (keywords, or an error text).
+class PyShArgs {
+public:
+    PyShArgs(PyObject* const* items, Py_ssize_t count, PyObject* kwnames)
+        : items_(items), count_(count), kwnames_(kwnames) {}
+    PyShArgs(PyObject* tuple, PyObject* kwargs)
+        : items_(&PyTuple_GET_ITEM(tuple, 0)), count_(PyTuple_GET_SIZE(tuple)), tuple_(tuple), dict_(kwargs) {}
+    ~PyShArgs();
+    PyShArgs(const PyShArgs&) = delete;
+    PyShArgs& operator=(const PyShArgs&) = delete;
+
+    Py_ssize_t size() const { return count_; }
+    PyObject* item(Py_ssize_t i) const { return items_[i]; }
+    bool has_keywords() const;
+    // Parses like PyArg_ParseTupleAndKeywords; 1, or 0 with the error set.
+    int parse(const char* format, const char* const* keywords, ...);
+    // 1 parsed; 0 failed with the error set; -1 (only with `defer`) more
+    // positional arguments than a format of "O&" pairs takes, no error set.
+    int vparse(const char* format, const char* const* keywords, va_list vargs, bool defer, size_t* arity);
+
+private:
+    bool materialize();  // the tuple and the dictionary; false with the error set
+
+    PyObject* const* items_;
+    Py_ssize_t count_;
+    PyObject* kwnames_ = nullptr;
+    PyObject* tuple_ = nullptr;  // borrowed (given) or own (made)
+    PyObject* dict_ = nullptr;
+    bool own_ = false;
+};
+
+// A method entry of the fast calling convention over F (METH_FASTCALL |
+// METH_KEYWORDS), and one of the tuple convention (the mixed methods' rows).
+template <PyObject* (*F)(PyObject*, PyShArgs&)>
+PyObject* fn_vector_entry(PyObject* self, PyObject* const* args, Py_ssize_t nargsf, PyObject* kwnames) {
+    PyShArgs arguments(args, PyVectorcall_NARGS(nargsf), kwnames);
+    return F(self, arguments);
+}
+template <PyObject* (*F)(PyObject*, PyShArgs&)>
+PyObject* fn_varargs_entry(PyObject* self, PyObject* args, PyObject* kwargs) {
+    PyShArgs arguments(args, kwargs);
+    return F(self, arguments);
+}
+
 class PyShOverloadTrial {
 public:
     // True when the arguments parse with `format` and `keywords`.
-    bool attempt(PyObject* args, PyObject* kwargs, const char* format, const char* const* keywords,
-                 ...);
+    bool attempt(PyShArgs& args, const char* format, const char* const* keywords, ...);
     // Raises TypeError with the list of the kept texts; NULL.
     PyObject* fail() { return failures_.raise(); }
 
@@ -582,13 +630,13 @@ PyObject* fn_is_empty_getter(PyObject* self, void*) {
 
 // A static member of one signature: (In1, In2) -> Out or (In1) -> Out.
 template <typename Out, typename In1, typename In2, typename Fn>
-PyObject* fn_static_binary(PyObject* args, PyObject* kwargs, const char* const* keywords, Fn member) {
+PyObject* fn_static_binary(PyShArgs& args, const char* const* keywords, Fn member) {
     using T = PyShValueTraits<Out>;
     if (T::invalidate())
         return nullptr;
     In1 first{};
     In2 second{};
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&O&", const_cast<char**>(keywords),
+    if (!args.parse("O&O&", keywords,
                                      fn_value_arg<In1>, &first, fn_value_arg<In2>, &second))
         return nullptr;
     if (member == nullptr)
@@ -599,12 +647,12 @@ PyObject* fn_static_binary(PyObject* args, PyObject* kwargs, const char* const* 
 }
 
 template <typename Out, typename In, typename Fn>
-PyObject* fn_static_unary(PyObject* args, PyObject* kwargs, const char* const* keywords, Fn member) {
+PyObject* fn_static_unary(PyShArgs& args, const char* const* keywords, Fn member) {
     using T = PyShValueTraits<Out>;
     if (T::invalidate())
         return nullptr;
     In value{};
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&", const_cast<char**>(keywords),
+    if (!args.parse("O&", keywords,
                                      fn_value_arg<In>, &value))
         return nullptr;
     if (member == nullptr)
@@ -614,8 +662,12 @@ PyObject* fn_static_unary(PyObject* args, PyObject* kwargs, const char* const* k
     return fn_value_result(out);
 }
 
-#define VELMOR_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(fn))
-#define VELMOR_STATIC_KW (METH_VARARGS | METH_KEYWORDS | METH_STATIC)
+#define VELMOR_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&fn_vector_entry<fn>))
+#define VELMOR_INSTANCE_KW (METH_FASTCALL | METH_KEYWORDS)
+#define VELMOR_STATIC_KW (METH_FASTCALL | METH_KEYWORDS | METH_STATIC)
+// The one-row tables of mixed methods take the tuple convention.
+#define VELMOR_MIXED(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&fn_varargs_entry<fn>))
+#define VELMOR_MIXED_KW (METH_VARARGS | METH_KEYWORDS)
 
 
 // Fill the type objects of one file (once per process).

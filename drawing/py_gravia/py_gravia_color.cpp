@@ -227,32 +227,32 @@ const char* const kRgb[] = {"red", "green", "blue", nullptr};
 const char* const kColor[] = {"color", nullptr};
 const char* const kName[] = {"name", nullptr};
 
-PyObject* wrpPy_mgfn_52DA2AC5_Color_000_from_argb(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mgfn_52DA2AC5_Color_000_from_argb(PyObject*, PyShArgs& args) {
     if (wrpPy_uafn_52DA2AC5_Color_invalidate())
         return nullptr;
     ColorHost& h = host();
     PyShOverloadTrial trial;
     ShlColorObject out{};
     int32_t argb = 0, alpha = 0, red = 0, green = 0, blue = 0;
-    if (trial.attempt(args, kwargs, "O&", kArgb, fn_int32_arg, &argb)) {
+    if (trial.attempt(args, "O&", kArgb, fn_int32_arg, &argb)) {
         VELMOR_NEED(h.call_000_FromArgb);
         h.call_000_FromArgb(argb, &out);
         return fn_value_result(out);
     }
-    if (trial.attempt(args, kwargs, "O&O&O&O&", kAlphaRgb, fn_int32_arg, &alpha, fn_int32_arg,
+    if (trial.attempt(args, "O&O&O&O&", kAlphaRgb, fn_int32_arg, &alpha, fn_int32_arg,
                       &red, fn_int32_arg, &green, fn_int32_arg, &blue)) {
         VELMOR_NEED(h.call_001_FromArgb);
         h.call_001_FromArgb(alpha, red, green, blue, &out);
         return fn_value_result(out);
     }
     ShlColorObject base{};
-    if (trial.attempt(args, kwargs, "O&O&", kAlphaBase, fn_int32_arg, &alpha,
+    if (trial.attempt(args, "O&O&", kAlphaBase, fn_int32_arg, &alpha,
                       fn_value_arg<ShlColorObject>, &base)) {
         VELMOR_NEED(h.call_002_FromArgb);
         h.call_002_FromArgb(alpha, &base, &out);
         return fn_value_result(out);
     }
-    if (trial.attempt(args, kwargs, "O&O&O&", kRgb, fn_int32_arg, &red, fn_int32_arg, &green,
+    if (trial.attempt(args, "O&O&O&", kRgb, fn_int32_arg, &red, fn_int32_arg, &green,
                       fn_int32_arg, &blue)) {
         VELMOR_NEED(h.call_003_FromArgb);
         h.call_003_FromArgb(red, green, blue, &out);
@@ -261,12 +261,11 @@ PyObject* wrpPy_mgfn_52DA2AC5_Color_000_from_argb(PyObject*, PyObject* args, PyO
     return trial.fail();
 }
 
-PyObject* wrpPy_mtfn_52DA2AC5_Color_000_from_known_color(PyObject*, PyObject* args,
-                                                         PyObject* kwargs) {
+PyObject* wrpPy_mtfn_52DA2AC5_Color_000_from_known_color(PyObject*, PyShArgs& args) {
     if (wrpPy_uafn_52DA2AC5_Color_invalidate())
         return nullptr;
     int32_t value = 0;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&", const_cast<char**>(kColor),
+    if (!args.parse("O&", kColor,
                                      known_color_arg, &value))
         return nullptr;
     VELMOR_NEED(host().call_000_FromKnownColor);
@@ -275,11 +274,11 @@ PyObject* wrpPy_mtfn_52DA2AC5_Color_000_from_known_color(PyObject*, PyObject* ar
     return fn_value_result(out);
 }
 
-PyObject* wrpPy_mtfn_52DA2AC5_Color_000_from_name(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mtfn_52DA2AC5_Color_000_from_name(PyObject*, PyShArgs& args) {
     if (wrpPy_uafn_52DA2AC5_Color_invalidate())
         return nullptr;
     PyStringArg name{0, 0, nullptr};
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&", const_cast<char**>(kName),
+    if (!args.parse("O&", kName,
                                      fn_conv_py_string_to_clr_string, &name))
         return nullptr;
     VELMOR_NEED(host().call_000_FromName);

@@ -41,57 +41,115 @@ void fn_free_out_handle(void* handle) {
 // ---------------------------------------------------------------------------
 // Overload trial
 
-bool PyShOverloadTrial::attempt(PyObject* args, PyObject* kwargs, const char* format,
-                                const char* const* keywords, ...) {
+PyShArgs::~PyShArgs() {
+    if (own_) {
+        Py_XDECREF(tuple_);
+        Py_XDECREF(dict_);
+    }
+}
+
+bool PyShArgs::has_keywords() const {
+    if (kwnames_ != nullptr)
+        return PyTuple_GET_SIZE(kwnames_) > 0;
+    return dict_ != nullptr && PyDict_GET_SIZE(dict_) > 0;
+}
+
+bool PyShArgs::materialize() {
+    if (tuple_ != nullptr)
+        return true;
+    PyObject* tuple = PyTuple_New(count_);
+    if (tuple == nullptr)
+        return false;
+    for (Py_ssize_t i = 0; i < count_; ++i) {
+        Py_INCREF(items_[i]);
+        PyTuple_SET_ITEM(tuple, i, items_[i]);
+    }
+    PyObject* dict = nullptr;
+    if (kwnames_ != nullptr && PyTuple_GET_SIZE(kwnames_) > 0) {
+        dict = PyDict_New();
+        for (Py_ssize_t i = 0; dict != nullptr && i < PyTuple_GET_SIZE(kwnames_); ++i) {
+            if (PyDict_SetItem(dict, PyTuple_GET_ITEM(kwnames_, i), items_[count_ + i]) < 0)
+                Py_CLEAR(dict);
+        }
+        if (dict == nullptr) {
+            Py_DECREF(tuple);
+            return false;
+        }
+    }
+    tuple_ = tuple;
+    dict_ = dict;
+    own_ = true;
+    return true;
+}
+
+int PyShArgs::vparse(const char* format, const char* const* keywords, va_list vargs, bool defer, size_t* arity) {
     // Positional arguments and a format of "O&" pairs only: the parser's
-    // work without the parser (an attempt of another arity is passed over,
-    // its text kept for the all-overloads message).
+    // work without the parser.
     const size_t length = std::strlen(format);
     bool pairs = length % 2 == 0 && length / 2 <= 16;
     for (size_t i = 0; pairs && i < length; i += 2)
         pairs = format[i] == 'O' && format[i + 1] == '&';
-    if (pairs && args != nullptr && (kwargs == nullptr || PyDict_GET_SIZE(kwargs) == 0)) {
-        const size_t arity = length / 2;
-        const Py_ssize_t given = PyTuple_GET_SIZE(args);
-        if (given > static_cast<Py_ssize_t>(arity)) {
-            failures_.keep_too_many(arity, given);
-            return false;
+    if (pairs && !has_keywords()) {
+        const size_t n = length / 2;
+        if (defer && count_ > static_cast<Py_ssize_t>(n)) {
+            *arity = n;
+            return -1;
         }
-        if (given == static_cast<Py_ssize_t>(arity)) {
+        if (count_ == static_cast<Py_ssize_t>(n)) {
             using Converter = int (*)(PyObject*, void*);
             Converter converters[16];
             void* targets[16];
-            va_list vargs;
-            va_start(vargs, keywords);
-            for (size_t i = 0; i < arity; ++i) {
-                converters[i] = va_arg(vargs, Converter);
-                targets[i] = va_arg(vargs, void*);
+            va_list copy;
+            va_copy(copy, vargs);
+            for (size_t i = 0; i < n; ++i) {
+                converters[i] = va_arg(copy, Converter);
+                targets[i] = va_arg(copy, void*);
             }
-            va_end(vargs);
+            va_end(copy);
             unsigned held = 0;
-            for (size_t i = 0; i < arity; ++i) {
-                const int converted = converters[i](PyTuple_GET_ITEM(args, i), targets[i]);
+            for (size_t i = 0; i < n; ++i) {
+                const int converted = converters[i](items_[i], targets[i]);
                 if (converted == 0) {
-                    failures_.keep();
+                    PyObject *type, *value, *traceback;
+                    PyErr_Fetch(&type, &value, &traceback);
                     for (size_t j = 0; j < i; ++j)
                         if (held & (1u << j))
                             converters[j](nullptr, targets[j]);
-                    return false;
+                    PyErr_Restore(type, value, traceback);
+                    return 0;
                 }
                 if (converted == Py_CLEANUP_SUPPORTED)
                     held |= 1u << i;
             }
-            return true;
+            return 1;
         }
     }
+    if (!materialize())
+        return 0;
+    return PyArg_VaParseTupleAndKeywords(tuple_, dict_, format, const_cast<char**>(keywords), vargs) ? 1 : 0;
+}
+
+int PyShArgs::parse(const char* format, const char* const* keywords, ...) {
     va_list vargs;
     va_start(vargs, keywords);
-    const int parsed = PyArg_VaParseTupleAndKeywords(args, kwargs, format,
-                                                     const_cast<char**>(keywords), vargs);
+    size_t arity = 0;
+    const int parsed = vparse(format, keywords, vargs, false, &arity);
     va_end(vargs);
-    if (parsed)
+    return parsed;
+}
+
+bool PyShOverloadTrial::attempt(PyShArgs& args, const char* format, const char* const* keywords, ...) {
+    va_list vargs;
+    va_start(vargs, keywords);
+    size_t arity = 0;
+    const int parsed = args.vparse(format, keywords, vargs, true, &arity);
+    va_end(vargs);
+    if (parsed == 1)
         return true;
-    failures_.keep();
+    if (parsed < 0)
+        failures_.keep_too_many(arity, args.size());  // the parser's text, made only if every attempt fails
+    else
+        failures_.keep();
     return false;
 }
 

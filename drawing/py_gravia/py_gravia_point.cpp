@@ -174,11 +174,11 @@ const char* const kValue[] = {"value", nullptr};
 
 // offset(dx, dy) / offset(p): the managed method moves the point; the moved
 // value is stored back into the receiver.
-PyObject* wrpPy_mgfn_A31206A9_Point_000_offset(PyObject* self, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mgfn_A31206A9_Point_000_offset(PyObject* self, PyShArgs& args) {
     PointHost& host = fn_value_host<PointHost>();
     PyShOverloadTrial trial;
     int32_t dx = 0, dy = 0;
-    if (trial.attempt(args, kwargs, "O&O&", kDxDy, fn_int32_arg, &dx, fn_int32_arg, &dy)) {
+    if (trial.attempt(args, "O&O&", kDxDy, fn_int32_arg, &dx, fn_int32_arg, &dy)) {
         if (host.call_000_Offset == nullptr)
             return fn_unbound_member(wrpPy_uafn_A31206A9_Point_invalidate);
         ShlPointObject copy = value_of<ShlPointObject>(self);
@@ -186,7 +186,7 @@ PyObject* wrpPy_mgfn_A31206A9_Point_000_offset(PyObject* self, PyObject* args, P
         return fn_value_store_back(self, copy);
     }
     ShlPointObject p{};
-    if (trial.attempt(args, kwargs, "O&", kP, fn_value_arg<ShlPointObject>, &p)) {
+    if (trial.attempt(args, "O&", kP, fn_value_arg<ShlPointObject>, &p)) {
         if (host.call_001_Offset == nullptr)
             return fn_unbound_member(wrpPy_uafn_A31206A9_Point_invalidate);
         ShlPointObject copy = value_of<ShlPointObject>(self);
@@ -196,34 +196,34 @@ PyObject* wrpPy_mgfn_A31206A9_Point_000_offset(PyObject* self, PyObject* args, P
     return trial.fail();
 }
 
-PyObject* wrpPy_mtfn_A31206A9_Point_000_add(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mtfn_A31206A9_Point_000_add(PyObject*, PyShArgs& args) {
     return fn_static_binary<ShlPointObject, ShlPointObject, ShlSizeObject>(
-        args, kwargs, kPtSz, fn_value_host<PointHost>().call_000_Add);
+        args, kPtSz, fn_value_host<PointHost>().call_000_Add);
 }
-PyObject* wrpPy_mtfn_A31206A9_Point_000_subtract(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mtfn_A31206A9_Point_000_subtract(PyObject*, PyShArgs& args) {
     return fn_static_binary<ShlPointObject, ShlPointObject, ShlSizeObject>(
-        args, kwargs, kPtSz, fn_value_host<PointHost>().call_000_Subtract);
+        args, kPtSz, fn_value_host<PointHost>().call_000_Subtract);
 }
-PyObject* wrpPy_mtfn_A31206A9_Point_000_ceiling(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mtfn_A31206A9_Point_000_ceiling(PyObject*, PyShArgs& args) {
     return fn_static_unary<ShlPointObject, ShlPointFObject>(
-        args, kwargs, kValue, fn_value_host<PointHost>().call_000_Ceiling);
+        args, kValue, fn_value_host<PointHost>().call_000_Ceiling);
 }
-PyObject* wrpPy_mtfn_A31206A9_Point_000_truncate(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mtfn_A31206A9_Point_000_truncate(PyObject*, PyShArgs& args) {
     return fn_static_unary<ShlPointObject, ShlPointFObject>(
-        args, kwargs, kValue, fn_value_host<PointHost>().call_000_Truncate);
+        args, kValue, fn_value_host<PointHost>().call_000_Truncate);
 }
-PyObject* wrpPy_mtfn_A31206A9_Point_000_round(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* wrpPy_mtfn_A31206A9_Point_000_round(PyObject*, PyShArgs& args) {
     return fn_static_unary<ShlPointObject, ShlPointFObject>(
-        args, kwargs, kValue, fn_value_host<PointHost>().call_000_Round);
+        args, kValue, fn_value_host<PointHost>().call_000_Round);
 }
 
 // One trial of the PointF add/subtract group: (PointF, S) through `member`.
 template <typename S, typename Fn>
-bool point_f_trial(PyShOverloadTrial& trial, PyObject* args, PyObject* kwargs, Fn member,
+bool point_f_trial(PyShOverloadTrial& trial, PyShArgs& args, Fn member,
                    PyObject** result) {
     ShlPointFObject pt{};
     S size{};
-    if (!trial.attempt(args, kwargs, "O&O&", kPtSz, fn_value_arg<ShlPointFObject>, &pt,
+    if (!trial.attempt(args, "O&O&", kPtSz, fn_value_arg<ShlPointFObject>, &pt,
                        fn_value_arg<S>, &size))
         return false;
     if (member == nullptr) {
@@ -238,26 +238,26 @@ bool point_f_trial(PyShOverloadTrial& trial, PyObject* args, PyObject* kwargs, F
 
 // add/subtract of PointF: (PointF, Size), then (PointF, SizeF).
 template <bool Add>
-PyObject* point_f_group(PyObject* args, PyObject* kwargs) {
+PyObject* point_f_group(PyShArgs& args) {
     if (wrpPy_uafn_EDE1485C_PointF_invalidate())
         return nullptr;
     PointFHost& host = fn_value_host<PointFHost>();
     PyShOverloadTrial trial;
     PyObject* result = nullptr;
-    if (point_f_trial<ShlSizeObject>(trial, args, kwargs,
+    if (point_f_trial<ShlSizeObject>(trial, args,
                                      Add ? host.call_000_Add : host.call_000_Subtract, &result))
         return result;
-    if (point_f_trial<ShlSizeFObject>(trial, args, kwargs,
+    if (point_f_trial<ShlSizeFObject>(trial, args,
                                       Add ? host.call_001_Add : host.call_001_Subtract, &result))
         return result;
     return trial.fail();
 }
 
-PyObject* wrpPy_mgfn_EDE1485C_PointF_000_add(PyObject*, PyObject* args, PyObject* kwargs) {
-    return point_f_group<true>(args, kwargs);
+PyObject* wrpPy_mgfn_EDE1485C_PointF_000_add(PyObject*, PyShArgs& args) {
+    return point_f_group<true>(args);
 }
-PyObject* wrpPy_mgfn_EDE1485C_PointF_000_subtract(PyObject*, PyObject* args, PyObject* kwargs) {
-    return point_f_group<false>(args, kwargs);
+PyObject* wrpPy_mgfn_EDE1485C_PointF_000_subtract(PyObject*, PyShArgs& args) {
+    return point_f_group<false>(args);
 }
 
 using PointHelpers = PyShValueHelpers<ShlPointObject, PointHost, true>;
@@ -265,7 +265,7 @@ using PointFHelpers = PyShValueHelpers<ShlPointFObject, PointFHost, false>;
 
 PyMethodDef wrpPye_tymd_Point[] = {
     {"empty", fn_value_empty<ShlPointObject>, METH_NOARGS | METH_STATIC, nullptr},
-    {"offset", VELMOR_KW(wrpPy_mgfn_A31206A9_Point_000_offset), METH_VARARGS | METH_KEYWORDS,
+    {"offset", VELMOR_KW(wrpPy_mgfn_A31206A9_Point_000_offset), VELMOR_INSTANCE_KW,
      nullptr},
     {"add", VELMOR_KW(wrpPy_mtfn_A31206A9_Point_000_add), VELMOR_STATIC_KW, nullptr},
     {"subtract", VELMOR_KW(wrpPy_mtfn_A31206A9_Point_000_subtract), VELMOR_STATIC_KW, nullptr},

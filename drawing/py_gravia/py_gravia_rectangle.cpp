@@ -290,23 +290,23 @@ PyObject* bottom_getter(PyObject* self, void*) {
 // Methods
 
 template <typename R>
-PyObject* contains(PyObject* self, PyObject* args, PyObject* kwargs) {
+PyObject* contains(PyObject* self, PyShArgs& args) {
     using K = RectangleKind<R>;
     auto& host = host_of<R>();
     const R copy = value_of<R>(self);
     PyShOverloadTrial trial;
     typename K::Scalar x{}, y{};
-    if (trial.attempt(args, kwargs, "O&O&", kXY, K::scalar, &x, K::scalar, &y)) {
+    if (trial.attempt(args, "O&O&", kXY, K::scalar, &x, K::scalar, &y)) {
         VELMOR_NEED(host.call_000_Contains);
         return fn_bool_result(static_cast<uint8_t>(host.call_000_Contains(&copy, x, y)));
     }
     typename K::P point{};
-    if (trial.attempt(args, kwargs, "O&", kPt, fn_value_arg<typename K::P>, &point)) {
+    if (trial.attempt(args, "O&", kPt, fn_value_arg<typename K::P>, &point)) {
         VELMOR_NEED(host.call_001_Contains);
         return fn_bool_result(static_cast<uint8_t>(host.call_001_Contains(&copy, &point)));
     }
     R rect{};
-    if (trial.attempt(args, kwargs, "O&", kRect, fn_value_arg<R>, &rect)) {
+    if (trial.attempt(args, "O&", kRect, fn_value_arg<R>, &rect)) {
         VELMOR_NEED(host.call_002_Contains);
         return fn_bool_result(static_cast<uint8_t>(host.call_002_Contains(&copy, &rect)));
     }
@@ -314,19 +314,19 @@ PyObject* contains(PyObject* self, PyObject* args, PyObject* kwargs) {
 }
 
 template <typename R>
-PyObject* offset(PyObject* self, PyObject* args, PyObject* kwargs) {
+PyObject* offset(PyObject* self, PyShArgs& args) {
     using K = RectangleKind<R>;
     auto& host = host_of<R>();
     R copy = value_of<R>(self);
     PyShOverloadTrial trial;
     typename K::P pos{};
-    if (trial.attempt(args, kwargs, "O&", kPos, fn_value_arg<typename K::P>, &pos)) {
+    if (trial.attempt(args, "O&", kPos, fn_value_arg<typename K::P>, &pos)) {
         VELMOR_NEED(host.call_000_Offset);
         host.call_000_Offset(&copy, &pos);
         return fn_value_store_back(self, copy);
     }
     typename K::Scalar x{}, y{};
-    if (trial.attempt(args, kwargs, "O&O&", kXY, K::scalar, &x, K::scalar, &y)) {
+    if (trial.attempt(args, "O&O&", kXY, K::scalar, &x, K::scalar, &y)) {
         VELMOR_NEED(host.call_001_Offset);
         host.call_001_Offset(&copy, x, y);
         return fn_value_store_back(self, copy);
@@ -335,19 +335,19 @@ PyObject* offset(PyObject* self, PyObject* args, PyObject* kwargs) {
 }
 
 template <typename R>
-PyObject* inflate_instance(PyObject* self, PyObject* args, PyObject* kwargs) {
+PyObject* inflate_instance(PyObject* self, PyShArgs& args) {
     using K = RectangleKind<R>;
     auto& host = host_of<R>();
     R copy = value_of<R>(self);
     PyShOverloadTrial trial;
     typename K::Scalar x{}, y{};
-    if (trial.attempt(args, kwargs, "O&O&", K::inflate_keywords, K::scalar, &x, K::scalar, &y)) {
+    if (trial.attempt(args, "O&O&", K::inflate_keywords, K::scalar, &x, K::scalar, &y)) {
         VELMOR_NEED(host.call_000_Inflate);
         host.call_000_Inflate(&copy, x, y);
         return fn_value_store_back(self, copy);
     }
     typename K::S size{};
-    if (trial.attempt(args, kwargs, "O&", kSize, fn_value_arg<typename K::S>, &size)) {
+    if (trial.attempt(args, "O&", kSize, fn_value_arg<typename K::S>, &size)) {
         VELMOR_NEED(host.call_001_Inflate);
         host.call_001_Inflate(&copy, &size);
         return fn_value_store_back(self, copy);
@@ -356,14 +356,14 @@ PyObject* inflate_instance(PyObject* self, PyObject* args, PyObject* kwargs) {
 }
 
 template <typename R>
-PyObject* inflate_static(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* inflate_static(PyObject*, PyShArgs& args) {
     using K = RectangleKind<R>;
     if (gate_of<R>())
         return nullptr;
     auto& host = host_of<R>();
     R rect{};
     typename K::Scalar x{}, y{};
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&O&O&", const_cast<char**>(kRectXY),
+    if (!args.parse("O&O&O&", kRectXY,
                                      fn_value_arg<R>, &rect, K::scalar, &x, K::scalar, &y))
         return nullptr;
     VELMOR_NEED(host.call_002_Inflate);
@@ -373,10 +373,10 @@ PyObject* inflate_static(PyObject*, PyObject* args, PyObject* kwargs) {
 }
 
 template <typename R>
-PyObject* intersect_instance(PyObject* self, PyObject* args, PyObject* kwargs) {
+PyObject* intersect_instance(PyObject* self, PyShArgs& args) {
     auto& host = host_of<R>();
     R rect{};
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&", const_cast<char**>(kRect),
+    if (!args.parse("O&", kRect,
                                      fn_value_arg<R>, &rect))
         return nullptr;
     VELMOR_NEED(host.call_000_Intersect);
@@ -386,20 +386,20 @@ PyObject* intersect_instance(PyObject* self, PyObject* args, PyObject* kwargs) {
 }
 
 template <typename R>
-PyObject* intersect_static(PyObject*, PyObject* args, PyObject* kwargs) {
-    return fn_static_binary<R, R, R>(args, kwargs, kAB, host_of<R>().call_001_Intersect);
+PyObject* intersect_static(PyObject*, PyShArgs& args) {
+    return fn_static_binary<R, R, R>(args, kAB, host_of<R>().call_001_Intersect);
 }
 
 template <typename R>
-PyObject* union_static(PyObject*, PyObject* args, PyObject* kwargs) {
-    return fn_static_binary<R, R, R>(args, kwargs, kAB, host_of<R>().call_000_Union);
+PyObject* union_static(PyObject*, PyShArgs& args) {
+    return fn_static_binary<R, R, R>(args, kAB, host_of<R>().call_000_Union);
 }
 
 template <typename R>
-PyObject* intersects_with(PyObject* self, PyObject* args, PyObject* kwargs) {
+PyObject* intersects_with(PyObject* self, PyShArgs& args) {
     auto& host = host_of<R>();
     R rect{};
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&", const_cast<char**>(kRect),
+    if (!args.parse("O&", kRect,
                                      fn_value_arg<R>, &rect))
         return nullptr;
     VELMOR_NEED(host.call_000_IntersectsWith);
@@ -408,13 +408,13 @@ PyObject* intersects_with(PyObject* self, PyObject* args, PyObject* kwargs) {
 }
 
 template <typename R>
-PyObject* from_ltrb(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* from_ltrb(PyObject*, PyShArgs& args) {
     using K = RectangleKind<R>;
     if (gate_of<R>())
         return nullptr;
     auto& host = host_of<R>();
     typename K::Scalar l{}, t{}, r{}, b{};
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&O&O&O&", const_cast<char**>(kLTRB),
+    if (!args.parse("O&O&O&O&", kLTRB,
                                      K::scalar, &l, K::scalar, &t, K::scalar, &r, K::scalar, &b))
         return nullptr;
     VELMOR_NEED(host.call_000_FromLTRB);
@@ -424,9 +424,9 @@ PyObject* from_ltrb(PyObject*, PyObject* args, PyObject* kwargs) {
 }
 
 #define VELMOR_RECT_ROUNDING(NAME, MEMBER)                                                \
-    PyObject* NAME(PyObject*, PyObject* args, PyObject* kwargs) {                         \
+    PyObject* NAME(PyObject*, PyShArgs& args) {                         \
         return fn_static_unary<ShlRectangleObject, ShlRectangleFObject>(                  \
-            args, kwargs, kValue, fn_value_host<RectangleHost>().MEMBER);                 \
+            args, kValue, fn_value_host<RectangleHost>().MEMBER);                 \
     }
 VELMOR_RECT_ROUNDING(wrpPy_mtfn_56D518C3_Rectangle_000_ceiling, call_000_Ceiling)
 VELMOR_RECT_ROUNDING(wrpPy_mtfn_56D518C3_Rectangle_000_truncate, call_000_Truncate)
@@ -436,7 +436,6 @@ VELMOR_RECT_ROUNDING(wrpPy_mtfn_56D518C3_Rectangle_000_round, call_000_Round)
 using RectangleHelpers = PyShValueHelpers<ShlRectangleObject, RectangleHost, false>;
 using RectangleFHelpers = PyShValueHelpers<ShlRectangleFObject, RectangleFHost, false>;
 
-#define VELMOR_INSTANCE_KW (METH_VARARGS | METH_KEYWORDS)
 using Rc = ShlRectangleObject;
 using RcF = ShlRectangleFObject;
 
@@ -467,21 +466,21 @@ PyMethodDef wrpPye_tymd_RectangleF[] = {
 
 // Mixed methods: one-row definitions of the static and the instance form.
 PyMethodDef wrpPy_mxml_56D518C3_Rectangle_001_inflate[] = {
-    {"inflate", VELMOR_KW(inflate_static<Rc>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"inflate", VELMOR_MIXED(inflate_static<Rc>), VELMOR_MIXED_KW, nullptr}, {}};
 PyMethodDef wrpPy_mxml_56D518C3_Rectangle_000_inflate[] = {
-    {"inflate", VELMOR_KW(inflate_instance<Rc>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"inflate", VELMOR_MIXED(inflate_instance<Rc>), VELMOR_MIXED_KW, nullptr}, {}};
 PyMethodDef wrpPy_mxml_56D518C3_Rectangle_001_intersect[] = {
-    {"intersect", VELMOR_KW(intersect_static<Rc>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"intersect", VELMOR_MIXED(intersect_static<Rc>), VELMOR_MIXED_KW, nullptr}, {}};
 PyMethodDef wrpPy_mxml_56D518C3_Rectangle_000_intersect[] = {
-    {"intersect", VELMOR_KW(intersect_instance<Rc>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"intersect", VELMOR_MIXED(intersect_instance<Rc>), VELMOR_MIXED_KW, nullptr}, {}};
 PyMethodDef wrpPy_mxml_9003D9E4_RectangleF_001_inflate[] = {
-    {"inflate", VELMOR_KW(inflate_static<RcF>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"inflate", VELMOR_MIXED(inflate_static<RcF>), VELMOR_MIXED_KW, nullptr}, {}};
 PyMethodDef wrpPy_mxml_9003D9E4_RectangleF_000_inflate[] = {
-    {"inflate", VELMOR_KW(inflate_instance<RcF>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"inflate", VELMOR_MIXED(inflate_instance<RcF>), VELMOR_MIXED_KW, nullptr}, {}};
 PyMethodDef wrpPy_mxml_9003D9E4_RectangleF_001_intersect[] = {
-    {"intersect", VELMOR_KW(intersect_static<RcF>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"intersect", VELMOR_MIXED(intersect_static<RcF>), VELMOR_MIXED_KW, nullptr}, {}};
 PyMethodDef wrpPy_mxml_9003D9E4_RectangleF_000_intersect[] = {
-    {"intersect", VELMOR_KW(intersect_instance<RcF>), VELMOR_INSTANCE_KW, nullptr}, {}};
+    {"intersect", VELMOR_MIXED(intersect_instance<RcF>), VELMOR_MIXED_KW, nullptr}, {}};
 
 #define VELMOR_RECT_PROPERTIES(R, SETTER, GETTER, FIELD_SETTER)                            \
     {"x", GETTER<R, &R::x>, FIELD_SETTER<R, &R::x>, nullptr, nullptr},                     \

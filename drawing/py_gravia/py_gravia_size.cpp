@@ -118,14 +118,14 @@ const char* const kSz1Sz2[] = {"sz1", "sz2", nullptr};
 const char* const kValue[] = {"value", nullptr};
 
 #define VELMOR_SIZE_BINARY(NAME, HASH, RECORD, HOST, MEMBER)                             \
-    PyObject* NAME(PyObject*, PyObject* args, PyObject* kwargs) {                        \
-        return fn_static_binary<RECORD, RECORD, RECORD>(args, kwargs, kSz1Sz2,           \
+    PyObject* NAME(PyObject*, PyShArgs& args) {                        \
+        return fn_static_binary<RECORD, RECORD, RECORD>(args, kSz1Sz2,           \
                                                         fn_value_host<HOST>().MEMBER);   \
     }
 #define VELMOR_SIZE_ROUNDING(NAME, MEMBER)                                               \
-    PyObject* NAME(PyObject*, PyObject* args, PyObject* kwargs) {                        \
+    PyObject* NAME(PyObject*, PyShArgs& args) {                        \
         return fn_static_unary<ShlSizeObject, ShlSizeFObject>(                           \
-            args, kwargs, kValue, fn_value_host<SizeHost>().MEMBER);                     \
+            args, kValue, fn_value_host<SizeHost>().MEMBER);                     \
     }
 
 VELMOR_SIZE_BINARY(wrpPy_mtfn_9AEB81BC_Size_000_add, 9AEB81BC, ShlSizeObject, SizeHost,

@@ -274,7 +274,10 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
             else:
                 method.base_method = target
     for prop in item.props:
-        prop.kind_ref = kind_of(prop.kind, f"property {prop.name}")
+        # A getter gives the kind back; a setter takes it as well.
+        prop.kind_ref = kind_of(prop.kind, f"property {prop.name}", result=prop.kind != "void")
+        if prop.kind_ref is not None and not prop.read_only and not prop.kind_ref.param:
+            errors.append(f"{item.where}: property {prop.name}: kind '{prop.kind}' can only be read")
         names.setdefault(prop.py, []).append(prop.name)
     for static in item.statics:
         static.kind_ref = kind_of(static.kind, f"static member {static.name}", result=True)
