@@ -107,10 +107,12 @@ bool is_value_of_type(PyObject* object, PyTypeObject* type, const char* name) {
         return 1;                                                                        \
     }                                                                                    \
     extern "C" PyObject* fn_conv_clr_##WORD##_to_py_##WORD(const RECORD* record) {       \
-        PyObject* object = PyType_GenericAlloc(&TYPE, 0);                                \
+        /* Exactly the static type, whose object is the header and the payload: */       \
+        /* nothing to zero, nothing for the collector. */                                \
+        auto* object = PyObject_New(PyShValueObject<RECORD>, &TYPE);                     \
         if (object != nullptr)                                                           \
-            value_of<RECORD>(object) = *record;                                          \
-        return object;                                                                   \
+            object->value = *record;                                                     \
+        return reinterpret_cast<PyObject*>(object);                                      \
     }
 
 VELMOR_VALUE_CONVERTERS(point, ShlPointObject, wrpPye_tyds_FFFFFFFF_Point, "Point")
