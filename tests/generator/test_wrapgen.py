@@ -468,3 +468,13 @@ def test_item_protocol_binds_and_slots(tmp_path):
 def test_mixed_method_errors(tmp_path, method, message):
     lines = errors_of(tmp_path, root=with_members(f"methods = [{method}]\n"))
     assert any(message in line for line in lines), lines
+
+
+def test_a_broken_part_stays_an_input_and_fails_the_listing(tmp_path, capsys):
+    from wrapgen import __main__ as cli
+    describe(tmp_path, text=TEXT_HEAD, parts={"text/collections.toml": "[[type]\nname = "})
+    assert cli.main(["--inputs", str(tmp_path)]) == 0
+    listed = capsys.readouterr().out.split()
+    assert str((tmp_path / "text" / "collections.toml").resolve()) in listed
+    assert cli.main(["--outputs", str(tmp_path)]) == 1
+    assert "collections.toml" in capsys.readouterr().err

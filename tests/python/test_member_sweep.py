@@ -322,6 +322,8 @@ def argument(kind):
         return decimal.Decimal("1.5")  # a value no other kind's converter takes
     if kind == "stream":
         return io.BytesIO(b"sweep")
+    if kind == "type":
+        return importlib.import_module("velmor.gravia").Brush._type_of()  # a reflection Type
     if kind in ENUMS:
         e = ENUMS[kind]
         name = next((n for n, v in e.members if v != 0), e.members[0][0])
@@ -356,8 +358,8 @@ def check_reached(call):
 def check_result(kind, value):
     if kind == "void":
         assert value is None
-    elif kind == "obj":
-        pass  # any Python object the managed side builds
+    elif kind in ("obj", "type"):
+        pass  # any Python object the managed side builds; a reflection Type of the sibling
     elif kind in SCALARS:
         assert type(value) is SCALARS[kind][1], (kind, value)
     elif kind in ENUMS:

@@ -33,9 +33,13 @@ def inputs(directory: pathlib.Path) -> list:
     product = load.load(directory, errors)
     files = [directory / "product.toml"]
     if product is not None:
+        files += [directory / entry for entry in product.module_files if isinstance(entry, str)]
         for module in product.modules:
-            files += [pathlib.Path(p.path) for p in module.parts]
-    return files
+            # Every part the module lists, read or not: a part that fails to
+            # load must still bring the build back here once it is mended.
+            files += [pathlib.Path(module.path).parent / entry for entry in module.part_files
+                      if isinstance(entry, str)]
+    return list(dict.fromkeys(files))
 
 
 def main(argv) -> int:
@@ -47,7 +51,7 @@ def main(argv) -> int:
             return 0
         errors = []
         product = load.load(directory, errors)
-        if product is None:
+        if product is None or errors:
             print("wrapgen: the type description has errors:\n" + "\n".join(errors), file=sys.stderr)
             return 1
         print(f"product:{product.stem}_decls.h")

@@ -83,6 +83,7 @@ SCALAR_KINDS = (
     Kind("guid", "PyShKGuid", "KGuid"),
     Kind("variant", "PyShKVariant", "KVariant", result=False),
     Kind("bytes", "PyShKBytes", "KBytes", engine_result="PyShKBytesResult", standin_result="KBytesResult"),
+    Kind("type", "PyShKManagedType", "KClass<kManagedTypeName>", engine_result="PyShKManagedTypeResult"),
     Kind("stream", "PyShKArray<wrpPye_conv_py_to_clr_stream, &wrpPye_tyds_stream>", "KArray<kStreamName>"),
     Kind("void", "PyShKVoid", "KVoid", param=False),
     Kind("obj", "PyShKObject", "KObject", param=False),

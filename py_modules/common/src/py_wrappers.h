@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -503,6 +504,43 @@ struct PyShKBytes {
             PyBuffer_Release(&record.view);
         }
     }
+};
+
+// A managed reflection Type: the sibling module's capsule converter fills a
+// PyInterimArgBuilder (the handle, and a reference it may keep for the call,
+// released after it); a result handle becomes the sibling's reflection
+// object.
+struct PyShKManagedType {
+    using arg = void*;
+    static constexpr bool cleans_up = true;
+    static int convert(PyObject* object, void* carrier) {
+        if (object == nullptr) {
+            release(carrier);
+            return 1;
+        }
+        auto* builder = new (carrier) PyInterimArgBuilder();
+        if (wrpPyl_convcaps_py_to_clr_C08ECFAB_Type == nullptr ||
+            !wrpPyl_convcaps_py_to_clr_C08ECFAB_Type(object, reinterpret_cast<void**>(builder))) {
+            if (!PyErr_Occurred())
+                PyErr_Format(PyExc_TypeError, "can't build Type value from '%s'", Py_TYPE(object)->tp_name);
+            release(carrier);
+            return 0;
+        }
+        return Py_CLEANUP_SUPPORTED;
+    }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<PyInterimArgBuilder>(carrier).handle; }
+    static void cleanup(PyShCarrier& carrier) { release(carrier.bytes); }
+    static void release(void* carrier) { static_cast<PyInterimArgBuilder*>(carrier)->~PyInterimArgBuilder(); }
+};
+struct PyShKManagedTypeResult {
+    using ret = void*;
+    static constexpr bool out = false;
+    static PyObject* result(void* handle) {
+        if (handle == nullptr)
+            Py_RETURN_NONE;
+        return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(handle);
+    }
+    static void release(void* handle) { fn_release_handle(handle); }
 };
 
 // A byte-array result: the bytes object the managed side builds.

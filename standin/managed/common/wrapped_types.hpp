@@ -357,8 +357,9 @@ struct KBytesResult {
 // fault when it is missing.
 void* build_py_bytes(const std::string& data, std::string_view where);
 
-// Managed streams cross as objects of this type.
+// Managed streams cross as objects of this type, reflection types as these.
 inline constexpr char kStreamName[] = "System.IO.Stream";
+inline constexpr char kManagedTypeName[] = "System.RuntimeType";
 
 // A managed array of element type `Name` ("<element>[]"): a VariantArg as
 // an argument, a bare handle as a result. `Id` names the assembly's generic
