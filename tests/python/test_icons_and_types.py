@@ -100,3 +100,28 @@ def test_static_reads_give_new_objects(gravia, live, reflection_type):
     kit.clear_log()
     image = gravia.ToolboxBitmapAttribute.get_image_from_resource(reflection_type, "img", False)
     assert isinstance(image, gravia.Image) and members(TOOLBOX) == ["call_000_GetImageFromResource"]
+
+
+def test_a_font_remembers_its_family_and_a_pen_its_brush(gravia, live):
+    family = gravia.FontFamily("Arial")
+    font = gravia.Font(family, 12.0, gravia.FontStyle.BOLD)
+    kept = font.font_family
+    assert type(kept) is gravia.FontFamily and kept is not family and kept.name == "Arial"
+    assert (font.size, font.style) == (12.0, gravia.FontStyle.BOLD)
+    pen = gravia.Pen(gravia.SolidBrush(gravia.Color.red))
+    assert type(pen.brush) is gravia.Brush
+    pen.brush = None
+    assert pen.brush is None
+
+
+def test_font_collections(gravia, live):
+    from velmor.gravia import text
+    private = text.PrivateFontCollection()
+    assert isinstance(private, text.FontCollection)
+    families = private.families
+    assert type(families).__name__ == "_ArrayWrapper_3D48B6B2" and len(families) == 0 and families[:] == []
+    kit.clear_log()
+    private.add_font_file("font.ttf")
+    assert [c["member"] for c in kit.managed_calls() if not c["member"].startswith("btp_")] == ["call_000_AddFontFile"]
+    with pytest.raises(TypeError, match="type has no available constructor"):
+        text.FontCollection()

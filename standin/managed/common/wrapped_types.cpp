@@ -230,6 +230,27 @@ void* array_property_get(const WrappedMember& m, void* self, const char* id, boo
   return arrays ? arrays->make(id, it->second, w) : nullptr;
 }
 
+void kept_handle_set(const WrappedMember& m, void* self, const std::string& key, void* handle) {
+  auto w = where(m.cls, m.member);
+  Storage* s = self ? storage_of(self, w, true) : nullptr;
+  if (!s) return;
+  Value kept;
+  kept.kind = handle ? Value::kRef : Value::kNone;
+  kept.handle = handle ? velmor_standin::new_alias(handle, w) : nullptr;
+  s->held["handle:" + key] = std::move(kept);
+}
+
+void* kept_handle_get(const WrappedMember& m, void* self, bool& kept) {
+  auto w = where(m.cls, m.member);
+  kept = false;
+  Storage* s = storage_of(self, w);
+  if (!s) return nullptr;
+  auto it = s->held.find("handle:" + std::string(m.key));
+  if (it == s->held.end()) return nullptr;
+  kept = true;
+  return it->second.handle ? velmor_standin::new_alias(it->second.handle, w) : nullptr;
+}
+
 void* empty_generic_array(const WrappedMember& m, const char* id) {
   auto w = where(m.cls, m.member);
   const GenericArrays* arrays = generic_arrays_for(w);

@@ -427,7 +427,26 @@ struct KValue {
   }
 };
 
+// Handle arguments of class kind (KClass) that a constructor or setter keeps
+// under a key: an alias of their own, freed with the object; the getter of
+// that key answers a new alias of it (`kept` false: nothing kept there).
+void kept_handle_set(const WrappedMember& m, void* self, const std::string& key, void* handle);
+void* kept_handle_get(const WrappedMember& m, void* self, bool& kept);
+
 namespace members {
+
+template <class K>
+struct IsClassKind : std::false_type {};
+template <const char* Name>
+struct IsClassKind<KClass<Name>> : std::true_type {};
+
+template <class K>
+void keep_handle(const WrappedMember& m, void* self, const char* key, typename K::arg v) {
+  if constexpr (IsClassKind<K>::value) {
+    if (key != nullptr && *key != '\0') kept_handle_set(m, self, key, v);
+  }
+  (void)m, (void)self, (void)key, (void)v;
+}
 
 // The generic array id of an array kind, or null.
 template <class K, class = void>
@@ -476,6 +495,11 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
   } else if constexpr (std::is_same_v<typename R::ret, void*> && !std::is_same_v<typename R::arg, void*>) {
     return class_result<R>(m);  // a struct
   } else if constexpr (std::is_same_v<typename R::arg, void*>) {
+    if (self && m.form == MemberForm::Get) {
+      bool kept = false;
+      void* handle = kept_handle_get(m, self, kept);
+      if (kept) return handle;
+    }
     return class_result<R>(m);
   } else {
     if (self && m.form == MemberForm::Get) {
@@ -534,6 +558,9 @@ struct CtorBody {
       o.properties["ctor"] = std::string(m.member);
       o.properties[kEqualsKey] = std::string(m.type) + "(" + text + ")";
     });
+    size_t j = 0;
+    (members::keep_handle<A>(m, h, m.keywords[j++], a), ...);
+    (void)j;
     return h;
   }
 };
@@ -612,10 +639,12 @@ struct SetBody {
     if (enter(m.cls, m.member, t)) return;
     auto w = where(m.cls, m.member);
     if (!check_this(self, w)) return;
-    if constexpr (members::array_id<K>() != nullptr)
+    if constexpr (members::array_id<K>() != nullptr) {
       array_property_set(m, self, K::id, v);
-    else
+    } else {
       update(self, w, [&](Object& o) { K::store(o, m.key, v); });
+      members::keep_handle<K>(m, self, m.key, v);
+    }
   }
 };
 
