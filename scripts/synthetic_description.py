@@ -19,7 +19,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", "u64", "guid", "bytes"]
 ARRAYS = ["f32[]", "PointF[]", "Color[]", "i32[]"]
 PARAM_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
-                                  "variant", "ref:i32", "ref:f64", "ref:bool", "stream", "str[]"]
+                                  "variant", "ref:i32", "ref:f64", "ref:bool", "stream", "str[]",
+                                  "inout:i32", "inout:GraphicsUnit", "type"]
 RESULT_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
                                    "void", "obj"]
 PREFIX = "WrpNs_System.WrpNs_Drawing.WrpNs_Synthetic"

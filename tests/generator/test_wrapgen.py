@@ -413,6 +413,8 @@ def test_golden_output():
     ('"name ref:str"', "void", "parameter name: unknown kind 'ref:str'"),  # holders carry scalars
     ('"count ref:i32"', "ref:i32", "method Extra result: unknown kind 'ref:i32'"),
     ('"tag variant"', "variant", "method Extra result: unknown kind 'variant'"),
+    ('"name inout:str"', "void", "parameter name: unknown kind 'inout:str'"),  # values and enumerations only
+    ('"cap inout:LineCap"', "inout:LineCap", "method Extra result: unknown kind 'inout:LineCap'"),
 ])
 def test_derived_kind_errors(tmp_path, over, result, message):
     import shutil

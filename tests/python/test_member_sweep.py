@@ -46,7 +46,7 @@ SCALARS = {**{k: (7, int) for k in INTEGERS},
 
 def is_list_kind(kind: str) -> bool:
     """Arrays and by-reference holders both take the sweep's empty list."""
-    return kind.endswith("[]") or kind.startswith("ref:")
+    return kind.endswith("[]") or kind.startswith("ref:") or kind.startswith("inout:")
 VALUE_ARGUMENTS = {"Color": (10, 20, 30), "Point": (1, 2), "PointF": (1.5, 2.5), "Size": (3, 4),
                    "SizeF": (3.5, 4.5), "Rectangle": (1, 2, 3, 4),
                    "RectangleF": (1.5, 2.5, 3.5, 4.5)}
@@ -136,6 +136,8 @@ def takes(param: str, arg: str) -> bool:
     integers, enumeration members no integers, value types only themselves)."""
     if param == arg or param == "variant":
         return True
+    if param.endswith("[]") and (arg == "bytes" or (arg == "str" and param != "str[]")):
+        return True  # a sized sequence is an array argument (a str only where no string array is asked)
     if is_list_kind(param) or is_list_kind(arg):
         return is_list_kind(param) and is_list_kind(arg)  # items are not inspected
     if arg in INTEGERS:
@@ -435,7 +437,7 @@ def test_method(gravia, live, call):
     # as it came: the kind's default for an empty holder).
     given = args if not call.by_keyword else [kwargs[p.keyword] for p in call.params]
     for param, holder in zip(call.taken_by, given):
-        if param.kind.startswith("ref:"):
+        if param.kind.startswith(("ref:", "inout:")):
             assert len(holder) == 1 and not holder[0], (param, holder)
 
 

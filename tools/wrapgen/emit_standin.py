@@ -65,7 +65,10 @@ class Emitter:
         index = 0
         for i, overload in enumerate(t.ctors):
             name = f"ctor_{i:03d}_{t.name}"
-            words = "".join(cstr(p.key or p.keyword) + ", " for p in overload.params)
+            # One key per stand-in argument: the output address of an
+            # "inout:" parameter is kept under none.
+            words = "".join(cstr(p.key or p.keyword) + ", " + ('"", ' if p.kind.startswith("inout:") else "")
+                            for p in overload.params)
             out.append(f"constexpr const char* kKeywords_{c}_{i}[] = {{{words}nullptr}};\n")
             label = member(index, name, "Ctor", keywords=f"kKeywords_{c}_{i}")
             kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)

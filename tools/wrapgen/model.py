@@ -99,6 +99,9 @@ MANAGED_SCALARS = {"i16": "System.Int16", "i32": "System.Int32", "i64": "System.
 # Derived kinds: "ref:<scalar>" a by-reference holder parameter, "<element>[]"
 # a managed array of one of the product's generic instantiations.
 REF_KIND = ("PyShKByRef<{engine}>", "KRef<{standin}>")
+# "inout:<scalar or enumeration>": a holder whose managed member takes the
+# input value and then the address of the output (two managed arguments).
+INOUT_KIND = ("PyShKByRefIn<{engine}>, PyShKOutOf<{engine}>", "{standin}, KRef<{standin}>")
 ARRAY_KIND = ("PyShKArray<{conv}, {type}>", "KArray<kArrayName_{id}, kArrayId_{id}>")
 
 

@@ -49,6 +49,17 @@ class Kinds:
                               standin.format(standin=inner.standin), result=False)
             self.made[word] = kind
             return kind
+        if word.startswith("inout:"):
+            inner = self.lookup(word[6:])
+            scalar = word[6:] in self.scalars and word[6:] not in ("str", "variant", "guid", "bytes", "stream",
+                                                                     "type", "void", "obj")
+            if inner is None or not (scalar or isinstance(inner.target, model.Enum)):
+                return None
+            engine, standin = model.INOUT_KIND
+            kind = model.Kind(word, engine.format(engine=inner.engine), standin.format(standin=inner.standin),
+                              result=False, target=inner.target)
+            self.made[word] = kind
+            return kind
         if word.endswith("[]"):
             return self.array(word)
         value = self.product.value_types.get(word)

@@ -610,7 +610,7 @@ static_assert(sizeof(kPairs) == 2 * kPyShMaxArity + 1, "one pair per parameter")
 // carriers (zeroed first); true, or false with the parser's or converter's
 // error set.
 bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier* c) {
-    std::memset(c, 0, sizeof(PyShCarrier) * o.arity);
+    std::memset(c, 0, sizeof(PyShCarrier) * o.carrier_count);
     PyObject* empty = nullptr;
     if (args == nullptr) {
         empty = PyTuple_New(0);
@@ -621,7 +621,7 @@ bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier*
     const char* format = kPairs + 2 * (kPyShMaxArity - o.arity);
     char** kw = const_cast<char**>(o.keywords);
     const PyShConverter* f = o.converters;
-#define VELMOR_ARG(i) f[i], &c[i]
+#define VELMOR_ARG(i) f[i], &c[o.carrier_of != nullptr ? o.carrier_of[i] : i]
     int parsed = 0;
     switch (o.arity) {
     case 0: parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw); break;
@@ -790,16 +790,16 @@ namespace {
 // true, or false with the failing converter's error set and what the
 // earlier ones hold released.
 bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c) {
-    std::memset(c, 0, sizeof(PyShCarrier) * o.arity);
+    std::memset(c, 0, sizeof(PyShCarrier) * o.carrier_count);
     unsigned held = 0;  // bit i: converter i asked to be called again to release
     for (size_t i = 0; i < o.arity; ++i) {
-        const int converted = o.converters[i](args[i], &c[i]);
+        const int converted = o.converters[i](args[i], &c[o.carrier_of != nullptr ? o.carrier_of[i] : i]);
         if (converted == 0) {
             PyObject *type, *value, *traceback;
             PyErr_Fetch(&type, &value, &traceback);
             for (size_t j = 0; j < i; ++j)
                 if (held & (1u << j))
-                    o.converters[j](nullptr, &c[j]);
+                    o.converters[j](nullptr, &c[o.carrier_of != nullptr ? o.carrier_of[j] : j]);
             PyErr_Restore(type, value, traceback);
             return false;
         }

@@ -239,6 +239,8 @@ struct PyShOverload {
     size_t slot;                   // index of the managed member in the host
     PyShInvoker invoke;            // releases what the arguments hold once called
     PyShCleanup cleanup;           // null when no argument holds anything
+    const uint8_t* carrier_of;     // carrier of each Python argument, or null: the same index
+    size_t carrier_count;          // carriers the invoker reads (hidden out slots included)
 };
 
 struct PyShMethodSpec {
@@ -599,15 +601,57 @@ struct PyShKByRef {
     }
 };
 
+// A by-reference parameter whose managed member takes the input value and,
+// as the next managed argument, the address of the output (two managed
+// arguments for one Python argument): PyShKByRefIn is the Python argument
+// (the holder and its input value), PyShKOutOf the hidden next argument,
+// whose carrier receives the output that is written back into the holder.
+template <typename K>
+struct PyShKByRefIn {
+    struct Record {
+        PyParamByRef ref;
+        typename K::arg value;
+    };
+    using arg = typename K::arg;
+    static int convert(PyObject* object, void* carrier) {
+        Record* record = static_cast<Record*>(carrier);
+        record->ref.converter = &K::convert;
+        record->ref.target = &record->value;
+        record->value = typename K::arg{};
+        return fn_conv_py_parbyref_to_clr_parbyref(object, &record->ref);
+    }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<Record>(carrier).value; }
+};
+template <typename K>
+struct PyShKOutOf {
+    using arg = typename K::arg*;
+    static constexpr bool hidden = true;
+    static constexpr bool writes_back = true;
+    static int convert(PyObject*, void*) { return 0; }  // never a Python argument
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<typename K::arg>(carrier); }
+    // The holder is the preceding argument's.
+    static int write_back(PyShCarrier* carriers, size_t index) {
+        auto& record = fn_carried<typename PyShKByRefIn<K>::Record>(carriers[index - 1]);
+        return fn_push_parbyref_outvalue(record.ref.list, K::result(fn_carried<typename K::arg>(carriers[index])));
+    }
+};
+
+template <typename K, typename = void>
+struct PyShHidden : std::false_type {};
+template <typename K>
+struct PyShHidden<K, std::void_t<decltype(K::hidden)>> : std::true_type {};
+
 template <typename K, typename = void>
 struct PyShWritesBack : std::false_type {};
 template <typename K>
 struct PyShWritesBack<K, std::void_t<decltype(K::writes_back)>> : std::true_type {};
 
 template <typename K>
-int fn_write_back_one(PyShCarrier& carrier) {
-    if constexpr (PyShWritesBack<K>::value)
-        return K::write_back(carrier);
+int fn_write_back_one(PyShCarrier* carriers, size_t index) {
+    if constexpr (PyShHidden<K>::value)
+        return K::write_back(carriers, index);
+    else if constexpr (PyShWritesBack<K>::value)
+        return K::write_back(carriers[index]);
     else
         return 0;
 }
@@ -620,7 +664,7 @@ PyObject* fn_write_back(PyObject* result, PyShCarrier* carriers, std::index_sequ
         return nullptr;
     bool ok = true;
     (void)carriers;
-    ((ok = ok && fn_write_back_one<A>(carriers[I]) == 0), ...);
+    ((ok = ok && fn_write_back_one<A>(carriers, I) == 0), ...);
     if (!ok) {
         Py_DECREF(result);
         return nullptr;
@@ -645,9 +689,33 @@ PyObject* fn_member_result(typename R::ret value) {
 // One overload's signature: its converters and its invoker.
 template <PyShForm F, typename R, typename... A>
 struct PyShSig {
-    static constexpr size_t arity = sizeof...(A);
-    static_assert(arity <= kPyShMaxArity, "too many parameters");
-    static constexpr PyShConverter converters[sizeof...(A) + 1] = {A::convert..., nullptr};
+    // Python arguments: the kinds but the hidden out slots.
+    static constexpr size_t arity = (0 + ... + (PyShHidden<A>::value ? 0 : 1));
+    static constexpr size_t carrier_count = sizeof...(A);
+    static_assert(carrier_count <= kPyShMaxArity, "too many parameters");
+    static constexpr bool has_hidden = arity != carrier_count;
+
+    struct Tables {
+        PyShConverter converters[sizeof...(A) + 1] = {};
+        uint8_t carrier_of[sizeof...(A) + 1] = {};
+    };
+    static constexpr Tables tables() {
+        Tables t{};
+        const PyShConverter all[] = {A::convert..., nullptr};
+        const bool hidden[] = {PyShHidden<A>::value..., false};
+        size_t n = 0;
+        for (size_t i = 0; i < sizeof...(A); ++i) {
+            if (hidden[i])
+                continue;
+            t.converters[n] = all[i];
+            t.carrier_of[n] = static_cast<uint8_t>(i);
+            ++n;
+        }
+        return t;
+    }
+    static constexpr Tables kTables = tables();
+    static constexpr const PyShConverter* converters = kTables.converters;
+    static constexpr const uint8_t* carrier_of = has_hidden ? kTables.carrier_of : nullptr;
 
     static constexpr bool cleans_up = (PyShCleansUp<A>::value || ...);
 
@@ -719,7 +787,7 @@ private:
 template <typename S>
 constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
     return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke,
-                        S::cleans_up ? &S::cleanup : nullptr};
+                        S::cleans_up ? &S::cleanup : nullptr, S::carrier_of, S::carrier_count};
 }
 
 // ---------------------------------------------------------------------------

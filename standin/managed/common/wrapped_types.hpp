@@ -553,7 +553,7 @@ struct CtorBody {
     void* h = new_instance(m.type);
     update(h, where(m.cls, m.member), [&](Object& o) {
       size_t i = 0;
-      (A::store(o, m.keywords[i++], a), ...);
+      ((*m.keywords[i] != '\0' ? A::store(o, m.keywords[i], a) : void(), ++i), ...);
       (void)i;
       o.properties["ctor"] = std::string(m.member);
       o.properties[kEqualsKey] = std::string(m.type) + "(" + text + ")";
