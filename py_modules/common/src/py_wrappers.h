@@ -574,30 +574,38 @@ struct PyShKArray {
     static void release(void* handle) { fn_release_handle(handle); }
 };
 
-// A by-reference parameter of scalar kind K: the caller's holder list (see
-// fn_conv_py_parbyref_to_clr_parbyref) gives the input value, the managed
-// member gets the value's address, and after a successful call the output
-// value is written back into the holder.
+// The holder of a by-reference parameter of scalar kind K and its input
+// value, converted from the caller's list (see
+// fn_conv_py_parbyref_to_clr_parbyref).
+template <typename K>
+struct PyShHolder {
+    PyParamByRef ref;
+    typename K::arg value;
+
+    static int convert(PyObject* object, void* carrier) {
+        PyShHolder* holder = static_cast<PyShHolder*>(carrier);
+        holder->ref.converter = &K::convert;
+        holder->ref.target = &holder->value;
+        holder->value = typename K::arg{};
+        return fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref);
+    }
+    // Pushes `value` into the holder: 0, or -1 with an error set.
+    int push(typename K::arg out) const { return fn_push_parbyref_outvalue(ref.list, K::result(out)); }
+};
+
+// A by-reference parameter of scalar kind K: the managed member gets the
+// value's address, and after a successful call the output value is written
+// back into the holder.
 template <typename K>
 struct PyShKByRef {
-    struct Record {
-        PyParamByRef ref;
-        typename K::arg value;
-    };
+    using Record = PyShHolder<K>;
     using arg = typename K::arg*;
     static constexpr bool writes_back = true;
-    static int convert(PyObject* object, void* carrier) {
-        Record* record = static_cast<Record*>(carrier);
-        record->ref.converter = &K::convert;
-        record->ref.target = &record->value;
-        record->value = typename K::arg{};
-        return fn_conv_py_parbyref_to_clr_parbyref(object, &record->ref);
-    }
+    static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
-    // 0, or -1 with an error set.
     static int write_back(PyShCarrier& carrier) {
-        Record& record = fn_carried<Record>(carrier);
-        return fn_push_parbyref_outvalue(record.ref.list, K::result(record.value));
+        const Record& record = fn_carried<Record>(carrier);
+        return record.push(record.value);
     }
 };
 
@@ -608,18 +616,9 @@ struct PyShKByRef {
 // whose carrier receives the output that is written back into the holder.
 template <typename K>
 struct PyShKByRefIn {
-    struct Record {
-        PyParamByRef ref;
-        typename K::arg value;
-    };
+    using Record = PyShHolder<K>;
     using arg = typename K::arg;
-    static int convert(PyObject* object, void* carrier) {
-        Record* record = static_cast<Record*>(carrier);
-        record->ref.converter = &K::convert;
-        record->ref.target = &record->value;
-        record->value = typename K::arg{};
-        return fn_conv_py_parbyref_to_clr_parbyref(object, &record->ref);
-    }
+    static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
     static arg pass(PyShCarrier& carrier) { return fn_carried<Record>(carrier).value; }
 };
 template <typename K>
@@ -631,8 +630,7 @@ struct PyShKOutOf {
     static arg pass(PyShCarrier& carrier) { return &fn_carried<typename K::arg>(carrier); }
     // The holder is the preceding argument's.
     static int write_back(PyShCarrier* carriers, size_t index) {
-        auto& record = fn_carried<typename PyShKByRefIn<K>::Record>(carriers[index - 1]);
-        return fn_push_parbyref_outvalue(record.ref.list, K::result(fn_carried<typename K::arg>(carriers[index])));
+        return fn_carried<PyShHolder<K>>(carriers[index - 1]).push(fn_carried<typename K::arg>(carriers[index]));
     }
 };
 
