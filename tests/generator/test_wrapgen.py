@@ -411,6 +411,7 @@ def test_golden_output():
     ('"values f32[]"', "Shape[]", "method Extra result: unknown kind 'Shape[]'"),  # argument-only array
     ('"pens Pen[]"', "void", "method Extra overload 0 parameter pens: unknown kind 'Pen[]'"),  # no instantiation
     ('"name ref:str"', "void", "parameter name: unknown kind 'ref:str'"),  # holders carry scalars
+    ('"data ref:bytes"', "void", "parameter data: unknown kind 'ref:bytes'"),
     ('"count ref:i32"', "ref:i32", "method Extra result: unknown kind 'ref:i32'"),
     ('"tag variant"', "variant", "method Extra result: unknown kind 'variant'"),
     ('"name inout:str"', "void", "parameter name: unknown kind 'inout:str'"),  # values and enumerations only

@@ -12,6 +12,9 @@ NAME_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 MEMBER_RE = re.compile(r"^[A-Z_][A-Z0-9_]*$")
 MAX_ARITY = 16  # kPyShMaxArity of the engine
 MAX_GROUP_DEPTH = 8  # groups one call can chain (the engine's kMaxDepth)
+# The kinds a by-reference holder can carry besides enumerations: plain values
+# whose output the engine turns back into a Python value.
+HOLDER_SCALARS = ("i8", "i16", "i32", "i64", "u8", "u16", "u32", "u64", "f32", "f64", "bool")
 
 
 def interop_literal(module: model.Module, name: str, identifier: str) -> str:
@@ -42,7 +45,7 @@ class Kinds:
             return self.made[word]
         if word.startswith("ref:"):
             inner = self.scalars.get(word[4:])
-            if inner is None or not inner.param or word[4:] in ("str", "variant", "guid"):
+            if inner is None or word[4:] not in HOLDER_SCALARS:
                 return None
             engine, standin = model.REF_KIND
             kind = model.Kind(word, engine.format(engine=inner.engine),
@@ -51,8 +54,7 @@ class Kinds:
             return kind
         if word.startswith("inout:"):
             inner = self.lookup(word[6:])
-            scalar = word[6:] in self.scalars and word[6:] not in ("str", "variant", "guid", "bytes", "stream",
-                                                                     "type", "void", "obj")
+            scalar = word[6:] in HOLDER_SCALARS
             if inner is None or not (scalar or isinstance(inner.target, model.Enum)):
                 return None
             engine, standin = model.INOUT_KIND
