@@ -128,7 +128,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                      (True, [(i, o) for i, o in enumerate(m.overloads) if o.static], "_static", "001")]
         for static, group, suffix, number in forms:
             form = "Static" if static else "Instance"
-            spec = f"wrpPy_mthd_{c}_{m.py}{suffix}"
+            group_name = f"wrpPy_mthd_{c}_{m.py}{suffix}"
             records = []
             for i, overload in group:
                 kw = f"wrpPy_kwds_{c}_{m.py}_{i:03d}"
@@ -142,24 +142,24 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                 owner = m.base_method.owner
                 uses.add(owner, f"mthd:{m.py}")
                 base = f"&wrpPy_mthd_{owner.cname}_{m.py}"
-            out.append(f"const PyShMethodSpec {spec} = {{&wrpPy_spec_{c}, wrpPy_ovls_{c}_{m.py}{suffix}, "
+            out.append(f"const PyShMethodSpec {group_name} = {{&wrpPy_spec_{c}, wrpPy_ovls_{c}_{m.py}{suffix}, "
                        f"{len(group)}, {'true' if static else 'false'}, {base}}};\n")
             family = "mgfn" if len(group) > 1 else "mtfn"
             fn = f"wrpPy_{family}_{c}_{number}_{m.py}"
             noargs = len(group) == 1 and not group[0][1].params
             if noargs:
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject*) "
-                           f"{{ return fn_call_method({spec}, self, nullptr, nullptr); }}\n")
+                           f"{{ return fn_call_method({group_name}, self, nullptr, nullptr); }}\n")
                 flags = "METH_NOARGS"
                 entry = fn
             elif m.mixed:
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject* args, PyObject* kwargs) "
-                           f"{{ return fn_call_method({spec}, self, args, kwargs); }}\n")
+                           f"{{ return fn_call_method({group_name}, self, args, kwargs); }}\n")
                 flags = "METH_VARARGS | METH_KEYWORDS"
                 entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
             else:
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) "
-                           f"{{ return fn_call_method_vector({spec}, self, args, static_cast<size_t>(nargs), kwnames); }}\n")
+                           f"{{ return fn_call_method_vector({group_name}, self, args, static_cast<size_t>(nargs), kwnames); }}\n")
                 flags = "METH_FASTCALL | METH_KEYWORDS"
                 entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
             if m.mixed:

@@ -1079,10 +1079,10 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
         for (size_t p = 0; p < desc.part_count && left > 0; ++p)
             for (size_t i = 0; i < desc.parts[p]->enum_count && left > 0; ++i, --left)
             {
-                const PyShEnumSpec& spec = *desc.parts[p]->enums[i].desc;
-                *spec.slot = nullptr;
-                if (spec.by_value != nullptr)
-                    Py_CLEAR(*spec.by_value);
+                const PyShEnumSpec& built = *desc.parts[p]->enums[i].desc;
+                *built.slot = nullptr;
+                if (built.by_value != nullptr)
+                    Py_CLEAR(*built.by_value);
             }
         Py_DECREF(module);
         return nullptr;

@@ -1,6 +1,6 @@
 // The engine behind the generated wrapper types: enumerations, classes,
 // interfaces and structs, and the module builders. Generated code holds
-// tables (specs) and thin functions with the names the contract gives; the
+// description tables and thin functions with the names the contract gives; the
 // behaviour lives here.
 #pragma once
 
