@@ -41,22 +41,8 @@ bool mark_and_add(PyObject* module, const GenericRow& row) {
     PyTypeObject* const* ifcs = row.array ? array_ifcs : iter_ifcs;
     const size_t count = row.array ? 3 : 2;
     PyTypeObject* type = row.type;
-    if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_AdditionalInterfaces, ifcs, count)) {
-        PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
+    if (!fn_mark_reference_wrapper_type(type, ifcs, count))
         return false;
-    }
-    if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_ImplicitInterfaces, ifcs, count)) {
-        PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
-        return false;
-    }
-    if (!fn_set_obj_type_host_markattr(type)) {
-        PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
-        return false;
-    }
-    if (!fn_set_castable_type_markattr(type, Py_None)) {
-        PyShlErr_TypeInitializationInternalError(kErrCastableMark, type->tp_name);
-        return false;
-    }
     Py_INCREF(type);
     if (PyModule_AddObject(module, short_name(type), reinterpret_cast<PyObject*>(type)) < 0) {
         Py_DECREF(type);

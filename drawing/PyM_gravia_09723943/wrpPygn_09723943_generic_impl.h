@@ -396,7 +396,7 @@ int convert_array_rest(PyObject* object, VariantArg* arg, bool refuse_str) {
 // Full arrays
 
 template <typename I>
-struct ArrayOps {
+struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
     using K = typename I::Kind;
     static ArrayHost<I>& host() { return fn_host_singleton<ArrayHost<I>>(); }
 
@@ -412,14 +412,7 @@ struct ArrayOps {
     }
 
     static Py_ssize_t sq_length(PyObject* self) {
-        const int32_t length = host().sq_length(clr_handle(self));
-        if (PyErr_Occurred())
-            return -1;
-        if (length < 0) {
-            fn_raise_unexpected_status("SqLength", length);
-            return -1;
-        }
-        return length;
+        return fn_length_result(host().sq_length(clr_handle(self)));
     }
 
     static PyObject* length(PyObject* self, void*) {
@@ -583,21 +576,10 @@ struct ArrayOps {
         return store_each(self, source, start, n, step);
     }
 
-    static PyObject* sq_concat(PyObject* self, PyObject* other) {
-        const Py_ssize_t size = sq_length(self);
-        if (size < 0)
-            return nullptr;
-        return fn_seq_concat(self, size, other, item_nocheck);
-    }
-
-    static PyObject* sq_repeat(PyObject* self, Py_ssize_t count) {
-        const Py_ssize_t size = sq_length(self);
-        if (size < 0)
-            return nullptr;
-        return fn_seq_repeat(self, size, count, item_nocheck);
-    }
-
-    static PyObject* copy(PyObject* self, PyObject*) { return sq_repeat(self, 1); }
+    using Copies = PyShSequenceCopies<ArrayOps>;
+    using Copies::sq_concat;
+    using Copies::sq_repeat;
+    using Copies::copy;
 
     static PyObject* reverse(PyObject* self, PyObject*) {
         host().reverse(clr_handle(self));

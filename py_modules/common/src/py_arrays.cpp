@@ -160,21 +160,14 @@ const PyShHandleProtocolInfo kRoColBase = {&wrpPye_tyds_rocolbase, wrpPye_uafn_r
 // Operations shared by arrays and array lists
 
 template <typename Host>
-struct ArrayOps : PyShListOps<Host> {
+struct ArrayOps : PyShListOps<Host>, PyShSequenceCopies<ArrayOps<Host>> {
     using Base = PyShListOps<Host>;
     using Base::host;
     using Base::item_nocheck;
     using Base::sq_item;
 
     static Py_ssize_t sq_length(PyObject* self) {
-        const int32_t length = host().sq_length(clr_handle(self));
-        if (PyErr_Occurred())
-            return -1;
-        if (length < 0) {
-            fn_raise_unexpected_status("SqLength", length);
-            return -1;
-        }
-        return length;
+        return fn_length_result(host().sq_length(clr_handle(self)));
     }
 
     static PyObject* length(PyObject* self, void*) {
@@ -248,21 +241,10 @@ struct ArrayOps : PyShListOps<Host> {
         return true;
     }
 
-    static PyObject* sq_concat(PyObject* self, PyObject* other) {
-        const Py_ssize_t size = sq_length(self);
-        if (size < 0)
-            return nullptr;
-        return fn_seq_concat(self, size, other, item_nocheck);
-    }
-
-    static PyObject* sq_repeat(PyObject* self, Py_ssize_t count) {
-        const Py_ssize_t size = sq_length(self);
-        if (size < 0)
-            return nullptr;
-        return fn_seq_repeat(self, size, count, item_nocheck);
-    }
-
-    static PyObject* copy(PyObject* self, PyObject*) { return sq_repeat(self, 1); }
+    using Copies = PyShSequenceCopies<ArrayOps>;
+    using Copies::sq_concat;
+    using Copies::sq_repeat;
+    using Copies::copy;
 };
 
 using Arr = ArrayOps<PyHost_ph_Array>;

@@ -289,6 +289,28 @@ bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject*
     return stored;
 }
 
+bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count) {
+    if (count > 0) {
+        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_AdditionalInterfaces, interfaces, count)) {
+            PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
+            return false;
+        }
+        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_ImplicitInterfaces, interfaces, count)) {
+            PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
+            return false;
+        }
+    }
+    if (!fn_set_obj_type_host_markattr(type)) {
+        PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
+        return false;
+    }
+    if (!fn_set_castable_type_markattr(type, Py_None)) {
+        PyShlErr_TypeInitializationInternalError(kErrCastableMark, type->tp_name);
+        return false;
+    }
+    return true;
+}
+
 bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count, va_list types) {
     std::vector<PyTypeObject*> interfaces;
     for (int32_t i = 0; i < count; ++i)

@@ -64,6 +64,11 @@ bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count,
 // The same from an array of interface types (the module builders' tables).
 bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject* const* types,
                                size_t count);
+// The marks of a wrapper of managed reference objects that no type map
+// holds (the protocol and generic types): both interface sets (none when
+// `count` is 0), the host mark, the castable mark None; false with
+// ImportError naming the mark's code.
+bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count);
 
 // Mark tests: never leave an error pending.
 bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface);

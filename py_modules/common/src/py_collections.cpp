@@ -328,14 +328,7 @@ PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PySh
 // Collection slots and methods
 
 extern "C" Py_ssize_t wrpPye_bltp_icol_sq_length(PyObject* self) {
-    const int32_t length = icol().sq_length(handle_of(self));
-    if (PyErr_Occurred())
-        return -1;
-    if (length < 0) {
-        fn_raise_unexpected_status("SqLength", length);
-        return -1;
-    }
-    return length;
+    return fn_length_result(icol().sq_length(handle_of(self)));
 }
 
 extern "C" PyObject* wrpPye_bltp_icol_length(PyObject* self, void*) {

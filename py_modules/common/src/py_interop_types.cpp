@@ -273,22 +273,6 @@ struct ProtocolRow {
     int count;                        // -1: readied and added only
 };
 
-bool set_interface_set(PyTypeObject* type, PyObject* mark, PyTypeObject* const* interfaces,
-                       int count) {
-    PyObject* set = PySet_New(nullptr);
-    if (set == nullptr)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        if (PySet_Add(set, reinterpret_cast<PyObject*>(interfaces[i])) < 0) {
-            Py_DECREF(set);
-            return false;
-        }
-    }
-    const bool stored = PyDict_SetItem(type->tp_dict, mark, set) == 0;
-    Py_DECREF(set);
-    return stored;
-}
-
 bool ready_type(PyTypeObject* type) {
     if (PyType_Ready(type) < 0) {
         PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
@@ -317,24 +301,8 @@ bool add_protocol_type(PyObject* module, const ProtocolRow& row) {
     PyTypeObject* type = row.type;
     if (!ready_type(type))
         return false;
-    if (row.count > 0) {
-        if (!set_interface_set(type, PyWrpIdMarkattr_AdditionalInterfaces, row.interfaces, row.count)) {
-            PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
-            return false;
-        }
-        if (!set_interface_set(type, PyWrpIdMarkattr_ImplicitInterfaces, row.interfaces, row.count)) {
-            PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
-            return false;
-        }
-    }
-    if (!fn_set_obj_type_host_markattr(type)) {
-        PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
+    if (!fn_mark_reference_wrapper_type(type, row.interfaces, static_cast<size_t>(row.count)))
         return false;
-    }
-    if (!fn_set_castable_type_markattr(type, Py_None)) {
-        PyShlErr_TypeInitializationInternalError(kErrCastableMark, type->tp_name);
-        return false;
-    }
     return add_type_object(module, name, type);
 }
 

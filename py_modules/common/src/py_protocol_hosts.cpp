@@ -297,3 +297,13 @@ bool fn_count_to_int32(Py_ssize_t value, int32_t* out) {
     *out = static_cast<int32_t>(value);
     return true;
 }
+
+Py_ssize_t fn_length_result(int32_t length) {
+    if (PyErr_Occurred())
+        return -1;
+    if (length < 0) {
+        fn_raise_unexpected_status("SqLength", length);
+        return -1;
+    }
+    return length;
+}

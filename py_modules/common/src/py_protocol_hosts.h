@@ -347,6 +347,9 @@ VELMOR_API PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
 // is read: `read(self, index)` gives a new reference or NULL.
 using PyShItemReader = PyObject* (*)(PyObject* self, Py_ssize_t index);
 PyObject* fn_seq_slice_read(PyObject* self, Py_ssize_t length, PyObject* slice, PyShItemReader read);
+// The answer of a managed "SqLength": the count, or -1 with the pending
+// error (or the unexpected-status error for a negative count).
+Py_ssize_t fn_length_result(int32_t length);
 PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyShItemReader read);
 PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PyShItemReader read);
 // Index of an integer subscript with the length added once to a negative
@@ -418,6 +421,21 @@ bool fn_is_sized_sequence(PyObject* object);
 // Parses (index, value) of `insert` with the index in 32 bits; false with
 // the error pending.
 bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant);
+
+// Concatenation, repetition and copy of a managed sequence, over the
+// operations type's length and unchecked item reader (each gives a new list).
+template <typename Ops>
+struct PyShSequenceCopies {
+    static PyObject* sq_concat(PyObject* self, PyObject* other) {
+        const Py_ssize_t size = Ops::sq_length(self);
+        return size < 0 ? nullptr : fn_seq_concat(self, size, other, Ops::item_nocheck);
+    }
+    static PyObject* sq_repeat(PyObject* self, Py_ssize_t count) {
+        const Py_ssize_t size = Ops::sq_length(self);
+        return size < 0 ? nullptr : fn_seq_repeat(self, size, count, Ops::item_nocheck);
+    }
+    static PyObject* copy(PyObject* self, PyObject*) { return sq_repeat(self, 1); }
+};
 
 // The item, search, order and editing operations of the list-like protocol
 // types (lists, arrays, array lists), over a host whose members carry the
