@@ -20,7 +20,9 @@ SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", 
 ARRAYS = ["f32[]", "PointF[]", "Color[]", "i32[]"]
 PARAM_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
                                   "variant", "ref:i32", "ref:f64", "ref:bool", "stream", "str[]",
-                                  "inout:i32", "inout:GraphicsUnit", "type"]
+                                  "inout:i32", "inout:GraphicsUnit", "type", "inout:PointF[]"]
+# Kinds only methods take.
+METHOD_KINDS = ["inslot:bytes"]
 RESULT_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
                                    "void", "obj"]
 PREFIX = "WrpNs_System.WrpNs_Drawing.WrpNs_Synthetic"
@@ -40,14 +42,14 @@ def synthetic_type(index: int, rng: random.Random, classes: list) -> tuple:
     kinds = PARAM_KINDS + classes[-3:]
     prop_kinds = RESULT_KINDS[:-2] + classes[-3:]
 
-    def params(count):
-        return ", ".join(f"p{i} {rng.choice(kinds)}" for i in range(count))
+    def params(count, choices=kinds):
+        return ", ".join(f"p{i} {rng.choice(choices)}" for i in range(count))
 
     ctors = [params(rng.randint(0, 3)) for _ in range(rng.randint(1, 2))]
     methods = []
     bound = len(ctors) + 5  # the constructors and the cast members
     for m in range(rng.randint(6, 12)):
-        overloads = [params(rng.randint(0, 4)) for _ in range(rng.choice((1, 1, 1, 2, 3)))]
+        overloads = [params(rng.randint(0, 4), kinds + METHOD_KINDS) for _ in range(rng.choice((1, 1, 1, 2, 3)))]
         result = rng.choice(RESULT_KINDS + classes[-3:])
         static = rng.random() < 0.2
         bound += len(overloads)

@@ -44,9 +44,12 @@ SCALARS = {**{k: (7, int) for k in INTEGERS},
            "bytes": (b"sweep", bytearray)}  # byte-array results are built as bytearray
 
 
+HOLDERS = ("ref:", "inout:", "inslot:")
+
+
 def is_list_kind(kind: str) -> bool:
     """Arrays and by-reference holders both take the sweep's empty list."""
-    return kind.endswith("[]") or kind.startswith("ref:") or kind.startswith("inout:")
+    return kind.endswith("[]") or kind.startswith(HOLDERS)
 VALUE_ARGUMENTS = {"Color": (10, 20, 30), "Point": (1, 2), "PointF": (1.5, 2.5), "Size": (3, 4),
                    "SizeF": (3.5, 4.5), "Rectangle": (1, 2, 3, 4),
                    "RectangleF": (1.5, 2.5, 3.5, 4.5)}
@@ -261,7 +264,7 @@ def getter_calls(t):
 def setter_calls(t):
     for p in t.props:
         if not p.read_only:
-            param = Param(p.py, p.kind)
+            param = Param(p.py, p.set_kind or p.kind)
             yield Call(f"{t.dotted}.set_{p.name}", t, t, f"set_{p.name}", f"set_{p.name}", py=p.py,
                        params=(param,), taken_by=(param,))
 
@@ -437,7 +440,7 @@ def test_method(gravia, live, call):
     # as it came: the kind's default for an empty holder).
     given = args if not call.by_keyword else [kwargs[p.keyword] for p in call.params]
     for param, holder in zip(call.taken_by, given):
-        if param.kind.startswith(("ref:", "inout:")):
+        if param.kind.startswith(HOLDERS):
             assert len(holder) == 1 and not holder[0], (param, holder)
 
 

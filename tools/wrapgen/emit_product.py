@@ -94,6 +94,7 @@ class Uses:
 
 def signature(form: str, result: model.Kind, params: list, uses: Uses) -> str:
     kinds = [result.engine_result or uses.kind(result)] + [uses.kind(p.kind_ref) for p in params]
+    kinds += [engine for engine, _ in model.trailing_kinds(params)]
     return f"PyShSig<PyShForm::{form}, {', '.join(kinds)}>"
 
 
@@ -175,7 +176,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
         if p.read_only:
             setter = "PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}"
         else:
-            value = model.Param("value", p.kind, kind_ref=p.kind_ref)
+            value = model.Param("value", p.set_kind or p.kind, kind_ref=p.set_ref)
             setter = (f"fn_overload<{signature('Instance', VOID, [value], uses)}>"
                       f"(nullptr, {slot[f'set_{p.name}']})")
         out.append(f"const PyShPropertySpec wrpPy_prop_{c}_{p.py} = {{&wrpPy_spec_{c}, {getter}, {setter}}};\n")

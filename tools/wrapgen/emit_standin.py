@@ -79,6 +79,7 @@ class Emitter:
                 name = f"call_{i:03d}_{m.name}"
                 label = member(index, name, "Static" if m.static or overload.static else "Instance")
                 kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
+                kinds += "".join(", " + standin for _, standin in model.trailing_kinds(overload.params))
                 rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::row()}}")
                 index += 1
         for p in t.props:
@@ -88,7 +89,7 @@ class Emitter:
             if not p.read_only:
                 label = member(index, f"set_{p.name}", "Set", key=p.py)
                 rows.append(f"{{{cls}, {cstr('set_' + p.name)}, "
-                            f"member_fn(&SetMember<{label}, {self.kind(p.kind_ref)}>::fn)}}")
+                            f"member_fn(&SetMember<{label}, {self.kind(p.set_ref)}>::fn)}}")
                 index += 1
         for s in t.statics:
             label = member(index, f"getsa_{s.name}", "Static")

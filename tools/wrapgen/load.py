@@ -36,7 +36,7 @@ TYPE_REQUIRED = ("name", "hash", "interop", "kind")
 METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
                "base_group": str, "mixed": bool}
 METHOD_REQUIRED = ("name", "py")
-PROP_KEYS = {"name": str, "py": str, "kind": str, "ro": bool}
+PROP_KEYS = {"name": str, "py": str, "kind": str, "ro": bool, "set": str}
 PROP_REQUIRED = ("name", "py", "kind")
 EXPECT_KEYS = {"bind": int, "ctors": int, "methods": int, "props": int, "statics": int}
 
@@ -235,7 +235,7 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
             continue
         if check_keys(errors, here, entry, PROP_KEYS, PROP_REQUIRED):
             item.props.append(model.Property(entry["name"], entry["py"], entry["kind"],
-                                             entry.get("ro", False)))
+                                             entry.get("ro", False), entry.get("set")))
     default_kind = table.get("static_kind")
     for entry in table.get("statics", []):
         if (not isinstance(entry, list) or len(entry) not in (2, 3)

@@ -65,6 +65,8 @@ class Kind:
     engine_result: str = ""    # the engine's kind as a result, where it differs
     standin_result: str = ""   # the stand-in's kind as a result, where it differs
     target: object = dataclasses.field(default=None, compare=False, repr=False)  # described type or enum
+    carriers: int = 1          # managed arguments of one parameter (2 for "inout:")
+    slot: bool = False         # "inslot:": an object slot and a pinned-handle slot follow the parameters
 
 
 SCALAR_KINDS = (
@@ -102,8 +104,40 @@ REF_KIND = ("PyShKByRef<{engine}>", "KRef<{standin}>")
 # "inout:<scalar or enumeration>": a holder whose managed member takes the
 # input value and then the address of the output (two managed arguments).
 INOUT_KIND = ("PyShKByRefIn<{engine}>, PyShKOutOf<{engine}>", "{standin}, KRef<{standin}>")
+# "inout:<element>[]": an array holder; the managed member takes the array
+# and then the address of the output handle.
+INOUT_ARRAY_KIND = ("PyShKArrayRefIn<{conv}>, PyShKArrayOutOf<{type}>", "{standin}, KOutSlot")
+# "inslot:bytes": a byte-array holder whose output is a Python object the
+# managed member leaves in a slot; after the member's parameters come the
+# slot's address (one per such holder) and a pinned-handle slot's.
+INSLOT_KINDS = {"bytes": ("PyShKBytesRefIn", "KBytes")}
+SLOT_KIND = ("PyShKSlotOf<{back}>", "KOutSlot")
+PINNED_KIND = ("PyShKPinned", "KOutSlot")
 ARRAY_KIND = ("PyShKArray<{conv}, {type}>", "KArray<kArrayName_{id}, kArrayId_{id}>")
 
+
+
+def trailing_kinds(params: list) -> list:
+    """The hidden arguments after an overload's parameters, as (engine,
+    stand-in) kinds: an object slot per "inslot:" holder (with its distance
+    back to the holder's carrier), then one pinned-handle slot."""
+    position, holders = 0, []
+    for param in params:
+        if param.kind_ref.slot:
+            holders.append(position)
+        position += param.kind_ref.carriers
+    kinds = []
+    for holder in holders:
+        kinds.append((SLOT_KIND[0].format(back=position - holder), SLOT_KIND[1]))
+        position += 1
+    if holders:
+        kinds.append(PINNED_KIND)
+    return kinds
+
+
+def carrier_count(params: list) -> int:
+    """Managed arguments of an overload's parameters, hidden ones included."""
+    return sum(p.kind_ref.carriers for p in params) + len(trailing_kinds(params))
 
 @dataclasses.dataclass(frozen=True)
 class ArrayTarget:
@@ -171,7 +205,9 @@ class Property:
     py: str
     kind: str
     read_only: bool = False
+    set_kind: Optional[str] = None   # the setter's kind, where it differs ("obj" read, "variant" written)
     kind_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
+    set_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
 
 
 @dataclasses.dataclass

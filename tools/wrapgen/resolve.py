@@ -52,6 +52,24 @@ class Kinds:
                               standin.format(standin=inner.standin), result=False)
             self.made[word] = kind
             return kind
+        if word.startswith("inout:") and word.endswith("[]"):
+            inner = self.lookup(word[6:])
+            target = inner.target if inner is not None else None
+            if not isinstance(target, model.ArrayTarget) or not (target.full and target.converts):
+                return None
+            engine, standin = model.INOUT_ARRAY_KIND
+            kind = model.Kind(word, engine.format(conv=f"wrpPygn_conv_py_to_clr_array_{target.id}",
+                                                  type=f"&wrpPygn_tyds_{target.id}_ArrayWrapper"),
+                              standin.format(standin=inner.standin), result=False, target=target, carriers=2)
+            self.made[word] = kind
+            return kind
+        if word.startswith("inslot:"):
+            if word[7:] not in model.INSLOT_KINDS:
+                return None
+            engine, standin = model.INSLOT_KINDS[word[7:]]
+            kind = model.Kind(word, engine, standin, result=False, slot=True)
+            self.made[word] = kind
+            return kind
         if word.startswith("inout:"):
             inner = self.lookup(word[6:])
             scalar = word[6:] in HOLDER_SCALARS
@@ -59,7 +77,7 @@ class Kinds:
                 return None
             engine, standin = model.INOUT_KIND
             kind = model.Kind(word, engine.format(engine=inner.engine), standin.format(standin=inner.standin),
-                              result=False, target=inner.target)
+                              result=False, target=inner.target, carriers=2)
             self.made[word] = kind
             return kind
         if word.endswith("[]"):
@@ -230,8 +248,8 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
             if param.keyword in seen:
                 errors.append(f"{item.where}: {what}: keyword {param.keyword} listed twice")
             seen.add(param.keyword)
-        if len(overload.params) > MAX_ARITY:
-            errors.append(f"{item.where}: {what}: more than {MAX_ARITY} parameters")
+        if all(p.kind_ref is not None for p in overload.params) and model.carrier_count(overload.params) > MAX_ARITY:
+            errors.append(f"{item.where}: {what}: more than {MAX_ARITY} managed arguments")
 
     if (item.ctors or item.methods or item.props or item.statics) and item.kind == "value_type":
         errors.append(f"{item.where}: the native value types' members are written by hand")
@@ -240,6 +258,8 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     props = {p.name: p for p in item.props}
     for index, overload in enumerate(item.ctors):
         check_params(overload, f"constructor {index}")
+        if any(p.kind_ref is not None and p.kind_ref.slot for p in overload.params):
+            errors.append(f"{item.where}: constructor {index}: an \"inslot:\" holder is for methods only")
         for param in overload.params:
             param.key = param.keyword
             if param.sets is None:
@@ -289,8 +309,14 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     for prop in item.props:
         # A getter gives the kind back; a setter takes it as well.
         prop.kind_ref = kind_of(prop.kind, f"property {prop.name}", result=prop.kind != "void")
-        if prop.kind_ref is not None and not prop.read_only and not prop.kind_ref.param:
-            errors.append(f"{item.where}: property {prop.name}: kind '{prop.kind}' can only be read")
+        if prop.set_kind is not None:
+            if prop.read_only:
+                errors.append(f"{item.where}: property {prop.name}: a read-only property has no setter kind")
+            prop.set_ref = kind_of(prop.set_kind, f"property {prop.name} setter")
+        else:
+            prop.set_ref = prop.kind_ref
+            if prop.kind_ref is not None and not prop.read_only and not prop.kind_ref.param:
+                errors.append(f"{item.where}: property {prop.name}: kind '{prop.kind}' can only be read")
         names.setdefault(prop.py, []).append(prop.name)
     for static in item.statics:
         static.kind_ref = kind_of(static.kind, f"static member {static.name}", result=True)

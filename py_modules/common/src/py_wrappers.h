@@ -220,7 +220,7 @@ extern "C" VELMOR_API PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*
 // Room for one converted argument (the largest is a byte array's buffer
 // view with its record).
 struct PyShCarrier {
-    alignas(8) unsigned char bytes[96];
+    alignas(8) unsigned char bytes[128];
 };
 constexpr size_t kPyShMaxArity = 16;
 
@@ -576,7 +576,8 @@ struct PyShKArray {
 
 // The holder of a by-reference parameter of scalar kind K and its input
 // value, converted from the caller's list (see
-// fn_conv_py_parbyref_to_clr_parbyref).
+// fn_conv_py_parbyref_to_clr_parbyref). Every holder record starts with its
+// PyParamByRef, through which the output is written back.
 template <typename K>
 struct PyShHolder {
     PyParamByRef ref;
@@ -589,9 +590,18 @@ struct PyShHolder {
         holder->value = typename K::arg{};
         return fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref);
     }
-    // Pushes `value` into the holder: 0, or -1 with an error set.
-    int push(typename K::arg out) const { return fn_push_parbyref_outvalue(ref.list, K::result(out)); }
 };
+
+// The list of the holder in `carrier`.
+inline PyObject* fn_holder_list(PyShCarrier& carrier) {
+    return fn_carried<PyParamByRef>(carrier).list;
+}
+
+// Kinds that write back into a holder take part in two steps after a
+// successful call: `make` builds the output object (a new reference, or
+// NULL with an error set), then it is pushed into `list`'s holder. Kinds
+// that own an output until it is made (a handle, an object) let it go in
+// `discard` when it will not be made.
 
 // A by-reference parameter of scalar kind K: the managed member gets the
 // value's address, and after a successful call the output value is written
@@ -603,10 +613,10 @@ struct PyShKByRef {
     static constexpr bool writes_back = true;
     static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
-    static int write_back(PyShCarrier& carrier) {
-        const Record& record = fn_carried<Record>(carrier);
-        return record.push(record.value);
+    static PyObject* make(PyShCarrier* carriers, size_t index) {
+        return K::result(fn_carried<Record>(carriers[index]).value);
     }
+    static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index]); }
 };
 
 // A by-reference parameter whose managed member takes the input value and,
@@ -628,9 +638,133 @@ struct PyShKOutOf {
     static constexpr bool writes_back = true;
     static int convert(PyObject*, void*) { return 0; }  // never a Python argument
     static arg pass(PyShCarrier& carrier) { return &fn_carried<typename K::arg>(carrier); }
+    static PyObject* make(PyShCarrier* carriers, size_t index) {
+        return K::result(fn_carried<typename K::arg>(carriers[index]));
+    }
     // The holder is the preceding argument's.
-    static int write_back(PyShCarrier* carriers, size_t index) {
-        return fn_carried<PyShHolder<K>>(carriers[index - 1]).push(fn_carried<typename K::arg>(carriers[index]));
+    static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - 1]); }
+};
+
+// A by-reference array (inout:<element>[]): the holder's first item goes
+// through the element's array converter (a null array, kind 0, when the
+// holder is empty or holds None); the managed member takes the array and
+// then the address of the output handle, which becomes a new wrapper of the
+// array type (None for a null handle).
+template <int (*Conv)(PyObject*, VariantArg*)>
+struct PyShArrayHolder {
+    PyParamByRef ref;
+    VariantArg value;
+
+    static int convert_value(PyObject* object, void* target) { return Conv(object, static_cast<VariantArg*>(target)); }
+    static int convert(PyObject* object, void* carrier) {
+        PyShArrayHolder* holder = static_cast<PyShArrayHolder*>(carrier);
+        holder->ref.converter = &convert_value;
+        holder->ref.target = &holder->value;
+        std::memset(&holder->value, 0, sizeof holder->value);
+        return fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref);
+    }
+};
+template <int (*Conv)(PyObject*, VariantArg*)>
+struct PyShKArrayRefIn {
+    using Record = PyShArrayHolder<Conv>;
+    using arg = VariantArg*;
+    static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
+};
+template <PyTypeObject* Type>
+struct PyShKArrayOutOf {
+    using arg = void**;
+    static constexpr bool hidden = true;
+    static constexpr bool writes_back = true;
+    static int convert(PyObject*, void*) { return 0; }
+    static arg pass(PyShCarrier& carrier) {
+        void*& handle = fn_carried<void*>(carrier);
+        handle = nullptr;
+        return &handle;
+    }
+    static void* take(PyShCarrier& carrier) { return std::exchange(fn_carried<void*>(carrier), nullptr); }
+    // The wrapper owns the handle from here on (it is released when no
+    // wrapper can be made).
+    static PyObject* make(PyShCarrier* carriers, size_t index) {
+        return fn_conv_clr_clsobj_to_py_clsobj(take(carriers[index]), Type);
+    }
+    static void discard(PyShCarrier* carriers, size_t index) { fn_release_handle(take(carriers[index])); }
+    static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - 1]); }
+};
+
+// A by-reference byte array whose output is a Python object the managed
+// member leaves in a slot (inslot:bytes): the holder's first item is read as
+// a byte array (its buffer view held for the call; a null array, length -1,
+// when the holder is empty or holds None). The slot's address and that of
+// a pinned-handle slot come after the member's parameters (PyShKSlotOf and
+// PyShKPinned).
+struct PyShBytesHolder {
+    PyParamByRef ref;
+    PyShKBytes::Record bytes;
+
+    static int convert_value(PyObject* object, void* target) {
+        PyShKBytes::Record* record = static_cast<PyShKBytes::Record*>(target);
+        return fn_conv_py_bytes_to_clr_bytes_value(object, &record->view, &record->info);
+    }
+};
+struct PyShKBytesRefIn {
+    using Record = PyShBytesHolder;
+    using arg = PyBytesArg*;
+    static constexpr bool cleans_up = true;
+    static int convert(PyObject* object, void* carrier) {
+        Record* holder = static_cast<Record*>(carrier);
+        if (object == nullptr) {
+            PyShKBytes::release(holder->bytes);
+            return 1;
+        }
+        std::memset(holder, 0, sizeof *holder);
+        holder->bytes.info.length = -1;
+        holder->ref.converter = &Record::convert_value;
+        holder->ref.target = &holder->bytes;
+        if (!fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref)) {
+            PyShKBytes::release(holder->bytes);
+            return 0;
+        }
+        return Py_CLEANUP_SUPPORTED;
+    }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).bytes.info; }
+    static void cleanup(PyShCarrier& carrier) { PyShKBytes::release(fn_carried<Record>(carrier).bytes); }
+};
+// The object slot of the holder `Back` carriers before it; an empty slot
+// after the call gives None.
+template <size_t Back>
+struct PyShKSlotOf {
+    using arg = PyObject**;
+    static constexpr bool hidden = true;
+    static constexpr bool writes_back = true;
+    static int convert(PyObject*, void*) { return 0; }
+    static arg pass(PyShCarrier& carrier) {
+        PyObject*& slot = fn_carried<PyObject*>(carrier);
+        slot = nullptr;
+        return &slot;
+    }
+    static PyObject* make(PyShCarrier* carriers, size_t index) {
+        PyObject* object = std::exchange(fn_carried<PyObject*>(carriers[index]), nullptr);
+        return object != nullptr ? object : Py_NewRef(Py_None);
+    }
+    static void discard(PyShCarrier* carriers, size_t index) {
+        Py_XDECREF(std::exchange(fn_carried<PyObject*>(carriers[index]), nullptr));
+    }
+    static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - Back]); }
+};
+// A pinned-handle slot: what the managed member leaves there is released
+// when the call fails; once the call succeeds it is handed on.
+struct PyShKPinned {
+    using arg = void**;
+    static constexpr bool hidden = true;
+    static int convert(PyObject*, void*) { return 0; }
+    static arg pass(PyShCarrier& carrier) {
+        void*& handle = fn_carried<void*>(carrier);
+        handle = nullptr;
+        return &handle;
+    }
+    static void on_failure(PyShCarrier* carriers, size_t index) {
+        fn_release_handle(std::exchange(fn_carried<void*>(carriers[index]), nullptr));
     }
 };
 
@@ -644,26 +778,71 @@ struct PyShWritesBack : std::false_type {};
 template <typename K>
 struct PyShWritesBack<K, std::void_t<decltype(K::writes_back)>> : std::true_type {};
 
+template <typename K, typename = void>
+struct PyShDiscards : std::false_type {};
 template <typename K>
-int fn_write_back_one(PyShCarrier* carriers, size_t index) {
-    if constexpr (PyShHidden<K>::value)
-        return K::write_back(carriers, index);
-    else if constexpr (PyShWritesBack<K>::value)
-        return K::write_back(carriers[index]);
+struct PyShDiscards<K, std::void_t<decltype(&K::discard)>> : std::true_type {};
+
+template <typename K, typename = void>
+struct PyShFailureRelease : std::false_type {};
+template <typename K>
+struct PyShFailureRelease<K, std::void_t<decltype(&K::on_failure)>> : std::true_type {};
+
+// An output that will not be made: released.
+template <typename K>
+void fn_discard_one(PyShCarrier* carriers, size_t index) {
+    if constexpr (PyShDiscards<K>::value)
+        K::discard(carriers, index);
+}
+// The call failed: every output and pinned handle is released.
+template <typename K>
+void fn_release_on_failure(PyShCarrier* carriers, size_t index) {
+    fn_discard_one<K>(carriers, index);
+    if constexpr (PyShFailureRelease<K>::value)
+        K::on_failure(carriers, index);
+}
+// Makes the output of one writing-back kind into `made`; false when it
+// cannot be made (its error set).
+template <typename K>
+bool fn_make_one(PyShCarrier* carriers, size_t index, PyObject*& made) {
+    if constexpr (PyShWritesBack<K>::value) {
+        made = K::make(carriers, index);
+        return made != nullptr;
+    } else {
+        return true;
+    }
+}
+// Pushes one made output into its holder (the holder takes the reference,
+// even when the push fails); 0, or -1 with an error set.
+template <typename K>
+int fn_push_one(PyShCarrier* carriers, size_t index, PyObject*& made) {
+    if constexpr (PyShWritesBack<K>::value)
+        return fn_push_parbyref_outvalue(K::list(carriers, index), std::exchange(made, nullptr));
     else
         return 0;
 }
 
-// Writes back the by-reference parameters in parameter order; `result` is
-// released when one fails.
+// Writes the by-reference outputs back after the call, in parameter order.
+// Every output object is made before any holder changes: when one cannot be
+// made no holder changes. When a push fails the holders written before it
+// keep their new values and the later ones their old contents. On failure
+// (of the call or of the write-back) `result` and everything not handed on
+// are released.
 template <typename... A, size_t... I>
 PyObject* fn_write_back(PyObject* result, PyShCarrier* carriers, std::index_sequence<I...>) {
-    if (result == nullptr)
+    if (result == nullptr) {
+        (fn_release_on_failure<A>(carriers, I), ...);
         return nullptr;
+    }
+    PyObject* made[sizeof...(A)] = {};
     bool ok = true;
-    (void)carriers;
-    ((ok = ok && fn_write_back_one<A>(carriers, I) == 0), ...);
+    ((ok = ok && fn_make_one<A>(carriers, I, made[I])), ...);
+    if (ok)
+        ((ok = ok && fn_push_one<A>(carriers, I, made[I]) == 0), ...);
     if (!ok) {
+        (fn_discard_one<A>(carriers, I), ...);
+        for (PyObject* object : made)
+            Py_XDECREF(object);
         Py_DECREF(result);
         return nullptr;
     }
@@ -728,7 +907,7 @@ struct PyShSig {
         }
         if constexpr (cleans_up)
             cleanup(carriers);
-        if constexpr ((PyShWritesBack<A>::value || ...))
+        if constexpr ((PyShWritesBack<A>::value || ...) || (PyShFailureRelease<A>::value || ...))
             return fn_write_back<A...>(result, carriers, std::index_sequence_for<A...>{});
         else
             return result;

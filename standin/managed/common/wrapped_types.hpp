@@ -273,6 +273,16 @@ struct KRef {
   }
 };
 
+// The address of an output the member may fill: the output handle of an
+// array holder, the object slot of a byte-array holder, a pinned-handle
+// slot. Logged as present or null; the generated members leave it empty.
+struct KOutSlot {
+  using arg = void**;
+  static constexpr bool out = false;
+  static void log(ArgText& t, arg v) { t.text(v ? "slot" : "null"); }
+  static void store(Object&, const std::string&, arg) {}
+};
+
 // A string argument (stored as UTF-8, None as absent); a string result is
 // a Python str built through the product's builder.
 struct KString {
