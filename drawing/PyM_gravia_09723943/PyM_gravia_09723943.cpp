@@ -101,6 +101,7 @@ int wrpPyl_ciap_09723943_gravia() {
 }
 
 PyMODINIT_FUNC PyInit_gravia() {
+    const PyShGcPause no_collection;  // the start-up makes many objects and no garbage
     if (fn_intern_identifiers() < 0)
         return fail(kErrLinkCheck);  // nothing later may use a missing identifier
     if (wrpPyl_ciap_09723943_gravia() < 0)

@@ -216,6 +216,18 @@ PyObject* fn_unbound_member(bool (*gate)());
 // The overload trial of a method group: each failed parse is kept by the
 // engine's trial failures; when every trial failed, TypeError carries the
 // list of their texts, as for the generated types.
+// One "O&" pair of a parse: the converter and its target.
+struct PyShConvPair {
+    int (*converter)(PyObject*, void*);
+    void* target;
+};
+inline void fn_conv_pairs(PyShConvPair*) {}
+template <typename C, typename T, typename... P>
+void fn_conv_pairs(PyShConvPair* table, C converter, T* target, P... rest) {
+    *table = {reinterpret_cast<int (*)(PyObject*, void*)>(converter), static_cast<void*>(target)};
+    fn_conv_pairs(table + 1, rest...);
+}
+
 // The arguments of a call: a vectorcall's array (the keywords' names at its
 // end) or a tuple with a dictionary. Positional arguments are read from the
 // array; the tuple and the dictionary for the argument parser are made only
@@ -233,8 +245,23 @@ public:
     Py_ssize_t size() const { return count_; }
     PyObject* item(Py_ssize_t i) const { return items_[i]; }
     bool has_keywords() const;
-    // Parses like PyArg_ParseTupleAndKeywords; 1, or 0 with the error set.
-    int parse(const char* format, const char* const* keywords, ...);
+    // Parses like PyArg_ParseTupleAndKeywords with a format of "O&" pairs,
+    // the converters and targets following the keywords; 1, or 0 with the
+    // error set. Exactly as many positional arguments as pairs, and no
+    // keyword, are converted directly.
+    template <typename... P>
+    int parse(const char* format, const char* const* keywords, P... pairs) {
+        constexpr size_t n = sizeof...(P) / 2;
+        PyShConvPair table[n];
+        fn_conv_pairs(table, pairs...);
+        if (count_ == static_cast<Py_ssize_t>(n) && !has_keywords())
+            return convert(table, n);
+        return parse_v(format, keywords, pairs...);
+    }
+    int parse_v(const char* format, const char* const* keywords, ...);
+    // Converts the positional arguments with `table` (one pair each): 1, or
+    // 0 with the converter's error, what earlier converters hold released.
+    int convert(const PyShConvPair* table, size_t n) const;
     // 1 parsed; 0 failed with the error set; -1 (only with `defer`) more
     // positional arguments than a format of "O&" pairs takes, no error set.
     int vparse(const char* format, const char* const* keywords, va_list vargs, bool defer, size_t* arity);
@@ -265,8 +292,28 @@ PyObject* fn_varargs_entry(PyObject* self, PyObject* args, PyObject* kwargs) {
 
 class PyShOverloadTrial {
 public:
-    // True when the arguments parse with `format` and `keywords`.
-    bool attempt(PyShArgs& args, const char* format, const char* const* keywords, ...);
+    // True when the arguments parse with `format` (of "O&" pairs) and
+    // `keywords`; the converters and targets follow.
+    template <typename... P>
+    bool attempt(PyShArgs& args, const char* format, const char* const* keywords, P... pairs) {
+        constexpr size_t n = sizeof...(P) / 2;
+        if (!args.has_keywords()) {
+            if (args.size() > static_cast<Py_ssize_t>(n)) {
+                failures_.keep_too_many(n, args.size());  // the parser's text, made only if every attempt fails
+                return false;
+            }
+            if (args.size() == static_cast<Py_ssize_t>(n)) {
+                PyShConvPair table[n];
+                fn_conv_pairs(table, pairs...);
+                if (args.convert(table, n))
+                    return true;
+                failures_.keep();
+                return false;
+            }
+        }
+        return attempt_v(args, format, keywords, pairs...);
+    }
+    bool attempt_v(PyShArgs& args, const char* format, const char* const* keywords, ...);
     // Raises TypeError with the list of the kept texts; NULL.
     PyObject* fail() { return failures_.raise(); }
 

@@ -96,32 +96,15 @@ int PyShArgs::vparse(const char* format, const char* const* keywords, va_list va
             return -1;
         }
         if (count_ == static_cast<Py_ssize_t>(n)) {
-            using Converter = int (*)(PyObject*, void*);
-            Converter converters[16];
-            void* targets[16];
+            PyShConvPair table[16];
             va_list copy;
             va_copy(copy, vargs);
             for (size_t i = 0; i < n; ++i) {
-                converters[i] = va_arg(copy, Converter);
-                targets[i] = va_arg(copy, void*);
+                table[i].converter = va_arg(copy, int (*)(PyObject*, void*));
+                table[i].target = va_arg(copy, void*);
             }
             va_end(copy);
-            unsigned held = 0;
-            for (size_t i = 0; i < n; ++i) {
-                const int converted = converters[i](items_[i], targets[i]);
-                if (converted == 0) {
-                    PyObject *type, *value, *traceback;
-                    PyErr_Fetch(&type, &value, &traceback);
-                    for (size_t j = 0; j < i; ++j)
-                        if (held & (1u << j))
-                            converters[j](nullptr, targets[j]);
-                    PyErr_Restore(type, value, traceback);
-                    return 0;
-                }
-                if (converted == Py_CLEANUP_SUPPORTED)
-                    held |= 1u << i;
-            }
-            return 1;
+            return convert(table, n);
         }
     }
     if (!materialize())
@@ -129,7 +112,26 @@ int PyShArgs::vparse(const char* format, const char* const* keywords, va_list va
     return PyArg_VaParseTupleAndKeywords(tuple_, dict_, format, const_cast<char**>(keywords), vargs) ? 1 : 0;
 }
 
-int PyShArgs::parse(const char* format, const char* const* keywords, ...) {
+int PyShArgs::convert(const PyShConvPair* table, size_t n) const {
+    unsigned held = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int converted = table[i].converter(items_[i], table[i].target);
+        if (converted == 0) {
+            PyObject *type, *value, *traceback;
+            PyErr_Fetch(&type, &value, &traceback);
+            for (size_t j = 0; j < i; ++j)
+                if (held & (1u << j))
+                    table[j].converter(nullptr, table[j].target);
+            PyErr_Restore(type, value, traceback);
+            return 0;
+        }
+        if (converted == Py_CLEANUP_SUPPORTED)
+            held |= 1u << i;
+    }
+    return 1;
+}
+
+int PyShArgs::parse_v(const char* format, const char* const* keywords, ...) {
     va_list vargs;
     va_start(vargs, keywords);
     size_t arity = 0;
@@ -138,7 +140,7 @@ int PyShArgs::parse(const char* format, const char* const* keywords, ...) {
     return parsed;
 }
 
-bool PyShOverloadTrial::attempt(PyShArgs& args, const char* format, const char* const* keywords, ...) {
+bool PyShOverloadTrial::attempt_v(PyShArgs& args, const char* format, const char* const* keywords, ...) {
     va_list vargs;
     va_start(vargs, keywords);
     size_t arity = 0;

@@ -159,3 +159,16 @@ def test_field_order_decides_and_sibling_version_objects_do_not_compare():
     assert report["ok"], report
     assert report["cross_eq"] is False
     assert report["cross_lt"] == "TypeError"
+
+
+@pytest.mark.parametrize("enabled", [True, False])
+def test_import_leaves_the_collector_as_it_found_it(enabled):
+    report = start(before=f"""
+        import gc
+        {'gc.enable()' if enabled else 'gc.disable()'}
+        """, after="""
+        import gc
+        result["collector"] = gc.isenabled()
+        """)
+    assert report["ok"], report
+    assert report["collector"] is enabled

@@ -155,6 +155,23 @@ int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name);
 
 // ---------------------------------------------------------------------------
 // The module version type "velmor.<module>._ModuleVersionType".
+// Holds the cyclic garbage collector off for a scope (a module's start-up,
+// which makes many objects and no cycles worth collecting meanwhile) and
+// gives it back as it was.
+class PyShGcPause {
+public:
+    PyShGcPause() : was_enabled_(PyGC_Disable()) {}
+    ~PyShGcPause() {
+        if (was_enabled_)
+            PyGC_Enable();
+    }
+    PyShGcPause(const PyShGcPause&) = delete;
+    PyShGcPause& operator=(const PyShGcPause&) = delete;
+
+private:
+    int was_enabled_;
+};
+
 struct PyShVersionObject {
     PyObject_HEAD
     int32_t major;

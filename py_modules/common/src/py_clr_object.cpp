@@ -14,8 +14,8 @@ using velmor::host::ObjectHost;
 // ---------------------------------------------------------------------------
 // Managed calls
 
-thread_local PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
-thread_local std::vector<PyObject*>* PyShManagedCall::unframed_ = nullptr;
+__thread PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
+__thread std::vector<PyObject*>* PyShManagedCall::unframed_ = nullptr;
 
 bool PyShManagedCall::keep(PyObject* object) {
     try {

@@ -134,10 +134,11 @@ public:
 private:
     void release();
 
-    // Plain thread-local words (no initializer to run, the fast access
-    // model): every managed call reads and writes the first one.
-    static thread_local PyShManagedCall* innermost_ __attribute__((tls_model("initial-exec")));
-    static thread_local std::vector<PyObject*>* unframed_ __attribute__((tls_model("initial-exec")));
+    // Plain thread-local words (constant-initialised, so no initialisation
+    // check on access; the fast access model): every framed call reads and
+    // writes the first one.
+    static __thread PyShManagedCall* innermost_ __attribute__((tls_model("initial-exec")));
+    static __thread std::vector<PyObject*>* unframed_ __attribute__((tls_model("initial-exec")));
     PyShManagedCall* outer_;
     std::vector<PyObject*> kept_;
 };

@@ -41,9 +41,7 @@ PyHostState fn_compute_host_state(PyShValidityQuery own, const PyShValidityQuery
     return state;
 }
 
-bool fn_raise_host_state(const PyHostState& state) {
-    if (!state.not_valid)
-        return false;
+bool fn_raise_host_failure(const PyHostState& state) {
     PyErr_SetString(PyExc_TypeError, state.message.c_str());
     if (state.chained)
         PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");

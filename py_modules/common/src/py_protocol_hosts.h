@@ -46,7 +46,10 @@ PyHostState fn_compute_host_state(PyShValidityQuery own, const PyShValidityQuery
                                   size_t count);
 // Raises the state's TypeError (chained "one or more refereced type is not
 // initialized" for an inherited failure); returns the not-valid flag.
-bool fn_raise_host_state(const PyHostState& state);
+bool fn_raise_host_failure(const PyHostState& state);
+inline bool fn_raise_host_state(const PyHostState& state) {
+    return state.not_valid && fn_raise_host_failure(state);
+}
 
 // A gate over the own validity query and the referenced ones, in order: the
 // state is computed on first use and kept for the process.

@@ -392,15 +392,10 @@ bool fn_class_is_not_valid(const PyShClassSpec& desc, std::string& message) {
     return state.not_valid;
 }
 
-bool fn_class_invalidate(const PyShClassSpec& desc) {
+bool fn_class_invalidate_first(const PyShClassSpec& desc) {
     return fn_raise_host_state(class_state(desc));
 }
 
-PyObject* fn_class_new(const PyShClassSpec& desc, PyTypeObject* type, PyObject* args, PyObject* kwargs) {
-    if (fn_class_invalidate(desc))
-        return nullptr;
-    return PyType_GenericNew(type, args, kwargs);
-}
 
 namespace {
 

@@ -130,9 +130,20 @@ struct PyShClassSpec {
 PyShClassHost& fn_class_host(const PyShClassSpec& desc);
 // The validity export and the gate of a type.
 bool fn_class_is_not_valid(const PyShClassSpec& desc, std::string& message);
-bool fn_class_invalidate(const PyShClassSpec& desc);
+bool fn_class_invalidate_first(const PyShClassSpec& desc);
+// The class's gate, from its cache once computed.
+inline bool fn_class_invalidate(const PyShClassSpec& desc) {
+    if (desc.cache != nullptr && desc.cache->state != nullptr)
+        return fn_raise_host_state(*desc.cache->state);
+    return fn_class_invalidate_first(desc);
+}
 
-PyObject* fn_class_new(const PyShClassSpec& desc, PyTypeObject* type, PyObject* args, PyObject* kwargs);
+// tp_new of a class: the gate, then a new object with no handle yet.
+inline PyObject* fn_class_new(const PyShClassSpec& desc, PyTypeObject* type, PyObject*, PyObject*) {
+    if (fn_class_invalidate(desc))
+        return nullptr;
+    return type->tp_alloc(type, 0);
+}
 int fn_class_py_to_clr(const PyShClassSpec& desc, PyObject* object, void** handle);
 int fn_variant_py_to_clr(const PyShClassSpec& desc, PyObject* object, VariantArg* arg);
 
@@ -898,11 +909,17 @@ struct PyShSig {
 
     static void cleanup(PyShCarrier* carriers) { cleanup_all(carriers, std::index_sequence_for<A...>{}); }
 
+    // Only a VariantArg can carry a Python list, sequence or iterable that
+    // the managed side reads back during the call.
+    static constexpr bool reads_back = (std::is_same_v<typename A::arg, VariantArg*> || ...);
+
     static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
         PyObject* result = nullptr;
-        {
+        if constexpr (reads_back) {
             // What the read-back callbacks hand out lives until the call returns.
             PyShManagedCall frame;
+            result = call(fn, self, carriers, std::index_sequence_for<A...>{});
+        } else {
             result = call(fn, self, carriers, std::index_sequence_for<A...>{});
         }
         if constexpr (cleans_up)
