@@ -682,18 +682,23 @@ struct PyShKArrayRefIn {
     static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
 };
-template <PyTypeObject* Type>
-struct PyShKArrayOutOf {
-    using arg = void**;
+// A hidden output slot of pointer type T: null before the call, its address
+// passed; `take` empties it.
+template <typename T>
+struct PyShHiddenSlot {
+    using arg = T*;
     static constexpr bool hidden = true;
-    static constexpr bool writes_back = true;
-    static int convert(PyObject*, void*) { return 0; }
+    static int convert(PyObject*, void*) { return 0; }  // never a Python argument
     static arg pass(PyShCarrier& carrier) {
-        void*& handle = fn_carried<void*>(carrier);
-        handle = nullptr;
-        return &handle;
+        T& slot = fn_carried<T>(carrier);
+        slot = nullptr;
+        return &slot;
     }
-    static void* take(PyShCarrier& carrier) { return std::exchange(fn_carried<void*>(carrier), nullptr); }
+    static T take(PyShCarrier& carrier) { return std::exchange(fn_carried<T>(carrier), nullptr); }
+};
+template <PyTypeObject* Type>
+struct PyShKArrayOutOf : PyShHiddenSlot<void*> {
+    static constexpr bool writes_back = true;
     // The wrapper owns the handle from here on (it is released when no
     // wrapper can be made).
     static PyObject* make(PyShCarrier* carriers, size_t index) {
@@ -744,39 +749,19 @@ struct PyShKBytesRefIn {
 // The object slot of the holder `Back` carriers before it; an empty slot
 // after the call gives None.
 template <size_t Back>
-struct PyShKSlotOf {
-    using arg = PyObject**;
-    static constexpr bool hidden = true;
+struct PyShKSlotOf : PyShHiddenSlot<PyObject*> {
     static constexpr bool writes_back = true;
-    static int convert(PyObject*, void*) { return 0; }
-    static arg pass(PyShCarrier& carrier) {
-        PyObject*& slot = fn_carried<PyObject*>(carrier);
-        slot = nullptr;
-        return &slot;
-    }
     static PyObject* make(PyShCarrier* carriers, size_t index) {
-        PyObject* object = std::exchange(fn_carried<PyObject*>(carriers[index]), nullptr);
+        PyObject* object = take(carriers[index]);
         return object != nullptr ? object : Py_NewRef(Py_None);
     }
-    static void discard(PyShCarrier* carriers, size_t index) {
-        Py_XDECREF(std::exchange(fn_carried<PyObject*>(carriers[index]), nullptr));
-    }
+    static void discard(PyShCarrier* carriers, size_t index) { Py_XDECREF(take(carriers[index])); }
     static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - Back]); }
 };
 // A pinned-handle slot: what the managed member leaves there is released
 // when the call fails; once the call succeeds it is handed on.
-struct PyShKPinned {
-    using arg = void**;
-    static constexpr bool hidden = true;
-    static int convert(PyObject*, void*) { return 0; }
-    static arg pass(PyShCarrier& carrier) {
-        void*& handle = fn_carried<void*>(carrier);
-        handle = nullptr;
-        return &handle;
-    }
-    static void on_failure(PyShCarrier* carriers, size_t index) {
-        fn_release_handle(std::exchange(fn_carried<void*>(carriers[index]), nullptr));
-    }
+struct PyShKPinned : PyShHiddenSlot<void*> {
+    static void on_failure(PyShCarrier* carriers, size_t index) { fn_release_handle(take(carriers[index])); }
 };
 
 template <typename K, typename = void>
