@@ -56,21 +56,7 @@ PyObject* fail(int code, PyObject* release = nullptr) {
 // Fails the import after the module tree was built: the sub-modules that
 // were entered in sys.modules go with the root module.
 PyObject* fail_built(int code, PyObject* root, PyObject* release = nullptr) {
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    static const char kPrefix[] = "velmor.gravia.";
-    PyObject* modules = PyImport_GetModuleDict();  // borrowed
-    PyObject* keys = PyDict_Keys(modules);
-    for (Py_ssize_t i = 0; keys != nullptr && i < PyList_GET_SIZE(keys); ++i) {
-        const char* name = PyUnicode_Check(PyList_GET_ITEM(keys, i))
-                               ? PyUnicode_AsUTF8(PyList_GET_ITEM(keys, i))
-                               : nullptr;
-        if (name != nullptr && std::strncmp(name, kPrefix, sizeof kPrefix - 1) == 0)
-            PyDict_DelItem(modules, PyList_GET_ITEM(keys, i));
-    }
-    Py_XDECREF(keys);
-    PyErr_Clear();  // a failed clean-up must not hide the start-up error
-    PyErr_Restore(type, value, traceback);
+    fn_forget_submodules("velmor.gravia.");
     Py_XDECREF(release);
     return fail(code, root);
 }

@@ -168,7 +168,7 @@ def test_emitted_names(tmp_path):
     assert ("wrpPy_deps_54EB3078_SolidBrush[] = {wrpPy_bltp_318BC93D_Brush_is_not_valid, "
             "wrpPye_bltp_idisposable_is_not_valid}") in code
     stand_in = standin_code(modules)
-    assert '"System.Drawing.FontStyle"' in stand_in and "enum_rows<kEnum_9BAFC424_FontStyle>" in stand_in
+    assert '"System.Drawing.FontStyle"' in stand_in and "enum_rows<kEnum_9BAFC424_FontStyle, int32_t>" in stand_in
 
 
 # Members: the SolidBrush of ROOT with its constructor, method and property.
@@ -351,9 +351,9 @@ def test_product_errors(tmp_path):
 
 
 def test_enumeration_base_follows_the_product_unless_stated(tmp_path):
-    assert "wrpPy_amml_9BAFC424_FontStyle, false, &wrpPy_mmap_9BAFC424_FontStyle}" in product_code(load_modules(tmp_path))
+    assert "wrpPy_amml_9BAFC424_FontStyle, false, &wrpPy_mmap_9BAFC424_FontStyle," in product_code(load_modules(tmp_path))
     root = ROOT.replace('count = 2\n', 'count = 2\nbase = "IntFlag"\n', 1)
-    assert "wrpPy_amml_9BAFC424_FontStyle, true, &wrpPy_mmap_9BAFC424_FontStyle}" in product_code(load_modules(tmp_path, root=root))
+    assert "wrpPy_amml_9BAFC424_FontStyle, true, &wrpPy_mmap_9BAFC424_FontStyle," in product_code(load_modules(tmp_path, root=root))
 
 
 def test_constructor_parameters_name_the_property_they_set(tmp_path):

@@ -237,6 +237,13 @@ def ref_type_object(name: str, t: model.Type, uses: Uses) -> str:
 def emit_enum(e: model.Enum) -> str:
     c = e.cname
     members = ",\n".join(f"    {{{cstr(n)}, {v}}}" for n, v in e.members)
+    width = model.ENUM_WIDTHS[e.width][0]
+    capsule = ""
+    if e.module.product.enum_capsules:
+        capsule = f"""void* wrpPy_capi_{c}[2] = {{}};
+const PyShCapsuleSpec wrpPy_caps_{c} = {{"_C_APIT_{e.name}", "{e.module.name}._C_APIT_{e.name}", wrpPy_capi_{c},
+    reinterpret_cast<void*>(&wrpPy_conv_py_to_clr_{c}), reinterpret_cast<void*>(&wrpPy_conv_clr_to_py_{c})}};
+"""
     return f"""
 // {e.qualified}
 PyObject* wrpPy_tyds_{c} = nullptr;
@@ -247,14 +254,12 @@ const PyShEnumMember wrpPy_mbrs_{c}[] = {{
 }};
 PyObject* wrpPy_mmap_{c} = nullptr;
 const PyShEnumSpec wrpPy_spec_{c} = {{{cstr(e.name)}, {cstr(e.qualified)}, {cstr(e.module.name)},
-    {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}, {"true" if e.flag else "false"}, &wrpPy_mmap_{c}}};
+    {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}, {"true" if e.flag else "false"}, &wrpPy_mmap_{c},
+    {width}}};
 PyObject* wrpPy_eypi_{c}() {{ return fn_build_enum(wrpPy_spec_{c}); }}
 int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value) {{ return fn_enum_py_to_clr(wrpPy_spec_{c}, object, value); }}
 PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value) {{ return fn_enum_clr_to_py(wrpPy_spec_{c}, value); }}
-void* wrpPy_capi_{c}[2] = {{}};
-const PyShCapsuleSpec wrpPy_caps_{c} = {{"_C_APIT_{e.name}", "{e.module.name}._C_APIT_{e.name}", wrpPy_capi_{c},
-    reinterpret_cast<void*>(&wrpPy_conv_py_to_clr_{c}), reinterpret_cast<void*>(&wrpPy_conv_clr_to_py_{c})}};
-"""
+{capsule}"""
 
 
 def emit_type(t: model.Type, uses: Uses) -> str:
@@ -352,7 +357,9 @@ def emit_part_tables(part: model.Part, uses: Uses) -> str:
     pc = part.cname
     out = []
     if part.enums:
-        rows = ",\n    ".join(f"{{&wrpPy_spec_{e.cname}, wrpPy_eypi_{e.cname}, &wrpPy_caps_{e.cname}}}"
+        caps = part.module.product.enum_capsules
+        rows = ",\n    ".join(f"{{&wrpPy_spec_{e.cname}, wrpPy_eypi_{e.cname}, "
+                               f"{'&wrpPy_caps_' + e.cname if caps else 'nullptr'}}}"
                                for e in part.enums)
         out.append(f"const PyShModuleEnum wrpPy_enms_{pc}[] = {{\n    {rows}\n}};\n")
     classes = class_types(part.types)
@@ -399,12 +406,11 @@ PyModuleDef wrpPy_mlds_{h}_{short} = {{
     parts = ", ".join(f"&wrpPy_part_{p.cname}" for p in module.parts)
     out.append(f"const PyShModulePart* const wrpPy_prts_{h}[] = {{{parts}}};\n")
     subs = []
-    if not module.short:
-        order = {short: i for i, short in enumerate(module.submodules)}
-        for sub in sorted((m for m in product.modules if m.short), key=lambda m: order[m.short]):
-            subs.append(f"{{{cstr(sub.short)}, {sub.builder}}}")
-        if subs:
-            out.append(f"const PyShSubModule wrpPy_subs_{h}[] = {{{', '.join(subs)}}};\n")
+    children = {m.short: m for m in product.modules if m.short and m.parent_name == module.name}
+    for word in module.submodules:
+        subs.append(f"{{{cstr(word)}, {children[word].builder}}}")
+    if subs:
+        out.append(f"const PyShSubModule wrpPy_subs_{h}[] = {{{', '.join(subs)}}};\n")
     hook = product.hooks.get("add_value_types") if not module.short and any(
         t.kind == "value_type" for t in module.types) else None
     if hook:

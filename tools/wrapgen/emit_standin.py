@@ -122,7 +122,9 @@ def emit_part(part: model.Part) -> str:
     for e in part.enums:
         managed = f"{e.module.managed_namespace}.{e.name}"
         body.append(f"constexpr WrappedEnum kEnum_{e.cname}{{{cstr(e.interop)}, {cstr(managed)}}};\n")
-        registrars.append(f"const MemberRegistrar reg_{e.cname}(enum_rows<kEnum_{e.cname}>(), kEnumMemberCount);\n")
+        width = model.ENUM_WIDTHS[e.width][1]
+        registrars.append(f"const MemberRegistrar reg_{e.cname}(enum_rows<kEnum_{e.cname}, {width}>(), "
+                          f"kEnumMemberCount);\n")
     for t in part.types:
         if t.kind == "value_type":
             continue  # the value types' classes are written by hand

@@ -16,7 +16,7 @@ class DescriptionError(Exception):
 PRODUCT_KEYS = {"package": str, "name": str, "namespace": str, "enum_base": str, "header": str,
                 "standin_header": str, "standin_namespace": str, "modules": list, "hooks": dict,
                 "value_types": list, "generic_ids": dict, "generic_arrays": list,
-                "input_arrays": list, "result_arrays": list}
+                "input_arrays": list, "result_arrays": list, "enum_capsules": bool}
 PRODUCT_REQUIRED = ("package", "name", "namespace", "enum_base", "header", "modules")
 VALUE_TYPE_KEYS = {"name": str, "record": str, "word": str}
 MODULE_KEYS = {"name": str, "short": str, "namespace": str, "hash": str, "ready_first": list,
@@ -24,7 +24,8 @@ MODULE_KEYS = {"name": str, "short": str, "namespace": str, "hash": str, "ready_
                "submodules": list, "parts": list}
 MODULE_REQUIRED = ("name", "short", "namespace", "hash", "ready_first", "enums", "types",
                    "value_types", "capsules")
-ENUM_KEYS = {"name": str, "hash": str, "interop": str, "count": int, "members": list, "base": str}
+ENUM_KEYS = {"name": str, "hash": str, "interop": str, "count": int, "members": list, "base": str,
+             "width": str, "converters": str}
 ENUM_REQUIRED = ("name", "hash", "interop", "count", "members")
 TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
              "interfaces": list, "nested_in": str, "static_fields": int, "mixed": list,
@@ -92,7 +93,8 @@ def load_product(path: pathlib.Path, errors: list) -> model.Product | None:
                          head.get("standin_namespace", head["name"]), value_types,
                          dict(head.get("hooks", {})), dict(head.get("generic_ids", {})),
                          list(head.get("generic_arrays", [])), list(head.get("input_arrays", [])),
-                         list(head.get("result_arrays", [])), list(head["modules"]), path=str(path))
+                         list(head.get("result_arrays", [])), list(head["modules"]),
+                         head.get("enum_capsules", True), path=str(path))
 
 
 def load_entries(part: model.Part, data: dict, errors: list) -> None:
@@ -110,7 +112,8 @@ def load_entries(part: model.Part, data: dict, errors: list) -> None:
                 continue
             members.append((member[0], member[1]))
         part.enums.append(model.Enum(table["name"], table["hash"], table["interop"], table["count"],
-                                     members, table.get("base"), module=part.module, part=part,
+                                     members, table.get("base"), table.get("width", "i32"),
+                                     table.get("converters", "both"), module=part.module, part=part,
                                      where=where))
     for index, table in enumerate(data.get("type", [])):
         where = f"{path} type {table.get('name', f'#{index}')}"

@@ -42,6 +42,11 @@ PROTOCOL_MANAGED = {"_IDisposableWrapper": "System.IDisposable"}
 
 TYPE_KINDS = ("class", "static_class", "interface", "struct", "value_type")
 ENUM_BASES = ("IntEnum", "IntFlag")
+# Underlying types of enumerations: the engine's width constant and the
+# stand-in's value type.
+ENUM_WIDTHS = {"i32": ("PyShEnumWidth::Int32", "int32_t"), "i8": ("PyShEnumWidth::SByte", "int8_t"),
+               "u8": ("PyShEnumWidth::Byte", "uint8_t")}
+ENUM_CONVERTERS = ("both", "in", "out", "none")
 
 
 # ---------------------------------------------------------------------------
@@ -226,6 +231,8 @@ class Enum:
     count: int
     members: list  # [(NAME, value)] in declaration order
     base: Optional[str] = None   # IntEnum or IntFlag; the product's default when None
+    width: str = "i32"           # underlying type: i32, i8 (signed byte) or u8 (unsigned byte)
+    converters: str = "both"     # the converters other types use: both, in, out, none
     module: "Module" = dataclasses.field(repr=False, default=None)
     part: "Part" = dataclasses.field(repr=False, default=None)
     where: str = ""
@@ -374,8 +381,17 @@ class Module:
         return [t for p in self.parts for t in p.types]
 
     @property
+    def parent_name(self) -> str:
+        """The dotted name of the module this one is an attribute of ("" for the root)."""
+        return self.name.rsplit(".", 1)[0] if self.short else ""
+
+    @property
     def file_word(self) -> str:
-        return self.short or "root"
+        """Below the root: the dotted path's components joined by '_' (dom_ole)."""
+        if not self.short:
+            return "root"
+        root = self.product.root.name
+        return self.name[len(root) + 1:].replace(".", "_") if self.name.startswith(root + ".") else self.short
 
     @property
     def managed_namespace(self) -> str:
@@ -408,6 +424,7 @@ class Product:
     input_arrays: list = dataclasses.field(default_factory=list)    # ids of argument-only arrays
     result_arrays: list = dataclasses.field(default_factory=list)   # ids of result-only arrays
     module_files: list = dataclasses.field(default_factory=list)
+    enum_capsules: bool = True      # each enumeration exports its converters through a capsule
     path: str = ""
     modules: list = dataclasses.field(default_factory=list)
 

@@ -180,6 +180,11 @@ def check_module(module: model.Module, errors: list) -> None:
             errors.append(f"{enum.where}: states {enum.count} members, lists {len(enum.members)}")
         if enum.base is not None and enum.base not in model.ENUM_BASES:
             errors.append(f"{enum.where}: base must be one of {', '.join(model.ENUM_BASES)}")
+        if enum.width not in model.ENUM_WIDTHS:
+            errors.append(f"{enum.where}: width must be one of {', '.join(model.ENUM_WIDTHS)}")
+        if enum.converters not in model.ENUM_CONVERTERS:
+            errors.append(f"{enum.where}: converters must be one of {', '.join(model.ENUM_CONVERTERS)}")
+        low, high = {"i8": (-2 ** 7, 2 ** 7), "u8": (0, 2 ** 8)}.get(enum.width, (-2 ** 31, 2 ** 31))
         seen = set()
         for name, value in enum.members:
             if not MEMBER_RE.match(name):
@@ -187,11 +192,12 @@ def check_module(module: model.Module, errors: list) -> None:
             if name in seen:
                 errors.append(f"{enum.where}: member {name} listed twice")
             seen.add(name)
-            if not -2 ** 31 <= value < 2 ** 31:
-                errors.append(f"{enum.where}: member {name} = {value} does not fit Int32")
+            if not low <= value < high:
+                errors.append(f"{enum.where}: member {name} = {value} does not fit {enum.width}")
     classes = [t for t in module.types if t.kind != "value_type"]
     values = [t for t in module.types if t.kind == "value_type"]
-    capsules = len(module.enums) + sum(t.has_capsule for t in module.types) + 2 * len(values)
+    enum_capsules = len(module.enums) if module.product.enum_capsules else 0
+    capsules = enum_capsules + sum(t.has_capsule for t in module.types) + 2 * len(values)
     for label, stated, listed in (("enumerations", module.enums_count, len(module.enums)),
                                   ("types", module.types_count, len(classes)),
                                   ("value types", module.value_types_count, len(values)),
@@ -375,13 +381,17 @@ def check_tree(product: model.Product, errors: list) -> None:
     root = roots[0]
     if root.name != f"{product.package}.{product.name}":
         errors.append(f"{root.path}: the root module must be {product.package}.{product.name}")
-    shorts = [m.short for m in product.modules if m.short]
-    if sorted(root.submodules) != sorted(shorts):
-        errors.append(f"{root.path}: submodules {root.submodules} do not match the module files "
-                      f"{sorted(shorts)}")
+    names = {m.name for m in product.modules}
     for module in product.modules:
-        if module.short and module.name != f"{root.name}.{module.short}":
-            errors.append(f"{module.path}: module {module.name} should be {root.name}.{module.short}")
+        children = sorted(m.short for m in product.modules if m.short and m.parent_name == module.name)
+        if sorted(module.submodules) != children:
+            errors.append(f"{module.path}: submodules {module.submodules} do not match the module files "
+                          f"{children}")
+        if module.short:
+            if module.name.rsplit(".", 1)[-1] != module.short:
+                errors.append(f"{module.path}: module {module.name} should end in .{module.short}")
+            if module.parent_name not in names:
+                errors.append(f"{module.path}: no module file for its parent {module.parent_name}")
 
 
 def resolve(product: model.Product, errors: list) -> None:

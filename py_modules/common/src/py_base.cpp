@@ -2,6 +2,7 @@
 #include "py_base.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #define VELMOR_DEFINE_IDENTIFIER(global, text) PyObject* global = nullptr;
 VELMOR_IDENTIFIERS(VELMOR_DEFINE_IDENTIFIER)
@@ -179,4 +180,22 @@ extern "C" int fn_conv_py_optional_to_ssize_t(PyObject* args, Py_ssize_t* out) {
     if (item == Py_None)
         return 1;
     return fn_conv_py_obj_to_ssize_t(item, out);
+}
+
+void fn_forget_submodules(const char* prefix) {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    const size_t length = std::strlen(prefix);
+    PyObject* modules = PyImport_GetModuleDict();  // borrowed
+    PyObject* keys = PyDict_Keys(modules);
+    for (Py_ssize_t i = 0; keys != nullptr && i < PyList_GET_SIZE(keys); ++i) {
+        const char* name = PyUnicode_Check(PyList_GET_ITEM(keys, i))
+                               ? PyUnicode_AsUTF8(PyList_GET_ITEM(keys, i))
+                               : nullptr;
+        if (name != nullptr && std::strncmp(name, prefix, length) == 0)
+            PyDict_DelItem(modules, PyList_GET_ITEM(keys, i));
+    }
+    Py_XDECREF(keys);
+    PyErr_Clear();  // a failed clean-up must not hide the start-up error
+    PyErr_Restore(type, value, traceback);
 }

@@ -154,7 +154,6 @@ PyObject* PyShVersionAttr_GetView(PyObject* version_object);  // borrowed
 int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name);
 
 // ---------------------------------------------------------------------------
-// The module version type "velmor.<module>._ModuleVersionType".
 // Holds the cyclic garbage collector off for a scope (a module's start-up,
 // which makes many objects and no cycles worth collecting meanwhile) and
 // gives it back as it was.
@@ -172,6 +171,8 @@ private:
     int was_enabled_;
 };
 
+// ---------------------------------------------------------------------------
+// The module version type "velmor.<module>._ModuleVersionType".
 struct PyShVersionObject {
     PyObject_HEAD
     int32_t major;
@@ -186,6 +187,10 @@ PyObject* PyShVersionAttr_Create(int32_t major, int32_t minor, int32_t patch, in
 // True for a version object of this module or of a sibling's own version
 // type (same name and layout); siblings are never trusted blindly.
 bool PyShVersionAttr_Check(PyObject* object);
+
+// Removes the modules whose names start with `prefix` (a failed start-up's
+// sub-modules) from sys.modules; the pending error is kept.
+void fn_forget_submodules(const char* prefix);
 
 // The list of PyInstaller hook folders of a module: its folder joined with
 // `last`, then its folder joined with each name and `last`. New reference.

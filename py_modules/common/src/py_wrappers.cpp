@@ -67,7 +67,9 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     PyObject* members = PyTuple_New(desc.count);
     for (int32_t i = 0; members != nullptr && i < desc.count; ++i) {
         // The member's int is made before its name.
-        PyObject* value = PyLong_FromLong(desc.members[i].value);
+        PyObject* value = desc.width == PyShEnumWidth::Byte
+                              ? PyLong_FromUnsignedLong(static_cast<unsigned long>(desc.members[i].value))
+                              : PyLong_FromLong(desc.members[i].value);
         PyObject* name = value != nullptr ? PyUnicode_FromString(desc.members[i].name) : nullptr;
         PyObject* pair = name != nullptr ? Py_BuildValue("(NN)", name, value) : nullptr;
         if (pair == nullptr) {
@@ -122,17 +124,64 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     return type;
 }
 
+namespace {
+
+struct WidthRange {
+    long low, high;
+    const char* managed;
+};
+
+WidthRange range_of(PyShEnumWidth width) {
+    switch (width) {
+    case PyShEnumWidth::SByte: return {-128, 127, "SByte"};
+    case PyShEnumWidth::Byte: return {0, 255, "Byte"};
+    case PyShEnumWidth::Int32: break;
+    }
+    return {INT32_MIN, INT32_MAX, "Int32"};
+}
+
+// A value the managed side wrote through the address of a value of the
+// enumeration's width: only its first bytes are the managed side's (the
+// rest stays as the caller zeroed it), widened as that width reads.
+int32_t widen(PyShEnumWidth width, int32_t written) {
+    switch (width) {
+    case PyShEnumWidth::SByte: return static_cast<int8_t>(static_cast<uint8_t>(written & 0xFF));
+    case PyShEnumWidth::Byte: return static_cast<uint8_t>(written & 0xFF);
+    case PyShEnumWidth::Int32: break;
+    }
+    return written;
+}
+
+// The integer of an enumeration value within the width; false with
+// OverflowError (a value is never cut to its low bits) or the conversion's
+// error.
+bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
+    int overflow = 0;
+    const long number = PyLong_AsLongAndOverflow(object, &overflow);
+    if (number == -1 && PyErr_Occurred())
+        return false;
+    const WidthRange range = range_of(desc.width);
+    if (overflow > 0 || number > range.high) {
+        PyErr_Format(PyExc_OverflowError, "%s too big to convert to '%s'", "value", range.managed);
+        return false;
+    }
+    if (overflow < 0 || number < range.low) {
+        PyErr_Format(PyExc_OverflowError, "%s too small to convert to '%s'", "value", range.managed);
+        return false;
+    }
+    *value = static_cast<int32_t>(number);
+    return true;
+}
+
+}  // namespace
+
 int fn_enum_py_to_clr(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
     PyObject* type = *desc.slot;
     if (type == nullptr || !PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(type))) {
         PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", desc.name, Py_TYPE(object)->tp_name);
         return 0;
     }
-    const long number = PyLong_AsLong(object);
-    if (number == -1 && PyErr_Occurred())
-        return 0;
-    *value = static_cast<int32_t>(number);
-    return 1;
+    return enum_value_in_range(desc, object, value) ? 1 : 0;
 }
 
 PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
@@ -202,12 +251,8 @@ PyObject* enum_cast_result(const PyShEnumSpec& desc, int32_t status, int32_t val
 }
 
 // The member's integer for the managed side; false with the error pending.
-bool member_value(PyObject* member, int32_t* value) {
-    const long number = PyLong_AsLong(member);
-    if (number == -1 && PyErr_Occurred())
-        return false;
-    *value = static_cast<int32_t>(number);
-    return true;
+bool member_value(const PyShEnumSpec& desc, PyObject* member, int32_t* value) {
+    return enum_value_in_range(desc, member, value);
 }
 
 }  // namespace
@@ -228,7 +273,7 @@ PyObject* fn_enum_cast(const PyShEnumSpec& desc, PyObject* arg, bool as) {
             return PyShCastOpResult_New(0, nullptr);
         status = fn_enum_host(desc).cast_to(&source, &value);
     }
-    return enum_cast_result(desc, status, value);
+    return enum_cast_result(desc, status, widen(desc.width, value));
 }
 
 PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& desc, PyObject* arg) {
@@ -246,7 +291,7 @@ PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& desc, PyObject* arg) {
         return nullptr;
     if (status == 0)
         return fn_raise_unexpected_status("btp_ReInterpretObj", status);
-    return fn_enum_clr_to_py(desc, value);
+    return fn_enum_clr_to_py(desc, widen(desc.width, value));
 }
 
 namespace {
@@ -259,7 +304,7 @@ PyObject* enum_value_to_object(const PyShEnumSpec& desc, PyObject* member,
     if (fn_enum_invalidate(desc))
         return nullptr;
     int32_t value = 0;
-    if (!member_value(member, &value))
+    if (!member_value(desc, member, &value))
         return nullptr;
     void* handle = nullptr;
     const int32_t status = (fn_enum_host(desc).*call)(value, &handle);
@@ -1126,7 +1171,7 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
                 Py_DECREF(type);
                 return fail();
             }
-            if (!fn_publish_capsule(module, *entry.capsule))
+            if (entry.capsule != nullptr && !fn_publish_capsule(module, *entry.capsule))
                 return fail();
         }
     }

@@ -36,6 +36,11 @@ public:
     int32_t (*get_type)(int32_t value, void** type) = nullptr;
 };
 
+// The underlying type of an enumeration: how its values cross to the
+// managed side (by value in a register, through the address of a value of
+// that width).
+enum class PyShEnumWidth : uint8_t { Int32, SByte, Byte };
+
 struct PyShEnumSpec {
     const char* name;        // bare name, the type's __name__
     const char* qualified;   // module name, ".", name (messages)
@@ -47,6 +52,7 @@ struct PyShEnumSpec {
     PyMethodDef* helpers;    // the eight helper rows, in installation order
     bool flag;               // built on IntFlag rather than IntEnum
     PyObject** by_value;     // the built type's value-to-member map (a reference of its own), or null
+    PyShEnumWidth width = PyShEnumWidth::Int32;
 };
 
 // The enumeration's host and gate (one per desc, made on first use).

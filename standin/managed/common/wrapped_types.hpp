@@ -42,20 +42,26 @@ int32_t class_reinterpret(const WrappedClass& c, void* handle, void** out);
 
 inline constexpr size_t kEnumMemberCount = 7;
 
-template <const WrappedEnum& E>
+// T is the enumeration's underlying type: values cross in its width (by
+// value, and written through a T*).
+template <const WrappedEnum& E, class T = int32_t>
 const MemberRow* enum_rows() {
   struct Members {
+    static int32_t Cast(const char* member, void* h, T* value) {
+      int32_t wide = 0;
+      const int32_t status = enum_cast(E, member, h, &wide);
+      if (value) *value = static_cast<T>(wide);
+      return status;
+    }
     static int32_t TypeOf(void** out) { return enum_type_of(E, out); }
-    static int32_t CastTo(VariantArg* obj, int32_t* value) {
-      return enum_cast(E, "btp_CastTo", obj ? variant_handle(obj) : nullptr, value);
+    static int32_t CastTo(VariantArg* obj, T* value) {
+      return Cast("btp_CastTo", obj ? variant_handle(obj) : nullptr, value);
     }
-    static int32_t ReInterpretObj(void* h, int32_t* value) {
-      return enum_cast(E, "btp_ReInterpretObj", h, value);
-    }
-    static int32_t AsUniEnum(int32_t value, void** boxed) { return enum_as_uni_enum(E, value, boxed); }
-    static int32_t CastAs(void* h, int32_t* value) { return enum_cast(E, "btp_CastAs", h, value); }
+    static int32_t ReInterpretObj(void* h, T* value) { return Cast("btp_ReInterpretObj", h, value); }
+    static int32_t AsUniEnum(T value, void** boxed) { return enum_as_uni_enum(E, value, boxed); }
+    static int32_t CastAs(void* h, T* value) { return Cast("btp_CastAs", h, value); }
     static int32_t IsAssignable(void* h) { return enum_is_assignable(E, h); }
-    static int32_t GetType(int32_t value, void** out) { return enum_get_type(E, value, out); }
+    static int32_t GetType(T value, void** out) { return enum_get_type(E, value, out); }
   };
   static const MemberRow rows[kEnumMemberCount] = {
       {E.cls, "btp_TypeOf", member_fn(&Members::TypeOf)},

@@ -23,7 +23,8 @@ const PyShEnumMember wrpPy_mbrs_1A2B3C4D_LineCap[] = {
 };
 PyObject* wrpPy_mmap_1A2B3C4D_LineCap = nullptr;
 const PyShEnumSpec wrpPy_spec_1A2B3C4D_LineCap = {"LineCap", "velmor.sample.LineCap", "velmor.sample",
-    "WrpNs_Sample.WrpCs_LineCap_11112222", wrpPy_mbrs_1A2B3C4D_LineCap, 2, &wrpPy_tyds_1A2B3C4D_LineCap, wrpPy_amml_1A2B3C4D_LineCap, false, &wrpPy_mmap_1A2B3C4D_LineCap};
+    "WrpNs_Sample.WrpCs_LineCap_11112222", wrpPy_mbrs_1A2B3C4D_LineCap, 2, &wrpPy_tyds_1A2B3C4D_LineCap, wrpPy_amml_1A2B3C4D_LineCap, false, &wrpPy_mmap_1A2B3C4D_LineCap,
+    PyShEnumWidth::Int32};
 PyObject* wrpPy_eypi_1A2B3C4D_LineCap() { return fn_build_enum(wrpPy_spec_1A2B3C4D_LineCap); }
 int wrpPy_conv_py_to_clr_1A2B3C4D_LineCap(PyObject* object, int32_t* value) { return fn_enum_py_to_clr(wrpPy_spec_1A2B3C4D_LineCap, object, value); }
 PyObject* wrpPy_conv_clr_to_py_1A2B3C4D_LineCap(int32_t value) { return fn_enum_clr_to_py(wrpPy_spec_1A2B3C4D_LineCap, value); }

@@ -31,7 +31,7 @@ const TypeSupers kSupers[] = {
 };
 const SupersRegistrar reg_supers(kSupers);
 
-const MemberRegistrar reg_1A2B3C4D_LineCap(enum_rows<kEnum_1A2B3C4D_LineCap>(), kEnumMemberCount);
+const MemberRegistrar reg_1A2B3C4D_LineCap(enum_rows<kEnum_1A2B3C4D_LineCap, int32_t>(), kEnumMemberCount);
 const MemberRegistrar reg_2B3C4D5E_Shape(class_rows<kClass_2B3C4D5E_Shape>(), class_member_count<kClass_2B3C4D5E_Shape>());
 
 }  // namespace

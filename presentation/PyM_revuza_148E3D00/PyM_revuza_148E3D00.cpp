@@ -1,0 +1,232 @@
+// Start-up of velmor.revuza.
+#include <exception>
+
+#include "PyM_revuza_148E3D00.h"
+
+PyShCastOpResult_New_fn PyShCastOpResult_New = nullptr;
+
+// What the link check keeps of the drawing module's and the siblings'
+// conversion capsules: entry 0 argument converters, entry 1 result
+// builders, entry 2 the reflection modules' handle readers.
+using PyShCapsuleConverter = int (*)(PyObject* object, void* out);
+using PyShCapsuleBuilder = PyObject* (*)(void* value);
+
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_3C9568BB_SizeF = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_3C9568BB_SizeF = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_38F75AAE_Image = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_38F75AAE_Image = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_0C548EAB_Bitmap = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_0C548EAB_Bitmap = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_52DA2AC5_Color = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_52DA2AC5_Color = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_EDE1485C_PointF = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_EDE1485C_PointF = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_9AEB81BC_Size = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_9AEB81BC_Size = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_9FD5C346_GraphicsPath = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_9FD5C346_GraphicsPath = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_9BAFC424_FontStyle = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_A73C31DF_ImageFormat = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_AB15B619_PrinterSettings = nullptr;
+PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_9003D9E4_RectangleF = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_5A729016_Graphics = nullptr;
+wrpPyl_convcaps_py_to_clr_fn wrpPyl_convcaps_py_to_clr_C08ECFAB_Type = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_C08ECFAB_Type = nullptr;
+wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_C08ECFAB_Type = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_359C4ED8_Object = nullptr;
+wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_359C4ED8_Object = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_738AFABA_Enum = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_54938D61_FileMode = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_8B64AC59_FileAccess = nullptr;
+PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_D5FD382E_SeekOrigin = nullptr;
+
+namespace {
+
+constexpr char kModuleName[] = "velmor.revuza";
+const int32_t RefVer_gravia_09723943[4] = {23, 11, 0, 0};
+const int32_t RefVer_quenda_C6067AD5[4] = {23, 11, 0, 0};
+const int32_t RefVer_vostrin_37FB89B0[4] = {23, 11, 0, 0};
+const int32_t RefVer_tambrel_15FC0AB4[4] = {23, 11, 0, 0};
+
+// One entry the link check keeps: the entry's index in its capsule's table
+// and the pointer it is stored in.
+struct KeptEntry {
+    int index;
+    void** slot;
+};
+
+struct KeptCapsule {
+    const char* name;
+    KeptEntry entries[3];
+    int count;
+};
+
+template <typename Fn>
+void** slot_of(Fn& pointer) {
+    return reinterpret_cast<void**>(&pointer);
+}
+
+// The sibling and its capsules, in the order they are read.
+struct Sibling {
+    const char* name;
+    const int32_t* version;
+    const KeptCapsule* capsules;
+    int count;
+};
+
+const KeptCapsule kGraviaCapsules[] = {
+    {"velmor.gravia._C_APITV1_SizeF",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_3C9568BB_SizeF)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_3C9568BB_SizeF)}}, 2},
+    {"velmor.gravia._C_APIT_Image",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_38F75AAE_Image)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_38F75AAE_Image)}}, 2},
+    {"velmor.gravia._C_APIT_Bitmap",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_0C548EAB_Bitmap)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_0C548EAB_Bitmap)}}, 2},
+    {"velmor.gravia._C_APITV1_Color",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_52DA2AC5_Color)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_52DA2AC5_Color)}}, 2},
+    {"velmor.gravia._C_APITV1_PointF",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_EDE1485C_PointF)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_EDE1485C_PointF)}}, 2},
+    {"velmor.gravia._C_APITV1_Size",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_9AEB81BC_Size)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size)}}, 2},
+    {"velmor.gravia.drawing2d._C_APIT_GraphicsPath",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_9FD5C346_GraphicsPath)},
+      {1, slot_of(wrpPyl_convcaps_clr_to_py_9FD5C346_GraphicsPath)}}, 2},
+    {"velmor.gravia._C_APIT_FontStyle", {{0, slot_of(wrpPyl_convcaps_py_to_clr_9BAFC424_FontStyle)}}, 1},
+    {"velmor.gravia.imaging._C_APIT_ImageFormat", {{0, slot_of(wrpPyl_convcaps_py_to_clr_A73C31DF_ImageFormat)}}, 1},
+    {"velmor.gravia.printing._C_APIT_PrinterSettings",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_AB15B619_PrinterSettings)}}, 1},
+    {"velmor.gravia._C_APITV1_RectangleF", {{1, slot_of(wrpPyl_convcaps_clr_to_py_9003D9E4_RectangleF)}}, 1},
+    {"velmor.gravia._C_APIT_Graphics", {{0, slot_of(wrpPyl_convcaps_py_to_clr_5A729016_Graphics)}}, 1},
+};
+const KeptCapsule kQuendaCapsules[] = {
+    {"velmor.quenda._C_APIT_Type",
+     {{0, slot_of(wrpPyl_convcaps_py_to_clr_C08ECFAB_Type)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type)},
+      {2, slot_of(wrpPyl_trancaps_py_to_clr_C08ECFAB_Type)}}, 3},
+    {"velmor.quenda._C_APIT_Object",
+     {{1, slot_of(wrpPyl_convcaps_clr_to_py_359C4ED8_Object)}, {2, slot_of(wrpPyl_trancaps_py_to_clr_359C4ED8_Object)}}, 2},
+    {"velmor.quenda._C_APIT_Enum", {{1, slot_of(wrpPyl_convcaps_clr_to_py_738AFABA_Enum)}}, 1},
+};
+const KeptCapsule kVostrinCapsules[] = {
+    {"velmor.vostrin._C_APIT_FileMode", {{0, slot_of(wrpPyl_convcaps_py_to_clr_54938D61_FileMode)}}, 1},
+    {"velmor.vostrin._C_APIT_FileAccess", {{0, slot_of(wrpPyl_convcaps_py_to_clr_8B64AC59_FileAccess)}}, 1},
+    {"velmor.vostrin._C_APIT_SeekOrigin", {{0, slot_of(wrpPyl_convcaps_py_to_clr_D5FD382E_SeekOrigin)}}, 1},
+};
+const Sibling kSiblings[] = {
+    {"velmor.gravia", RefVer_gravia_09723943, kGraviaCapsules, 12},
+    {"velmor.quenda", RefVer_quenda_C6067AD5, kQuendaCapsules, 3},
+    {"velmor.vostrin", RefVer_vostrin_37FB89B0, kVostrinCapsules, 3},
+};
+
+// The table of the capsule `name`, or NULL with the capsule error set.
+void** import_capsule(const char* name) {
+    void** table = static_cast<void**>(PyCapsule_Import(name, 0));
+    if (table == nullptr)
+        PyShlErr_CapsuleImportError(name);
+    return table;
+}
+
+PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject*, PyObject*) {
+    static const char* const names[] = {"revuza", "gravia", "quenda", "vostrin", "tambrel", "nessel"};
+    return fn_get_pyinstaller_hook_dirs(&wrpPy_mlds_148E3D00_revuza, names, 6, "__pyinstaller");
+}
+
+}  // namespace
+
+PyMethodDef wrpPy_mlmd_148E3D00_revuza[] = {
+    {"get_pyinstaller_hook_dirs", wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs, METH_NOARGS,
+     "Function required by PyInstaller. Returns paths to module\nPyInstaller hooks. Not "
+     "intended to be called explicitly.\n\n"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+int wrpPyl_ciap_148E3D00_revuza() {
+    for (const Sibling& sibling : kSiblings) {
+        PyObject* module = PyShImport_ImportRefModule(kModuleName, sibling.name, sibling.version);
+        if (module == nullptr)
+            return -1;
+        for (int c = 0; c < sibling.count; ++c) {
+            const KeptCapsule& capsule = sibling.capsules[c];
+            void** table = import_capsule(capsule.name);
+            if (table == nullptr) {
+                Py_DECREF(module);
+                return -1;
+            }
+            for (int e = 0; e < capsule.count; ++e)
+                *capsule.entries[e].slot = table[capsule.entries[e].index];
+        }
+        Py_DECREF(module);
+    }
+    return 0;
+}
+
+namespace {
+
+// Fails the import with `code`, chained onto the pending error.
+PyObject* fail(int code, PyObject* release = nullptr) {
+    PyShlErr_ModulePyInitError(kModuleName, code);
+    Py_XDECREF(release);
+    return nullptr;
+}
+
+// Fails the import once the module tree was built (or was being built): the
+// sub-modules entered in sys.modules go with the root module.
+PyObject* fail_built(int code, PyObject* root) {
+    fn_forget_submodules("velmor.revuza.");
+    return fail(code, root);
+}
+
+// Starts or joins the runtime host. A failure the host raises while it
+// starts never crosses into the interpreter: it becomes a TypeError with
+// the failure's text, like the host's binding failures.
+int start_host() {
+    try {
+        return initialize_clr_host("", "WrpInterop.Velmor.Revuza", false, "velmor", "revuza");
+    } catch (const std::exception& failure) {
+        PyErr_SetString(PyExc_TypeError, failure.what());
+        return -1;
+    }
+}
+
+}  // namespace
+
+PyMODINIT_FUNC PyInit_revuza() {
+    const PyShGcPause no_collection;  // the start-up makes many objects and no garbage
+    if (fn_intern_identifiers() < 0)
+        return fail(kErrLinkCheck);  // nothing later may use a missing identifier
+    if (wrpPyl_ciap_148E3D00_revuza() < 0)
+        return fail(kErrLinkCheck);
+
+    PyObject* tambrel = PyShImport_ImportRefModule(kModuleName, "velmor.tambrel", RefVer_tambrel_15FC0AB4);
+    if (tambrel == nullptr)
+        return fail(kErrSiblingTambrel);
+    void** cast_api = static_cast<void**>(PyCapsule_Import("velmor.tambrel._C_APIF", 0));
+    if (cast_api == nullptr) {
+        Py_DECREF(tambrel);
+        PyShlErr_CapsuleImportError("velmor.tambrel._C_APIF");
+        return fail(kErrSiblingTambrel);
+    }
+    PyShCastOpResult_New = reinterpret_cast<PyShCastOpResult_New_fn>(cast_api[0]);
+    Py_DECREF(tambrel);
+
+    if (start_host() < 0)
+        return fail(kErrHostStartup);
+
+    PyObject* root = wrpPy_mlit_148E3D00_revuza();
+    if (root == nullptr)
+        return fail_built(kErrRootBuilder, nullptr);  // the builder released what it made
+    if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) < 0)
+        return fail_built(kErrAttachWrpgen, root);
+    if (PyShModule_AddType(root, &PyShVersionAttr_Type, "_ModuleVersionType") < 0)
+        return fail_built(kErrAddVersionType, root);
+
+    PyObject* version = PyShVersionAttr_Create(24, 2, 0, 0, "24.2.0.0");
+    if (version == nullptr || PyModule_AddObject(root, "VERSION", version) < 0) {
+        Py_XDECREF(version);
+        return fail_built(kErrAddVersion, root);
+    }
+    PyObject* threshold = PyShVersionAttr_Create(22, 6, 0, 0, "22.6.0.0");
+    if (threshold == nullptr || PyModule_AddObject(root, "_BACKWARD_COMPATIBILITY_THRESHOLD", threshold) < 0) {
+        Py_XDECREF(threshold);
+        return fail_built(kErrAddThreshold, root);
+    }
+    return root;
+}
