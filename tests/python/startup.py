@@ -1,4 +1,5 @@
-"""Runs an import of velmor.gravia in a fresh interpreter and reports back.
+"""Runs an import of velmor.gravia (or velmor.revuza) in a fresh interpreter
+and reports back.
 
 Start-up state lives for the whole process (the loader library is never
 unloaded, the host singletons live until exit), so every start-up scenario
@@ -22,7 +23,7 @@ def chain_of(error):
 
 def attempt():
     try:
-        import velmor.gravia
+        import %(module)s
         return {"ok": True}
     except ImportError as error:
         return {"ok": False, "error": str(error), "chain": chain_of(error),
@@ -38,9 +39,9 @@ print("RESULT:" + json.dumps(result))
 """
 
 
-def start(before="", after="", **env):
-    """Imports velmor.gravia in a subprocess; returns the probe's report."""
-    code = _PROBE % {"before": textwrap.dedent(before), "after": textwrap.dedent(after)}
+def start(before="", after="", module="velmor.gravia", **env):
+    """Imports `module` in a subprocess; returns the probe's report."""
+    code = _PROBE % {"before": textwrap.dedent(before), "after": textwrap.dedent(after), "module": module}
     done = kit.run_python(code, **env)
     for line in done.stdout.splitlines():
         if line.startswith("RESULT:"):
@@ -52,8 +53,8 @@ def start(before="", after="", **env):
     raise AssertionError(f"no report (exit {done.returncode}):\n{done.stdout}\n{done.stderr}")
 
 
-def load_error(code):
-    return f"One or more errors occurred while loading the module 'velmor.gravia' ({code})"
+def load_error(code, module="velmor.gravia"):
+    return f"One or more errors occurred while loading the module '{module}' ({code})"
 
 
 def calls(report, function):

@@ -435,17 +435,27 @@ int32_t storage_count() {
 }
 
 void sweep_storage() {
+  // Releasing a dead object's storage frees the handles it kept, which may
+  // be the last of other objects: sweep again until nothing more died. A
+  // sweep reached from inside a release leaves the work to the outer one.
+  static bool sweeping = false;
+  if (sweeping) return;
+  sweeping = true;
   auto& all = storages();
-  std::vector<std::unique_ptr<Storage>> dead;
-  for (auto it = all.begin(); it != all.end();) {
-    if (!object_alive(it->first)) {
-      dead.push_back(std::move(it->second));
-      it = all.erase(it);
-    } else {
-      ++it;
+  for (bool died = true; died;) {
+    std::vector<std::unique_ptr<Storage>> dead;
+    for (auto it = all.begin(); it != all.end();) {
+      if (!object_alive(it->first)) {
+        dead.push_back(std::move(it->second));
+        it = all.erase(it);
+      } else {
+        ++it;
+      }
     }
+    died = !dead.empty();
+    dead.clear();  // released outside the walk: releasing Python objects may free further handles
   }
-  // Released last: releasing Python objects may free further handles.
+  sweeping = false;
 }
 
 Storage* storage_of(void* handle, std::string_view where, bool create) {
