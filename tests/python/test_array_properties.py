@@ -191,8 +191,9 @@ REFUSED = [
                          ids=[f"{r[0]}-{i}" for i, r in enumerate(REFUSED)])
 def test_refused_value_or_item(gravia, live, name, make, message, refusal):
     """A value no converter takes fails before the managed call; an item the
-    element reader refuses fails the managed call with the reader's error,
-    and the property keeps what it had."""
+    element reader refuses fails the managed call: the managed side takes the
+    reader's error and throws, which arrives as RuntimeError carrying the
+    reader's text. The property keeps what it had."""
     prop = BY_NAME[name]
     target = instance(prop.type)
     before = items_of(gravia, prop.array)[:1]
@@ -200,7 +201,9 @@ def test_refused_value_or_item(gravia, live, name, make, message, refusal):
     value = make(gravia)
     kit.clear_generic_readback()
     kit.clear_log()
-    with pytest.raises(TypeError, match=message):
+    if refusal is not None:
+        message = r"^Proxy error\(System\.ArgumentException\): TypeError: " + message[1:]
+    with pytest.raises(TypeError if refusal is None else RuntimeError, match=message):
         setattr(target, prop.py, value)
     if refusal is None:
         assert set_calls(prop) == [] and read_back() == []

@@ -208,12 +208,31 @@ void register_generic_arrays(const GenericArrays& arrays) { generic_arrays() = &
 
 // The elements are read before anything is kept: a refused item leaves the
 // property as it was, with the reader's error pending for the product.
+bool raise_reader_error(std::string_view w) {
+  CatchAndClearCallback catch_clear = callbacks().catch_and_clear.load();
+  if (!catch_clear) {
+    record_fault("callback_missing", w, "catch-and-clear callback not registered");
+    return false;
+  }
+  void* text = nullptr;
+  PyStringArg record{-1, 0, nullptr};
+  if (catch_clear(&text, &record) != 0) return false;
+  std::string message = record.length >= 0 ? ucs_to_utf8(record.width, record.data, record.length) : "";
+  release_object(text, w);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  raise_exception(std::string("System.ArgumentException"), message, w);
+  return true;
+}
+
 void array_property_set(const WrappedMember& m, void* self, const char* id, VariantArg* v) {
   auto w = where(m.cls, m.member);
   const GenericArrays* arrays = generic_arrays_for(w);
   if (!arrays) return;
   Value elements;
-  if (!arrays->read(id, v, elements, w)) return;
+  if (!arrays->read(id, v, elements, w)) {
+    raise_reader_error(w);
+    return;
+  }
   if (Storage* s = storage_of(self, w, true)) s->held[m.key] = std::move(elements);
 }
 

@@ -408,6 +408,11 @@ struct GenericArrays {
   void* (*make)(const char* id, const Value& elements, std::string_view where);
 };
 void register_generic_arrays(const GenericArrays& arrays);
+// What the managed side does when the product's element reader refused an
+// item: it takes the pending Python error (through the catch-and-clear
+// callback) and throws an ArgumentException carrying its text. False when
+// no error was pending.
+bool raise_reader_error(std::string_view w);
 
 // Array properties (a KArray with an id): the setter's reading and keeping
 // of the elements in the object's storage, and the getter's array of them

@@ -99,24 +99,6 @@ void* not_valid(std::string_view w) {
   return nullptr;
 }
 
-// A Python error the product's element reader left pending becomes a
-// managed ArgumentException carrying its text; false when none is pending.
-bool raise_reader_error(std::string_view w) {
-  CatchAndClearCallback catch_clear = callbacks().catch_and_clear.load();
-  if (!catch_clear) {
-    record_fault("callback_missing", w, "catch-and-clear callback not registered");
-    return false;
-  }
-  void* text = nullptr;
-  PyStringArg record{-1, 0, nullptr};
-  if (catch_clear(&text, &record) != 0) return false;
-  std::string message = record.length >= 0 ? ucs_to_utf8(record.width, record.data, record.length) : "";
-  release_object(text, w);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-  raise_exception(std::string("System.ArgumentException"), message, w);
-  return true;
-}
-
 // Reads the elements of array argument `v` (generic array `id`) and keeps
 // them in the object's storage under `key`: the value kept (kNone for a
 // null array), or empty when an element was refused (exception raised).
@@ -125,11 +107,10 @@ std::optional<Value> read_array(const WrappedMember& m, void* self, const char* 
   const WrappedMember keyed{m.cls, m.member, m.type, m.form, key, m.keywords};
   auto w = where(m.cls, m.member);
   array_property_set(keyed, self, id, v);
-  if (raise_reader_error(w)) return std::nullopt;
   Storage* s = storage_of(self, w);
   if (!s) return std::nullopt;
   auto it = s->held.find(key);
-  if (it == s->held.end()) return std::nullopt;  // a fault was recorded
+  if (it == s->held.end()) return std::nullopt;  // an element was refused, or a fault was recorded
   return it->second;
 }
 
