@@ -765,7 +765,8 @@ struct PyShKSlotOf : PyShHiddenSlot<PyObject*> {
     static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - Back]); }
 };
 // A pinned-handle slot: what the managed member leaves there is released
-// when the call fails; once the call succeeds it is handed on.
+// when the method fails (the call, or making or writing back its outputs);
+// once the method succeeds it is handed on.
 struct PyShKPinned : PyShHiddenSlot<void*> {
     static void on_failure(PyShCarrier* carriers, size_t index) { fn_release_handle(take(carriers[index])); }
 };
@@ -842,7 +843,7 @@ PyObject* fn_write_back(PyObject* result, PyShCarrier* carriers, std::index_sequ
     if (ok)
         ((ok = ok && fn_push_one<A>(carriers, I, made[I]) == 0), ...);
     if (!ok) {
-        (fn_discard_one<A>(carriers, I), ...);
+        (fn_release_on_failure<A>(carriers, I), ...);
         for (PyObject* object : made)
             Py_XDECREF(object);
         Py_DECREF(result);
