@@ -27,6 +27,15 @@ def gravia():
 
 
 @pytest.fixture(scope="session")
+def revuza(gravia):
+    """Imports velmor.revuza into this test process, next to velmor.gravia
+    (whose import set up the environment and sys.path)."""
+    import velmor.revuza
+
+    return velmor.revuza
+
+
+@pytest.fixture(scope="session")
 def standin(gravia):
     """The stand-in core, loaded in this process by the product's start-up."""
     return kit.core()

@@ -42,8 +42,12 @@ def declarations(item, what: str) -> list:
     if isinstance(item, model.Enum):
         if what == "tyds":
             return [f"extern PyObject* wrpPy_tyds_{c};"]
-        return [f'extern "C" VELMOR_API int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value);',
-                f'extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value);']
+        lines = []
+        if item.takes_arguments:
+            lines.append(f'extern "C" VELMOR_API int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value);')
+        if item.gives_results:
+            lines.append(f'extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value);')
+        return lines
     if what == "tyds":
         return [f"extern PyTypeObject {type_object(item)};"]
     if what == "gate":
@@ -238,6 +242,14 @@ def emit_enum(e: model.Enum) -> str:
     c = e.cname
     members = ",\n".join(f"    {{{cstr(n)}, {v}}}" for n, v in e.members)
     width = model.ENUM_WIDTHS[e.width][0]
+    # Only the converters other types use exist.
+    converters = ""
+    if e.takes_arguments:
+        converters += (f"int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value) "
+                       f"{{ return fn_enum_py_to_clr(wrpPy_spec_{c}, object, value); }}\n")
+    if e.gives_results:
+        converters += (f"PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value) "
+                       f"{{ return fn_enum_clr_to_py(wrpPy_spec_{c}, value); }}\n")
     capsule = ""
     if e.module.product.enum_capsules:
         capsule = f"""void* wrpPy_capi_{c}[2] = {{}};
@@ -257,9 +269,7 @@ const PyShEnumSpec wrpPy_spec_{c} = {{{cstr(e.name)}, {cstr(e.qualified)}, {cstr
     {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}, {"true" if e.flag else "false"}, &wrpPy_mmap_{c},
     {width}}};
 PyObject* wrpPy_eypi_{c}() {{ return fn_build_enum(wrpPy_spec_{c}); }}
-int wrpPy_conv_py_to_clr_{c}(PyObject* object, int32_t* value) {{ return fn_enum_py_to_clr(wrpPy_spec_{c}, object, value); }}
-PyObject* wrpPy_conv_clr_to_py_{c}(int32_t value) {{ return fn_enum_clr_to_py(wrpPy_spec_{c}, value); }}
-{capsule}"""
+{converters}{capsule}"""
 
 
 def emit_type(t: model.Type, uses: Uses) -> str:

@@ -249,6 +249,16 @@ class Enum:
     def flag(self) -> bool:
         return (self.base or self.module.product.enum_base) == "IntFlag"
 
+    @property
+    def takes_arguments(self) -> bool:
+        """Has an argument converter."""
+        return self.converters in ("both", "in")
+
+    @property
+    def gives_results(self) -> bool:
+        """Has a result converter."""
+        return self.converters in ("both", "out")
+
 
 @dataclasses.dataclass
 class Type:

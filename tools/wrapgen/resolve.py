@@ -75,6 +75,8 @@ class Kinds:
             scalar = word[6:] in HOLDER_SCALARS
             if inner is None or not (scalar or isinstance(inner.target, model.Enum)):
                 return None
+            if not (inner.param and inner.result):
+                return None  # a holder's value goes in and comes back
             engine, standin = model.INOUT_KIND
             kind = model.Kind(word, engine.format(engine=inner.engine), standin.format(standin=inner.standin),
                               result=False, target=inner.target, carriers=2)
@@ -95,13 +97,17 @@ class Kinds:
             if category == "value_type":
                 return None  # not among the product's value types
         engine, standin = model.DESCRIBED_KINDS[category]
+        directions = {}
+        if category == "enum":
+            # An enumeration stands where its converters exist.
+            directions = {"param": target.takes_arguments, "result": target.gives_results}
         fields = {"conv_in": f"wrpPy_conv_py_to_clr_{getattr(target, 'cname', '')}",
                   "conv_out": f"wrpPy_conv_clr_to_py_{getattr(target, 'cname', '')}",
                   "name": f"kTypeName_{getattr(target, 'cname', '')}", "type": target.name,
                   "ns": self.product.standin_namespace}
         if value is not None:
             fields.update(record=value.record, word=value.word)
-        kind = model.Kind(word, engine.format(**fields), standin.format(**fields), target=target)
+        kind = model.Kind(word, engine.format(**fields), standin.format(**fields), target=target, **directions)
         self.made[word] = kind
         return kind
 
@@ -184,6 +190,8 @@ def check_module(module: model.Module, errors: list) -> None:
             errors.append(f"{enum.where}: width must be one of {', '.join(model.ENUM_WIDTHS)}")
         if enum.converters not in model.ENUM_CONVERTERS:
             errors.append(f"{enum.where}: converters must be one of {', '.join(model.ENUM_CONVERTERS)}")
+        elif module.product.enum_capsules and enum.converters != "both":
+            errors.append(f"{enum.where}: a capsule exports both converters")
         low, high = {"i8": (-2 ** 7, 2 ** 7), "u8": (0, 2 ** 8)}.get(enum.width, (-2 ** 31, 2 ** 31))
         seen = set()
         for name, value in enum.members:

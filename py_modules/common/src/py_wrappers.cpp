@@ -60,6 +60,21 @@ bool fn_enum_invalidate(const PyShEnumSpec& desc) {
     return fn_raise_host_state(state);
 }
 
+namespace {
+
+// A copy of the type's value-to-member map (new reference), or NULL with no
+// error pending.
+PyObject* declared_members(PyObject* type) {
+    PyObject* map = PyObject_GetAttrString(type, "_value2member_map_");
+    PyObject* copy = map != nullptr && PyDict_Check(map) ? PyDict_Copy(map) : nullptr;
+    Py_XDECREF(map);
+    if (copy == nullptr)
+        PyErr_Clear();
+    return copy;
+}
+
+}  // namespace
+
 PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     PyObject* base = PyShImport_ImportType("enum", desc.flag ? PyWrpIdTypeName_IntFlag : PyWrpIdTypeName_IntEnum);
     if (base == nullptr)
@@ -120,6 +135,8 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     PyType_Modified(enum_type);
     // Published only once complete: the converters must never see a type
     // that a failed build is about to release.
+    if (desc.by_value != nullptr)
+        Py_XSETREF(*desc.by_value, declared_members(type));
     *desc.slot = type;
     return type;
 }
@@ -196,13 +213,14 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
         return nullptr;
     // The exact managed value: a member of that value, never a value the
     // enumeration machinery made up. The members never change: their map is
-    // taken once from the built type.
+    // copied from the type as it was built (the machinery adds the values
+    // it made up to the type's own map later).
     PyObject* members = desc.by_value != nullptr ? *desc.by_value : nullptr;
     bool own = false;
     if (members == nullptr) {
-        members = PyObject_GetAttrString(*desc.slot, "_value2member_map_");
+        members = declared_members(*desc.slot);
         own = true;
-        if (members != nullptr && PyDict_Check(members) && desc.by_value != nullptr) {
+        if (members != nullptr && desc.by_value != nullptr) {
             *desc.by_value = members;
             own = false;
         }
@@ -221,8 +239,20 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     }
     if (!desc.flag)
         return number;  // no member of an IntEnum has it: the plain value, unchanged
-    // A flag enumeration makes the combination of its members.
+    // A flag enumeration makes the combination of its members, unless the
+    // machinery would give another value (a negative value, bits it drops):
+    // then the plain value, unchanged.
     member = PyObject_CallOneArg(*desc.slot, number);
+    if (member == nullptr) {
+        PyErr_Clear();
+        return number;
+    }
+    const int same = PyObject_RichCompareBool(member, number, Py_EQ);
+    if (same != 1) {
+        PyErr_Clear();
+        Py_DECREF(member);
+        return number;
+    }
     Py_DECREF(number);
     return member;
 }
