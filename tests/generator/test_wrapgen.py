@@ -481,3 +481,143 @@ def test_a_broken_part_stays_an_input_and_fails_the_listing(tmp_path, capsys):
     assert str((tmp_path / "text" / "collections.toml").resolve()) in listed
     assert cli.main(["--outputs", str(tmp_path)]) == 1
     assert "collections.toml" in capsys.readouterr().err
+
+
+def golden_copy(tmp_path, replace=(), product_replace=()):
+    """A copy of the golden description with text replaced in root.toml and
+    product.toml; the folder."""
+    import shutil
+    shutil.copytree(GOLDEN / "description", tmp_path / "d")
+    for name, pairs in (("root.toml", replace), ("product.toml", product_replace)):
+        path = tmp_path / "d" / name
+        text = path.read_text()
+        for old, new in pairs:
+            assert old in text, old
+            text = text.replace(old, new)
+        path.write_text(text)
+    return tmp_path / "d"
+
+
+MOVE = '{name = "Move", py = "move", over = ["by Point", "dx i32, dy i32"]},'
+
+
+def with_method(tmp_path, method):
+    return golden_copy(tmp_path, [(MOVE, MOVE + "\n           " + method + ",")])
+
+
+def test_array_and_slot_holders_pass_their_hidden_outputs_in_order(tmp_path):
+    product = wrapgen.describe(with_method(
+        tmp_path, '{name = "Take", py = "take", result = "i32", over = ["points inout:f32[], types inslot:bytes, start i32"]}'))
+    code = "".join(emit_product.emit(product).values())
+    # The array holder's output handle follows it; the byte-array holder's
+    # object slot (two carriers back to it) and the pinned slot come last.
+    assert ("PyShSig<PyShForm::Instance, PyShKInt32, PyShKArrayRefIn<wrpPygn_conv_py_to_clr_array_FCB07591>, "
+            "PyShKArrayOutOf<&wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKBytesRefIn, PyShKInt32, PyShKSlotOf<2>, "
+            "PyShKPinned>") in code
+    standin = "".join(emit_standin.emit(product).values())
+    assert "KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KOutSlot, KBytes, KInt32, KOutSlot, KOutSlot>" in standin
+
+
+@pytest.mark.parametrize("method, message", [
+    ('{name = "Take", py = "take", over = ["types inslot:str"]}', "parameter types: unknown kind 'inslot:str'"),
+    ('{name = "Take", py = "take", over = ["values inout:Shape[]"]}', "parameter values: unknown kind 'inout:Shape[]'"),
+    ('{name = "Take", py = "take", result = "inslot:bytes"}', "method Take result: unknown kind 'inslot:bytes'"),
+    ('{name = "Take", py = "take", over = ["' + ", ".join(f"p{i} inout:i32" for i in range(9)) + '"]}',
+     "more than 16 managed arguments"),
+])
+def test_holder_kind_errors(tmp_path, method, message):
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(with_method(tmp_path, method))
+    assert message in str(raised.value), str(raised.value)
+
+
+def test_a_constructor_takes_no_slot_holder(tmp_path):
+    folder = golden_copy(tmp_path, [('methods = [' + MOVE, 'ctors = ["data inslot:bytes"]\nmethods = [' + MOVE)])
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(folder)
+    assert 'an "inslot:" holder is for methods only' in str(raised.value)
+
+
+def test_a_property_setter_may_take_its_own_kind(tmp_path):
+    folder = golden_copy(tmp_path, [('methods = [' + MOVE,
+                                     'props = [{name = "Tag", py = "tag", kind = "obj", set = "variant"}]\nmethods = [' + MOVE)])
+    code = "".join(emit_product.emit(wrapgen.describe(folder)).values())
+    assert "PyShSig<PyShForm::Instance, PyShKObject>>(nullptr" in code
+    assert "PyShSig<PyShForm::Instance, PyShKVoid, PyShKVariant>>(nullptr" in code
+    folder = golden_copy(tmp_path / "ro", [('methods = [' + MOVE,
+                                            'props = [{name = "Tag", py = "tag", kind = "obj", set = "variant", ro = true}]\n'
+                                            'methods = [' + MOVE)])
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(folder)
+    assert "a read-only property has no setter kind" in str(raised.value)
+
+
+ENUM_HEAD = 'count = 2\nmembers = [["FLAT", 0], ["ROUND", 2]]'
+
+
+@pytest.mark.parametrize("extra, members, message", [
+    ('width = "i16"', '[["FLAT", 0], ["ROUND", 2]]', "width must be one of i32, i8, u8"),
+    ('width = "u8"', '[["FLAT", 0], ["ROUND", 256]]', "member ROUND = 256 does not fit u8"),
+    ('width = "i8"', '[["FLAT", -129], ["ROUND", 2]]', "member FLAT = -129 does not fit i8"),
+    ('converters = "some"', '[["FLAT", 0], ["ROUND", 2]]', "converters must be one of both, in, out, none"),
+    ('converters = "in"', '[["FLAT", 0], ["ROUND", 2]]', "a capsule exports both converters"),
+])
+def test_enumeration_width_and_converter_errors(tmp_path, extra, members, message):
+    folder = golden_copy(tmp_path, [(ENUM_HEAD, f"count = 2\n{extra}\nmembers = {members}")])
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(folder)
+    assert message in str(raised.value), str(raised.value)
+
+
+SIDE = """
+[[enum]]
+name = "Side"
+hash = "5E6F7A8B"
+interop = "WrpNs_Sample.WrpCs_Side_33334444"
+width = "i8"
+converters = "out"
+count = 2
+members = [["NONE", -1], ["LEFT", 1]]
+"""
+
+
+def test_enumerations_without_capsules_have_only_their_converters(tmp_path):
+    no_capsules = [('modules = ["root.toml"]', 'modules = ["root.toml"]\nenum_capsules = false')]
+    counts = [("enums = 1", "enums = 2"), ("capsules = 3", "capsules = 2"), ("[[type]]", SIDE + "\n[[type]]", )]
+    product = wrapgen.describe(golden_copy(tmp_path, counts, product_replace=no_capsules))
+    code = "".join(emit_product.emit(product).values())
+    assert "wrpPy_conv_clr_to_py_5E6F7A8B_Side(int32_t value) {" in code
+    assert "wrpPy_conv_py_to_clr_5E6F7A8B_Side" not in code
+    assert "wrpPy_caps_5E6F7A8B" not in code and "wrpPy_caps_1A2B3C4D" not in code
+    assert "PyShEnumWidth::SByte" in code
+    standin = "".join(emit_standin.emit(product).values())
+    assert "enum_rows<kEnum_5E6F7A8B_Side, int8_t>()" in standin
+    # No parameter takes an enumeration without argument converter.
+    with_parameter = counts + [(MOVE, MOVE + '\n           {name = "Turn", py = "turn", over = ["side Side"]},')]
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(golden_copy(tmp_path / "p", with_parameter, product_replace=no_capsules))
+    assert "parameter side: unknown kind 'Side'" in str(raised.value)
+
+
+def test_a_module_below_a_sub_module(tmp_path):
+    nested = TEXT.replace('name = "velmor.gravia.text"', 'name = "velmor.gravia.text.inner"').replace(
+        'short = "text"', 'short = "inner"').replace('hash = "3A1BBD3C"', 'hash = "4B2CCE4D"').replace(
+        'namespace = "Text"', 'namespace = "Text.Inner"').replace(
+        "WrpNs_Text.WrpCs_FontColl_33333333", "WrpNs_Text.WrpNs_Inner.WrpCs_FontColl_33333333").replace(
+        'hash = "618CEE6C"', 'hash = "729DFF7D"').replace('"FontCollection"', '"InnerCollection"').replace(
+        "WrpCs_FontColl_33333333", "WrpCs_InnerCol_33333333")
+    text = TEXT.replace('capsules = 1', 'capsules = 1\nsubmodules = ["inner"]')
+    product = PRODUCT.replace('modules = ["root.toml", "text.toml"]', 'modules = ["root.toml", "text.toml", "text_inner.toml"]')
+    folder = describe(tmp_path, text=text, product=product, parts={"text_inner.toml": nested})
+    built = wrapgen.describe(folder)
+    inner = next(m for m in built.modules if m.short == "inner")
+    assert inner.parent_name == "velmor.gravia.text" and inner.file_word == "text_inner"
+    files = emit_product.emit(built)
+    assert 'const PyShSubModule wrpPy_subs_3A1BBD3C[] = {{"inner", wrpPy_mlit_4B2CCE4D_inner}};' in files["gravia_text.cpp"]
+    assert "gravia_text_inner.cpp" in files
+    # The parent must list it.
+    (tmp_path / "unlisted").mkdir()
+    folder = describe(tmp_path / "unlisted", product=product, parts={"text_inner.toml": nested})
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(folder)
+    assert "submodules [] do not match the module files ['inner']" in str(raised.value)
