@@ -27,6 +27,14 @@ def gravia():
 
 
 @pytest.fixture(scope="session")
+def d2(gravia):
+    """velmor.gravia.drawing2d."""
+    import velmor.gravia.drawing2d
+
+    return velmor.gravia.drawing2d
+
+
+@pytest.fixture(scope="session")
 def revuza(gravia):
     """Imports velmor.revuza into this test process, next to velmor.gravia
     (whose import set up the environment and sys.path)."""

@@ -33,6 +33,21 @@ def handle_of(wrapper):
     return ctypes.c_void_p.from_address(id(wrapper) + 16).value
 
 
+def object_id(wrapper) -> int:
+    """The stand-in's id of the object a wrapper owns."""
+    return kit.handle_id(handle_of(wrapper))
+
+
+def ref(wrapper) -> str:
+    """A wrapper's handle as the call log writes it."""
+    return f"#{object_id(wrapper)}"
+
+
+def stored(wrapper) -> dict:
+    """The properties the stand-in keeps for a wrapper's object."""
+    return kit.object_info(handle_of(wrapper))["properties"]
+
+
 def ilist(*items):
     return wrap("_IListWrapper", kit.make_list(*items))
 

@@ -14,7 +14,7 @@ import pytest
 
 import startup
 import velmor_standin as kit
-from managed_collections import GRAVIA, handle_of
+from managed_collections import GRAVIA, ref, stored
 
 D2 = "WrpNs_System.WrpNs_Drawing.WrpNs_Drawing2D."
 PATH = D2 + "WrpCs_Graphics_E8B9B59C"
@@ -32,12 +32,6 @@ MARKER_PATH_FORM = "function takes at most 1 argument (2 given)"
 SUBPATH_PATH_FORM = "function takes at most 2 arguments (3 given)"
 
 
-@pytest.fixture(scope="module")
-def d2(gravia):
-    import velmor.gravia.drawing2d as module
-
-    return module
-
 
 def calls_of(cls):
     """(member, args) of the logged calls of one interop class, casts aside."""
@@ -49,12 +43,6 @@ def members_of(cls):
     return [member for member, _ in calls_of(cls)]
 
 
-def ref(wrapper) -> str:
-    return f"#{kit.handle_id(handle_of(wrapper))}"
-
-
-def stored(wrapper) -> dict:
-    return kit.object_info(handle_of(wrapper))["properties"]
 
 
 def xy(points):

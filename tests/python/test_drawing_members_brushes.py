@@ -17,11 +17,6 @@ HATCH = "WrpNs_System.WrpNs_Drawing.WrpNs_Drawing2D.WrpCs_HatchBru_888F80B8"
 
 
 
-@pytest.fixture(scope="module")
-def d2(gravia):
-    from velmor.gravia import drawing2d
-    return drawing2d
-
 
 def capsule_entry(capsule, index):
     get_name = ctypes.pythonapi.PyCapsule_GetName

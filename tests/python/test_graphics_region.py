@@ -13,7 +13,7 @@ import struct
 import pytest
 
 import velmor_standin as kit
-from managed_collections import GRAVIA, handle_of
+from managed_collections import GRAVIA, object_id, ref, stored
 
 DRAWING = "WrpNs_System.WrpNs_Drawing."
 GRAPHICS = DRAWING + "WrpCs_Graphics_8D427901"
@@ -29,16 +29,7 @@ def wrap(python_type, managed_name, *interfaces):
     return cast.value
 
 
-def object_id(wrapper) -> int:
-    return kit.handle_id(handle_of(wrapper))
 
-
-def ref(wrapper) -> str:
-    return f"#{object_id(wrapper)}"
-
-
-def stored(wrapper) -> dict:
-    return kit.object_info(handle_of(wrapper))["properties"]
 
 
 def calls_of(cls):

@@ -20,7 +20,7 @@ import uuid
 import pytest
 
 import velmor_standin as kit
-from managed_collections import handle_of, wrap as wrap_protocol
+from managed_collections import handle_of, wrap as wrap_protocol, object_id, ref
 
 DRAWING = "WrpNs_System.WrpNs_Drawing."
 IMAGING = DRAWING + "WrpNs_Imaging."
@@ -63,13 +63,6 @@ def members_of(*classes):
     return [member for member, _ in calls_of(*classes)]
 
 
-def object_id(wrapper) -> int:
-    return kit.handle_id(handle_of(wrapper))
-
-
-def ref(wrapper) -> str:
-    """A wrapper's handle as the call log writes it."""
-    return f"#{object_id(wrapper)}"
 
 
 def wrap(python_type, managed_name, *interfaces):

@@ -8,11 +8,6 @@ import velmor_standin as kit
 CAP = "WrpNs_System.WrpNs_Drawing.WrpNs_Drawing2D.WrpCs_CustomLi_D74B26F2"
 
 
-@pytest.fixture
-def d2(gravia):
-    from velmor.gravia import drawing2d
-    return drawing2d
-
 
 def last(member):
     return [c for c in kit.managed_calls() if c["class"] == CAP and c["member"] == member][-1]

@@ -9,7 +9,7 @@ a call, property deletion and disposal in `with`."""
 import pytest
 
 import velmor_standin as kit
-from managed_collections import GRAVIA, handle_of
+from managed_collections import GRAVIA, handle_of, object_id, ref, stored
 
 DRAWING = "WrpNs_System.WrpNs_Drawing."
 PEN = DRAWING + "WrpCs_Pen_337548DB"
@@ -21,12 +21,6 @@ TEXTURE_BRUSH = DRAWING + "WrpCs_TextureB_F9278296"
 FLOAT_ARRAY = "_ArrayWrapper_FCB07591"
 FAMILY_ARRAY = "_ArrayWrapper_3D48B6B2"
 
-
-@pytest.fixture(scope="module")
-def d2(gravia):
-    import velmor.gravia.drawing2d as module
-
-    return module
 
 
 @pytest.fixture(scope="module")
@@ -42,17 +36,7 @@ def calls_of(cls):
             if c["class"] == cls and not c["member"].startswith("btp_")]
 
 
-def object_id(wrapper) -> int:
-    return kit.handle_id(handle_of(wrapper))
 
-
-def ref(wrapper) -> str:
-    """A wrapper's handle as the call log writes it."""
-    return f"#{object_id(wrapper)}"
-
-
-def stored(wrapper) -> dict:
-    return kit.object_info(handle_of(wrapper))["properties"]
 
 
 def wrap(python_type, managed_name, *interfaces, **properties):

@@ -9,7 +9,7 @@ import ctypes
 import pytest
 
 import velmor_standin as kit
-from managed_collections import GRAVIA, handle_of
+from managed_collections import GRAVIA, handle_of, object_id
 from native_calls import capsule_name, capsule_table
 
 PRINTING = "WrpNs_System.WrpNs_Drawing.WrpNs_Printing."
@@ -51,9 +51,6 @@ def calls_of(cls, items=False):
     return [(c["member"], c["args"]) for c in kit.managed_calls() if c["class"] == cls
             and (not c["member"].startswith("btp_") or (items and "SqGetItem" in c["member"]))]
 
-
-def object_id(wrapper) -> int:
-    return kit.handle_id(handle_of(wrapper))
 
 
 def full_name(t) -> str:
