@@ -3,27 +3,11 @@
 
 #include "PyM_gravia_09723943.h"
 
-PyShCastOpResult_New_fn PyShCastOpResult_New = nullptr;
-wrpPyl_convcaps_py_to_clr_fn wrpPyl_convcaps_py_to_clr_C08ECFAB_Type = nullptr;
-wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_C08ECFAB_Type = nullptr;
-wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_C08ECFAB_Type = nullptr;
-wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_359C4ED8_Object = nullptr;
-wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_359C4ED8_Object = nullptr;
-wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_738AFABA_Enum = nullptr;
 
 namespace {
 
 constexpr char kModuleName[] = "velmor.gravia";
 const int32_t RefVer_quenda_C6067AD5[4] = {23, 11, 0, 0};
-const int32_t RefVer_tambrel_15FC0AB4[4] = {23, 11, 0, 0};
-
-// The table of the capsule `name`, or NULL with the capsule error set.
-void** import_capsule(const char* name) {
-    void** table = static_cast<void**>(PyCapsule_Import(name, 0));
-    if (table == nullptr)
-        PyShlErr_CapsuleImportError(name);
-    return table;
-}
 
 template <typename Fn>
 void take_entry(Fn& slot, void** table, int index) {
@@ -68,17 +52,17 @@ int wrpPyl_ciap_09723943_gravia() {
         PyShImport_ImportRefModule(kModuleName, "velmor.quenda", RefVer_quenda_C6067AD5);
     if (quenda == nullptr)
         return -1;
-    void** table = import_capsule("velmor.quenda._C_APIT_Type");
+    void** table = fn_import_capsule_table("velmor.quenda._C_APIT_Type");
     if (table != nullptr) {
         take_entry(wrpPyl_convcaps_py_to_clr_C08ECFAB_Type, table, 0);
         take_entry(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type, table, 1);
         take_entry(wrpPyl_trancaps_py_to_clr_C08ECFAB_Type, table, 2);
-        table = import_capsule("velmor.quenda._C_APIT_Object");
+        table = fn_import_capsule_table("velmor.quenda._C_APIT_Object");
     }
     if (table != nullptr) {
         take_entry(wrpPyl_convcaps_clr_to_py_359C4ED8_Object, table, 1);
         take_entry(wrpPyl_trancaps_py_to_clr_359C4ED8_Object, table, 2);
-        table = import_capsule("velmor.quenda._C_APIT_Enum");
+        table = fn_import_capsule_table("velmor.quenda._C_APIT_Enum");
     }
     if (table != nullptr)
         take_entry(wrpPyl_convcaps_clr_to_py_738AFABA_Enum, table, 1);
@@ -93,18 +77,8 @@ PyMODINIT_FUNC PyInit_gravia() {
     if (wrpPyl_ciap_09723943_gravia() < 0)
         return fail(kErrLinkCheck);
 
-    PyObject* tambrel =
-        PyShImport_ImportRefModule(kModuleName, "velmor.tambrel", RefVer_tambrel_15FC0AB4);
-    if (tambrel == nullptr)
+    if (fn_take_cast_result_constructor(kModuleName) < 0)
         return fail(kErrSiblingTambrel);
-    void** cast_api = static_cast<void**>(PyCapsule_Import("velmor.tambrel._C_APIF", 0));
-    if (cast_api == nullptr) {
-        Py_DECREF(tambrel);
-        PyShlErr_CapsuleImportError("velmor.tambrel._C_APIF");
-        return fail(kErrSiblingTambrel);
-    }
-    take_entry(PyShCastOpResult_New, cast_api, 0);
-    Py_DECREF(tambrel);
 
     if (initialize_clr_host("", "WrpInterop.Velmor.Gravia", false, "velmor", "gravia") < 0)
         return fail(kErrHostStartup);

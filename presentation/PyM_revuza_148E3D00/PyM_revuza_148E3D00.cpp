@@ -3,8 +3,6 @@
 
 #include "PyM_revuza_148E3D00.h"
 
-PyShCastOpResult_New_fn PyShCastOpResult_New = nullptr;
-
 // What the link check keeps of the drawing module's and the siblings'
 // conversion capsules: entry 0 argument converters, entry 1 result
 // builders, entry 2 the reflection modules' handle readers.
@@ -30,12 +28,6 @@ PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_A73C31DF_ImageFormat = nullptr;
 PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_AB15B619_PrinterSettings = nullptr;
 PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_9003D9E4_RectangleF = nullptr;
 PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_5A729016_Graphics = nullptr;
-wrpPyl_convcaps_py_to_clr_fn wrpPyl_convcaps_py_to_clr_C08ECFAB_Type = nullptr;
-wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_C08ECFAB_Type = nullptr;
-wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_C08ECFAB_Type = nullptr;
-wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_359C4ED8_Object = nullptr;
-wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_359C4ED8_Object = nullptr;
-wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_738AFABA_Enum = nullptr;
 PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_54938D61_FileMode = nullptr;
 PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_8B64AC59_FileAccess = nullptr;
 PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_D5FD382E_SeekOrigin = nullptr;
@@ -46,7 +38,6 @@ constexpr char kModuleName[] = "velmor.revuza";
 const int32_t RefVer_gravia_09723943[4] = {23, 11, 0, 0};
 const int32_t RefVer_quenda_C6067AD5[4] = {23, 11, 0, 0};
 const int32_t RefVer_vostrin_37FB89B0[4] = {23, 11, 0, 0};
-const int32_t RefVer_tambrel_15FC0AB4[4] = {23, 11, 0, 0};
 
 // One entry the link check keeps: the entry's index in its capsule's table
 // and the pointer it is stored in.
@@ -116,14 +107,6 @@ const Sibling kSiblings[] = {
     {"velmor.vostrin", RefVer_vostrin_37FB89B0, kVostrinCapsules, 3},
 };
 
-// The table of the capsule `name`, or NULL with the capsule error set.
-void** import_capsule(const char* name) {
-    void** table = static_cast<void**>(PyCapsule_Import(name, 0));
-    if (table == nullptr)
-        PyShlErr_CapsuleImportError(name);
-    return table;
-}
-
 PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject*, PyObject*) {
     static const char* const names[] = {"revuza", "gravia", "quenda", "vostrin", "tambrel", "nessel"};
     return fn_get_pyinstaller_hook_dirs(&wrpPy_mlds_148E3D00_revuza, names, 6, "__pyinstaller");
@@ -145,7 +128,7 @@ int wrpPyl_ciap_148E3D00_revuza() {
             return -1;
         for (int c = 0; c < sibling.count; ++c) {
             const KeptCapsule& capsule = sibling.capsules[c];
-            void** table = import_capsule(capsule.name);
+            void** table = fn_import_capsule_table(capsule.name);
             if (table == nullptr) {
                 Py_DECREF(module);
                 return -1;
@@ -195,17 +178,8 @@ PyMODINIT_FUNC PyInit_revuza() {
     if (wrpPyl_ciap_148E3D00_revuza() < 0)
         return fail(kErrLinkCheck);
 
-    PyObject* tambrel = PyShImport_ImportRefModule(kModuleName, "velmor.tambrel", RefVer_tambrel_15FC0AB4);
-    if (tambrel == nullptr)
+    if (fn_take_cast_result_constructor(kModuleName) < 0)
         return fail(kErrSiblingTambrel);
-    void** cast_api = static_cast<void**>(PyCapsule_Import("velmor.tambrel._C_APIF", 0));
-    if (cast_api == nullptr) {
-        Py_DECREF(tambrel);
-        PyShlErr_CapsuleImportError("velmor.tambrel._C_APIF");
-        return fail(kErrSiblingTambrel);
-    }
-    PyShCastOpResult_New = reinterpret_cast<PyShCastOpResult_New_fn>(cast_api[0]);
-    Py_DECREF(tambrel);
 
     if (start_host() < 0)
         return fail(kErrHostStartup);

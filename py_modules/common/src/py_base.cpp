@@ -199,3 +199,10 @@ void fn_forget_submodules(const char* prefix) {
     PyErr_Clear();  // a failed clean-up must not hide the start-up error
     PyErr_Restore(type, value, traceback);
 }
+
+void** fn_import_capsule_table(const char* name) {
+    void** table = static_cast<void**>(PyCapsule_Import(name, 0));
+    if (table == nullptr)
+        PyShlErr_CapsuleImportError(name);
+    return table;
+}

@@ -188,6 +188,10 @@ PyObject* PyShVersionAttr_Create(int32_t major, int32_t minor, int32_t patch, in
 // type (same name and layout); siblings are never trusted blindly.
 bool PyShVersionAttr_Check(PyObject* object);
 
+// The function table of the capsule `name` (its pointer), or NULL with
+// ImportError "can't import capsule '%s'" chained onto the import's error.
+void** fn_import_capsule_table(const char* name);
+
 // Removes the modules whose names start with `prefix` (a failed start-up's
 // sub-modules) from sys.modules; the pending error is kept.
 void fn_forget_submodules(const char* prefix);

@@ -12,6 +12,33 @@ using velmor::host::ExchangeHost;
 using velmor::host::ObjectHost;
 
 // ---------------------------------------------------------------------------
+// Sibling capsule entries every module reads at start-up: the cast-result
+// constructor of velmor.tambrel and the reflection entries of velmor.quenda.
+
+PyShCastOpResult_New_fn PyShCastOpResult_New = nullptr;
+wrpPyl_convcaps_py_to_clr_fn wrpPyl_convcaps_py_to_clr_C08ECFAB_Type = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_C08ECFAB_Type = nullptr;
+wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_C08ECFAB_Type = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_359C4ED8_Object = nullptr;
+wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_359C4ED8_Object = nullptr;
+wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_738AFABA_Enum = nullptr;
+
+namespace {
+const int32_t RefVer_tambrel_15FC0AB4[4] = {23, 11, 0, 0};
+}  // namespace
+
+int fn_take_cast_result_constructor(const char* importer) {
+    PyObject* tambrel = PyShImport_ImportRefModule(importer, "velmor.tambrel", RefVer_tambrel_15FC0AB4);
+    if (tambrel == nullptr)
+        return -1;
+    void** table = fn_import_capsule_table("velmor.tambrel._C_APIF");
+    if (table != nullptr)
+        PyShCastOpResult_New = reinterpret_cast<PyShCastOpResult_New_fn>(table[0]);
+    Py_DECREF(tambrel);
+    return table != nullptr ? 0 : -1;
+}
+
+// ---------------------------------------------------------------------------
 // Managed calls
 
 __thread PyShManagedCall* PyShManagedCall::innermost_ = nullptr;

@@ -166,6 +166,10 @@ using wrpPyl_convcaps_clr_to_py_fn = PyObject* (*)(void* handle);
 using wrpPyl_trancaps_py_to_clr_fn = int (*)(PyObject* object, void** handle);
 
 extern PyShCastOpResult_New_fn PyShCastOpResult_New;
+// Imports velmor.tambrel through the version check (for `importer`) and keeps
+// entry 0 of its capsule "velmor.tambrel._C_APIF" in PyShCastOpResult_New;
+// 0, or -1 with the version check's or the capsule's ImportError set.
+int fn_take_cast_result_constructor(const char* importer);
 extern wrpPyl_convcaps_py_to_clr_fn wrpPyl_convcaps_py_to_clr_C08ECFAB_Type;
 extern wrpPyl_convcaps_clr_to_py_fn wrpPyl_convcaps_clr_to_py_C08ECFAB_Type;
 extern wrpPyl_trancaps_py_to_clr_fn wrpPyl_trancaps_py_to_clr_C08ECFAB_Type;
