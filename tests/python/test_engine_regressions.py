@@ -164,3 +164,17 @@ def test_a_failing_type_name_lookup_makes_no_wrapper_and_is_not_remembered(gravi
     assert type(made).__name__ == registered
     assert [c["member"] for c in kit.managed_calls() if c["member"] == "GetTypeName"] == ["GetTypeName"]
     del made
+
+
+@pytest.mark.parametrize("call", [
+    lambda g, data: g.drawing2d.GraphicsPath([g.Point(1, 2)], data),   # a constructor's trial
+    lambda g, data: g.Graphics.from_image(None).add_metafile_comment(data),  # a method
+], ids=["constructor", "method"])
+def test_a_byte_array_view_that_is_refused_is_given_back(gravia, live, call):
+    # A strided view is taken, then refused as not contiguous: nothing may
+    # keep it (the view could not be released otherwise).
+    view = memoryview(bytearray(b"abcdef"))[::2]
+    with pytest.raises((BufferError, TypeError)) as raised:
+        call(gravia, view)
+    assert "buffer is not contiguous" in str(raised.value)
+    view.release()

@@ -631,7 +631,12 @@ def test_image_attribute_groups(gravia, imaging, live, case):
     assert call(gravia, imaging, attributes, x) is None
     (member, args), = calls_of(ATTRIBUTES)
     assert member == reached[0]
-    assert fnmatch.fnmatchcase(args, f"{ref(attributes)}, " + reached[1].format(matrix=ref(x.matrix))), args
+    # The pattern stays the same from run to run (fnmatch keeps every pattern
+    # it compiles): the handles are put in the arguments' place instead.
+    prefix = f"{ref(attributes)}, "
+    assert args.startswith(prefix), args
+    rest = args[len(prefix):].replace(ref(x.matrix), "<matrix>")
+    assert fnmatch.fnmatchcase(rest, reached[1].format(matrix="<matrix>")), args
 
 
 @pytest.mark.parametrize("call, message", [

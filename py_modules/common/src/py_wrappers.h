@@ -511,8 +511,12 @@ struct PyShKBytes {
             return 1;
         }
         std::memset(record, 0, sizeof *record);
-        if (!fn_conv_py_bytes_to_clr_bytes_value(object, &record->view, &record->info))
+        if (!fn_conv_py_bytes_to_clr_bytes_value(object, &record->view, &record->info)) {
+            // A view taken and then refused (not contiguous, too long) is
+            // held: the parser never calls back a converter that failed.
+            release(*record);
             return 0;
+        }
         return Py_CLEANUP_SUPPORTED;
     }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).info; }
