@@ -16,7 +16,8 @@ import re
 import shutil
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", "u64", "guid", "bytes"]
+SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", "u64", "guid", "bytes",
+           "char", "datetime", "timespan"]
 ARRAYS = ["f32[]", "PointF[]", "Color[]", "i32[]"]
 PARAM_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
                                   "variant", "ref:i32", "ref:f64", "ref:bool", "stream", "str[]",

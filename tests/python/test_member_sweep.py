@@ -14,6 +14,7 @@ The cases are made from the description, so new member data is swept as
 soon as it is described. The native value types have hand-written members
 and are not swept here."""
 import collections
+import datetime
 import dataclasses
 import decimal
 import functools
@@ -41,7 +42,9 @@ FLOATS = ("f32", "f64")
 SCALARS = {**{k: (7, int) for k in INTEGERS},
            "f32": (1.5, float), "f64": (1.5, float), "bool": (True, bool), "str": ("sweep", str),
            "guid": (uuid.UUID("00112233-4455-6677-8899-aabbccddeeff"), uuid.UUID),
-           "bytes": (b"sweep", bytearray)}  # byte-array results are built as bytearray
+           "bytes": (b"sweep", bytearray),  # byte-array results are built as bytearray
+           "char": ("x", str), "timespan": (datetime.timedelta(seconds=5), datetime.timedelta),
+           "datetime": (datetime.datetime(2020, 1, 2, 3, 4, 5), datetime.datetime)}
 
 
 HOLDERS = ("ref:", "inout:", "inslot:")
@@ -139,8 +142,10 @@ def takes(param: str, arg: str) -> bool:
     integers, enumeration members no integers, value types only themselves)."""
     if param == arg or param == "variant":
         return True
-    if param.endswith("[]") and (arg == "bytes" or (arg == "str" and param != "str[]")):
+    if param.endswith("[]") and (arg == "bytes" or (arg in ("str", "char") and param != "str[]")):
         return True  # a sized sequence is an array argument (a str only where no string array is asked)
+    if param == "str" and arg == "char":
+        return True  # a one-character str
     if is_list_kind(param) or is_list_kind(arg):
         return is_list_kind(param) and is_list_kind(arg)  # items are not inspected
     if arg in INTEGERS:
@@ -389,6 +394,12 @@ def check_stored(properties, key, kind, value):
         assert properties.get(key) == int(value), (key, properties)
     elif kind in FLOATS or kind == "str":
         assert properties.get(key) == value, (key, properties)
+    elif kind == "char":
+        assert properties.get(key) == ord(value), (key, properties)
+    elif kind == "timespan":
+        assert properties.get(key) == value // datetime.timedelta(microseconds=1) * 10, (key, properties)
+    elif kind == "datetime":
+        assert isinstance(properties.get(key), int), (key, properties)  # ticks with the kind
     elif kind in TYPES and TYPES[kind].kind == "value_type":
         fields = {k[len(key) + 1:]: v for k, v in properties.items() if k.startswith(key + ".")}
         assert fields, (key, properties)

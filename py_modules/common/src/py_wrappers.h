@@ -405,6 +405,33 @@ struct PyShKVariant {
 struct PyShGuidRecord {
     uint8_t bytes[16];
 };
+// A Char: one UTF-16 code unit by value; a result is a one-character str.
+struct PyShKChar : PyShKScalar<char16_t, fn_conv_py_string_to_clr_char> {
+    static PyObject* result(char16_t unit) { return fn_conv_clr_char_to_py_string(unit); }
+};
+// A TimeSpan: signed 64-bit ticks by value, both ways.
+struct PyShKTimeSpan : PyShKScalar<int64_t, fn_conv_py_datetimedelta_to_clr_timespan> {
+    static PyObject* result(int64_t ticks) { return fn_conv_clr_timespan_to_py_datetimedelta(ticks); }
+};
+// A DateTime: its ticks (with the kind) by value; a result is written as two
+// 64-bit words, the value with its kind, then the offset.
+struct PyShDateTimeRecord {
+    int64_t value;
+    int64_t offset;
+};
+struct PyShKDateTime {
+    using arg = int64_t;
+    using out_t = PyShDateTimeRecord;
+    static constexpr bool out = true;
+    static int convert(PyObject* object, void* carrier) {
+        return fn_conv_py_datetime_to_clr_datetime(object, static_cast<int64_t*>(carrier));
+    }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<int64_t>(carrier); }
+    static PyObject* result_out(out_t& record) {
+        return PyErr_Occurred() ? nullptr : fn_conv_clr_datetime_to_py_datetime(record.value, record.offset);
+    }
+};
+
 struct PyShKGuid {
     using arg = const uint8_t*;
     using out_t = PyShGuidRecord;

@@ -223,6 +223,29 @@ using KUInt16 = ScalarKind<uint16_t, LogInt>;
 using KUInt32 = ScalarKind<uint32_t, LogInt>;
 using KUInt64 = ScalarKind<uint64_t, LogInt>;
 using KEnum = KInt32;
+using KChar = ScalarKind<char16_t, LogInt>;
+using KTimeSpan = ScalarKind<int64_t, LogInt>;
+
+// A DateTime: its ticks (with the kind) by value, kept as they came; a
+// result in a two-word out-record (the value with its kind, then the
+// offset, here 0).
+struct DateTimeRecord {
+  int64_t value;
+  int64_t offset;
+};
+struct KDateTime {
+  using arg = int64_t;
+  using out_t = DateTimeRecord;
+  static constexpr bool out = true;
+  static void log(ArgText& t, arg v) { t.integer(v); }
+  static void store(Object& o, const std::string& key, arg v) { o.properties[key] = v; }
+  static void load(const Object* o, const std::string& key, DateTimeRecord* out) {
+    if (!o || !out) return;
+    auto it = o->properties.find(key);
+    if (it == o->properties.end()) return;
+    if (auto i = std::get_if<int64_t>(&it->second)) out->value = *i;
+  }
+};
 
 // Any value as a variant (argument only): logged, not kept.
 struct KVariant {
