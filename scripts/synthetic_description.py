@@ -21,11 +21,15 @@ SCALARS = ["i32", "i64", "f32", "f64", "bool", "str", "u8", "i8", "u16", "u32", 
 ARRAYS = ["f32[]", "PointF[]", "Color[]", "i32[]"]
 PARAM_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
                                   "variant", "ref:i32", "ref:f64", "ref:bool", "stream", "str[]",
-                                  "inout:i32", "inout:GraphicsUnit", "type", "inout:PointF[]"]
+                                  "inout:i32", "inout:GraphicsUnit", "type", "inout:PointF[]",
+                                  "SynthByte", "SynthUByte", "inout:SynthByte"]
 # Kinds only methods take.
 METHOD_KINDS = ["inslot:bytes"]
 RESULT_KINDS = SCALARS + ARRAYS + ["Color", "PointF", "RectangleF", "Size", "GraphicsUnit", "FontStyle",
-                                   "void", "obj"]
+                                   "SynthByte", "SynthUByte", "void", "obj"]
+# Enumerations of the synthetic module, in the two byte widths.
+ENUMS = [("SynthByte", "i8", [("NOT_SET", -1), ("OFF", 0), ("ON", 1), ("TOP", 127)]),
+         ("SynthUByte", "u8", [("LOW", 0), ("MID", 200), ("HIGH", 255)])]
 PREFIX = "WrpNs_System.WrpNs_Drawing.WrpNs_Synthetic"
 
 
@@ -114,6 +118,11 @@ def main() -> None:
     for index, texts in enumerate(parts):
         names.append(f"synthetic/part{index:02d}.toml")
         (gravia / names[-1]).write_text("\n".join(texts))
+    enums = []
+    for name, width, members in ENUMS:
+        enums += ["", "[[enum]]", f'name = "{name}"', f'hash = "{ident(name)}"',
+                  f'interop = "{PREFIX}.WrpCs_{name[:8]}_{ident("interop" + name)}"', f'width = "{width}"',
+                  f"count = {len(members)}", "members = [" + ", ".join(f'["{n}", {v}]' for n, v in members) + "]"]
     (gravia / "synthetic.toml").write_text("\n".join([
         "[module]",
         'name = "velmor.gravia.synthetic"',
@@ -121,11 +130,12 @@ def main() -> None:
         'namespace = "Synthetic"',
         f'hash = "{ident("synthetic module")}"',
         "ready_first = []",
-        "enums = 0",
+        f"enums = {len(ENUMS)}",
         f"types = {len(classes)}",
         "value_types = 0",
-        f"capsules = {len(classes)}",
+        f"capsules = {len(classes) + len(ENUMS)}",
         "parts = [" + ", ".join(f'"{n}"' for n in names) + "]",
+        *enums,
     ]) + "\n")
     product = (gravia / "product.toml").read_text()
     product = product.replace('"imaging.toml"]', '"imaging.toml", "synthetic.toml"]')

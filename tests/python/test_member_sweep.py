@@ -140,8 +140,11 @@ def takes(param: str, arg: str) -> bool:
     instance of a wrapped type passes the types it is (see passes_as);
     anything else only its own kind (floats are no integers, bools no
     integers, enumeration members no integers, value types only themselves)."""
-    if param == arg or param == "variant":
+    if param == arg:
         return True
+    if param == "variant":
+        # Any value, but the native value types: they carry no managed handle.
+        return not (arg in TYPES and TYPES[arg].kind == "value_type")
     if param.endswith("[]") and (arg == "bytes" or (arg in ("str", "char") and param != "str[]")):
         return True  # a sized sequence is an array argument (a str only where no string array is asked)
     if param == "str" and arg == "char":

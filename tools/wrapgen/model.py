@@ -157,7 +157,7 @@ class ArrayTarget:
 
 # Per category of described type: (engine template, stand-in template).
 DESCRIBED_KINDS = {
-    "enum": ("PyShKEnum<{conv_in}, {conv_out}>", "KEnum"),
+    "enum": ("PyShKEnum<{conv_in}, {conv_out}, {width}>", "KEnumOf<{width}>"),
     "class": ("PyShKClass<{conv_in}, {conv_out}>", "KClass<{name}>"),
     "static_class": ("PyShKClass<{conv_in}, {conv_out}>", "KClass<{name}>"),
     "interface": ("PyShKInterface<{conv_in}, {conv_out}>", "KInterface<{name}>"),

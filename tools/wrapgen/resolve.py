@@ -107,6 +107,13 @@ class Kinds:
                   "ns": self.product.standin_namespace}
         if value is not None:
             fields.update(record=value.record, word=value.word)
+        if category == "enum":
+            # A converter the enumeration lacks is a null in the kind.
+            fields.update(width=model.ENUM_WIDTHS[target.width][1] if target.width in model.ENUM_WIDTHS else "int32_t")
+            if not target.takes_arguments:
+                fields["conv_in"] = "nullptr"
+            if not target.gives_results:
+                fields["conv_out"] = "nullptr"
         kind = model.Kind(word, engine.format(**fields), standin.format(**fields), target=target, **directions)
         self.made[word] = kind
         return kind

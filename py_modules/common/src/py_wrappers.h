@@ -465,9 +465,24 @@ struct PyShKVoid {
     static constexpr bool out = false;
 };
 
-template <int (*Conv)(PyObject*, int32_t*), PyObject* (*Wrap)(int32_t)>
-struct PyShKEnum : PyShKScalar<int32_t, Conv> {
-    static PyObject* result(int32_t value) { return Wrap(value); }
+// An enumeration: its value in the enumeration's underlying type T (32 bits,
+// or a signed or unsigned byte) by value, both ways. The converters work on
+// 32-bit values; an enumeration without one of them has a null there (the
+// generator lets it stand only where it converts).
+template <int (*Conv)(PyObject*, int32_t*), PyObject* (*Wrap)(int32_t), typename T = int32_t>
+struct PyShKEnum {
+    using arg = T;
+    using ret = T;
+    static constexpr bool out = false;
+    static int convert(PyObject* object, void* carrier) {
+        int32_t value = 0;
+        if (!Conv(object, &value))
+            return 0;
+        *static_cast<T*>(carrier) = static_cast<T>(value);
+        return 1;
+    }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<T>(carrier); }
+    static PyObject* result(T value) { return Wrap(static_cast<int32_t>(value)); }
 };
 
 // A wrapped class: a bare handle, wrapped by the declared type's result

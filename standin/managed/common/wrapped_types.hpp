@@ -223,6 +223,9 @@ using KUInt16 = ScalarKind<uint16_t, LogInt>;
 using KUInt32 = ScalarKind<uint32_t, LogInt>;
 using KUInt64 = ScalarKind<uint64_t, LogInt>;
 using KEnum = KInt32;
+// An enumeration in its underlying type (32 bits, or a signed or unsigned byte).
+template <class T>
+using KEnumOf = ScalarKind<T, LogInt>;
 using KChar = ScalarKind<char16_t, LogInt>;
 using KTimeSpan = ScalarKind<int64_t, LogInt>;
 

@@ -24,7 +24,7 @@ bool wrpPy_bltp_3C4D5E6F_Pen_is_not_valid(std::string& message) { return fn_clas
 bool wrpPy_uafn_3C4D5E6F_Pen_invalidate() { return fn_class_invalidate(wrpPy_spec_3C4D5E6F_Pen); }
 const char* const wrpPy_kwds_3C4D5E6F_Pen_ctor_000[] = {"cap", "width", nullptr};
 const PyShOverload wrpPy_ctor_3C4D5E6F_Pen[] = {
-    fn_overload<PyShSig<PyShForm::Ctor, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>, PyShKSingle>>(wrpPy_kwds_3C4D5E6F_Pen_ctor_000, 0)
+    fn_overload<PyShSig<PyShForm::Ctor, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap, int32_t>, PyShKSingle>>(wrpPy_kwds_3C4D5E6F_Pen_ctor_000, 0)
 };
 int wrpPy_tpsb_3C4D5E6F_Pen_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_class_init(wrpPy_spec_3C4D5E6F_Pen, self, args, kwargs); }
 const char* const wrpPy_kwds_3C4D5E6F_Pen_move_000[] = {"name", nullptr};
@@ -55,7 +55,7 @@ const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_header_static[] = {
 const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_header_static = {&wrpPy_spec_3C4D5E6F_Pen, wrpPy_ovls_3C4D5E6F_Pen_header_static, 2, true, nullptr};
 PyObject* wrpPy_mgfn_3C4D5E6F_Pen_001_header(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_3C4D5E6F_Pen_header_static, self, args, kwargs); }
 PyMethodDef wrpPy_mxml_3C4D5E6F_Pen_001_header[] = {{"header", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_3C4D5E6F_Pen_001_header)), METH_VARARGS | METH_KEYWORDS, nullptr}, {nullptr, nullptr, 0, nullptr}};
-const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_start_cap = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 6), fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap>>>(nullptr, 7)};
+const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_start_cap = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap, int32_t>>>(nullptr, 6), fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap, int32_t>>>(nullptr, 7)};
 PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap(PyObject* self, void*) { return fn_property_get(wrpPy_prop_3C4D5E6F_Pen_start_cap, self); }
 int wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap(PyObject* self, PyObject* value, void*) { return fn_property_set(wrpPy_prop_3C4D5E6F_Pen_start_cap, self, value); }
 const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_width = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKSingle>>(nullptr, 8), PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}};

@@ -19,14 +19,14 @@ constexpr WrappedMember kMember_3C4D5E6F_Pen_6{"WrpNs_Sample.WrpCs_Pen_33334444"
 constexpr WrappedMember kMember_3C4D5E6F_Pen_7{"WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap", kTypeName_3C4D5E6F_Pen, MemberForm::Set, "start_cap", nullptr};
 constexpr WrappedMember kMember_3C4D5E6F_Pen_8{"WrpNs_Sample.WrpCs_Pen_33334444", "get_Width", kTypeName_3C4D5E6F_Pen, MemberForm::Get, "width", nullptr};
 const MemberRow kRows_3C4D5E6F_Pen[] = {
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen", member_fn(&CtorMember<kMember_3C4D5E6F_Pen_0, KEnum, KSingle>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen", member_fn(&CtorMember<kMember_3C4D5E6F_Pen_0, KEnumOf<int32_t>, KSingle>::fn)},
     {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Move", CallMember<kMember_3C4D5E6F_Pen_1, KVoid, KString>::row()},
     {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Clone", CallMember<kMember_3C4D5E6F_Pen_2, KObject>::row()},
     {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Header", CallMember<kMember_3C4D5E6F_Pen_3, KObject>::row()},
     {"WrpNs_Sample.WrpCs_Pen_33334444", "call_001_Header", CallMember<kMember_3C4D5E6F_Pen_4, KObject, KArray<kStreamName>>::row()},
     {"WrpNs_Sample.WrpCs_Pen_33334444", "call_002_Header", CallMember<kMember_3C4D5E6F_Pen_5, KObject, KString>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "get_StartCap", CallMember<kMember_3C4D5E6F_Pen_6, KEnum>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap", member_fn(&SetMember<kMember_3C4D5E6F_Pen_7, KEnum>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "get_StartCap", CallMember<kMember_3C4D5E6F_Pen_6, KEnumOf<int32_t>>::row()},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap", member_fn(&SetMember<kMember_3C4D5E6F_Pen_7, KEnumOf<int32_t>>::fn)},
     {"WrpNs_Sample.WrpCs_Pen_33334444", "get_Width", CallMember<kMember_3C4D5E6F_Pen_8, KSingle>::row()}
 };
 const MemberRegistrar reg_members_3C4D5E6F_Pen(kRows_3C4D5E6F_Pen);
