@@ -621,3 +621,11 @@ def test_a_module_below_a_sub_module(tmp_path):
     with pytest.raises(wrapgen.DescriptionError) as raised:
         wrapgen.describe(folder)
     assert "submodules [] do not match the module files ['inner']" in str(raised.value)
+
+
+def test_types_without_capsules(tmp_path):
+    product = wrapgen.describe(golden_copy(tmp_path, [("capsules = 3", "capsules = 1")],
+                                           product_replace=[('modules = ["root.toml"]',
+                                                             'modules = ["root.toml"]\ntype_capsules = false')]))
+    code = "".join(emit_product.emit(product).values())
+    assert "wrpPy_caps_2B3C4D5E_Shape" not in code and "wrpPy_caps_1A2B3C4D_LineCap" in code

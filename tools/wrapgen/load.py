@@ -16,7 +16,7 @@ class DescriptionError(Exception):
 PRODUCT_KEYS = {"package": str, "name": str, "namespace": str, "enum_base": str, "header": str,
                 "standin_header": str, "standin_namespace": str, "modules": list, "hooks": dict,
                 "value_types": list, "generic_ids": dict, "generic_arrays": list,
-                "input_arrays": list, "result_arrays": list, "enum_capsules": bool}
+                "input_arrays": list, "result_arrays": list, "enum_capsules": bool, "type_capsules": bool}
 PRODUCT_REQUIRED = ("package", "name", "namespace", "enum_base", "header", "modules")
 VALUE_TYPE_KEYS = {"name": str, "record": str, "word": str}
 MODULE_KEYS = {"name": str, "short": str, "namespace": str, "hash": str, "ready_first": list,
@@ -94,7 +94,7 @@ def load_product(path: pathlib.Path, errors: list) -> model.Product | None:
                          dict(head.get("hooks", {})), dict(head.get("generic_ids", {})),
                          list(head.get("generic_arrays", [])), list(head.get("input_arrays", [])),
                          list(head.get("result_arrays", [])), list(head["modules"]),
-                         head.get("enum_capsules", True), path=str(path))
+                         head.get("enum_capsules", True), head.get("type_capsules", True), path=str(path))
 
 
 def load_entries(part: model.Part, data: dict, errors: list) -> None:

@@ -314,7 +314,7 @@ class Type:
 
     @property
     def has_capsule(self) -> bool:
-        return self.kind not in ("static_class", "value_type")
+        return self.module.product.type_capsules and self.kind not in ("static_class", "value_type")
 
     @property
     def disposable(self) -> bool:
@@ -438,6 +438,7 @@ class Product:
     result_arrays: list = dataclasses.field(default_factory=list)   # ids of result-only arrays
     module_files: list = dataclasses.field(default_factory=list)
     enum_capsules: bool = True      # each enumeration exports its converters through a capsule
+    type_capsules: bool = True      # each class and interface exports its converters through a capsule
     path: str = ""
     modules: list = dataclasses.field(default_factory=list)
 
