@@ -2,6 +2,7 @@
 them: their order in the module, marks, interface sets, Python bases, the
 foreign interfaces of theme and charts, and a cast through a type's host.
 The description is read here with tomllib, independently of the generator."""
+import datetime
 import pathlib
 import tomllib
 
@@ -82,3 +83,45 @@ def test_a_cast_goes_through_the_types_own_host(revuza, live):
     assert [c["member"] for c in kit.managed_calls()
             if c["class"] == "WrpNs_Velmor.WrpNs_Revuza.WrpCs_AutoShap_FA06C462"] == ["btp_CastTo"]
     del cast, shape
+
+
+INSTALLED = {
+    "BuildVersionInfo": ["ASSEMBLY_VERSION", "FILE_VERSION", "PRODUCT", "PRODUCT_MAJOR", "PRODUCT_MINOR",
+                         "RELEASE_DATE"],
+    "FieldType": ["slide_number", "footer", "header", "date_time"] + [f"date_time{i}" for i in range(1, 14)],
+    "FormatFactory": ["instance"],
+    "Hyperlink": ["no_action", "media", "next_slide", "previous_slide", "first_slide", "last_slide",
+                  "last_vieved_slide", "end_show"],
+    "InterruptionToken": ["none"],
+    "PresentationFactory": ["instance"],
+}
+
+
+def test_six_classes_get_their_static_members_installed(revuza):
+    installed = {t["name"]: [s[0] for s in t["statics"]] for t in TYPES if "statics" in t}
+    assert installed == INSTALLED
+    for name, members in INSTALLED.items():
+        t = getattr(revuza, name)
+        for member in members:
+            assert type(t.__dict__[member]) is revuza._FieldDescrType, (name, member)
+
+
+@pytest.mark.parametrize("name, member, getter", [
+    ("PresentationFactory", "instance", "getsa_Instance"),
+    ("FieldType", "date_time13", "getsa_DateTime13"),
+    ("Hyperlink", "last_vieved_slide", "getsa_LastVievedSlide"),
+    ("InterruptionToken", "none", "getsa_None"),
+])
+def test_a_static_member_is_an_object_of_its_class_from_the_static_getter(revuza, live, name, member, getter):
+    t = getattr(revuza, name)
+    kit.clear_log()
+    value = getattr(t, member)
+    assert type(value) is t
+    assert [c["member"] for c in kit.managed_calls() if c["member"].startswith("getsa_")] == [getter]
+    del value
+
+
+def test_build_version_information_kinds(revuza, live):
+    info = revuza.BuildVersionInfo
+    assert type(info.PRODUCT_MAJOR) is int and type(info.PRODUCT_MINOR) is int
+    assert type(info.RELEASE_DATE) is datetime.datetime
