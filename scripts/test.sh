@@ -67,6 +67,11 @@ if [ -n "${VELMOR_ASAN_PRELOAD:-}" ]; then
 else
   /usr/bin/python3 -m pytest -q -p no:cacheprovider -n "$jobs" tests "$@"
   if [ $# -eq 0 ]; then
+    # The member sweep runs over the drawing description with the tests;
+    # the presentation description gets a sweep of its own.
+    echo "== Member sweep over the presentation description"
+    VELMOR_SWEEP_DESCRIPTION="$root/description/revuza" \
+      /usr/bin/python3 -m pytest -q -p no:cacheprovider -n "$jobs" tests/python/test_member_sweep.py
     # The engine over every kind and member form at once: a synthetic
     # description (fixed seed) built on its own and swept member by member.
     echo "== Member sweep over a synthetic description"
