@@ -316,7 +316,7 @@ bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject*
     return stored;
 }
 
-bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count) {
+bool fn_mark_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count, bool value_type) {
     if (count > 0) {
         if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_AdditionalInterfaces, interfaces, count)) {
             PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
@@ -327,7 +327,7 @@ bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* int
             return false;
         }
     }
-    if (!fn_set_obj_type_host_markattr(type)) {
+    if (!(value_type ? fn_set_stc_type_host_markattr(type) : fn_set_obj_type_host_markattr(type))) {
         PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
         return false;
     }
@@ -336,6 +336,10 @@ bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* int
         return false;
     }
     return true;
+}
+
+bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count) {
+    return fn_mark_wrapper_type(type, interfaces, count, false);
 }
 
 bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* mark, int32_t count, va_list types) {

@@ -69,6 +69,9 @@ bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject*
 // `count` is 0), the host mark, the castable mark None; false with
 // ImportError naming the mark's code.
 bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count);
+// The same for a wrapper of a managed value type (`value_type`: the host
+// mark Ellipsis) or of a reference type.
+bool fn_mark_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count, bool value_type);
 
 // Mark tests: never leave an error pending.
 bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface);

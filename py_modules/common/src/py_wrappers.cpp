@@ -1075,30 +1075,8 @@ const char* module_name(PyObject* module) {
 }
 
 bool add_type_marks(const PyShModuleType& entry) {
-    PyTypeObject* type = entry.desc->type;
-    if (entry.interface_count > 0) {
-        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_AdditionalInterfaces, entry.interfaces,
-                                       entry.interface_count)) {
-            PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
-            return false;
-        }
-        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_ImplicitInterfaces, entry.interfaces,
-                                       entry.interface_count)) {
-            PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
-            return false;
-        }
-    }
-    const bool host_marked = entry.desc->kind == PyShTypeKind::Struct ? fn_set_stc_type_host_markattr(type)
-                                                                       : fn_set_obj_type_host_markattr(type);
-    if (!host_marked) {
-        PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
-        return false;
-    }
-    if (!fn_set_castable_type_markattr(type, Py_None)) {
-        PyShlErr_TypeInitializationInternalError(kErrCastableMark, type->tp_name);
-        return false;
-    }
-    return true;
+    return fn_mark_wrapper_type(entry.desc->type, entry.interfaces, entry.interface_count,
+                                entry.desc->kind == PyShTypeKind::Struct);
 }
 
 bool add_module_type(PyObject* module, const PyShModuleType& entry) {
