@@ -1,18 +1,10 @@
 // Start-up of velmor.gravia.
-#include <cstring>
-
 #include "PyM_gravia_09723943.h"
-
 
 namespace {
 
 constexpr char kModuleName[] = "velmor.gravia";
 const int32_t RefVer_quenda_C6067AD5[4] = {23, 11, 0, 0};
-
-template <typename Fn>
-void take_entry(Fn& slot, void** table, int index) {
-    slot = reinterpret_cast<Fn>(table[index]);
-}
 
 PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject*, PyObject*) {
     static const char* const names[] = {"gravia", "quenda", "tambrel"};
@@ -48,26 +40,7 @@ PyObject* fail_built(int code, PyObject* root, PyObject* release = nullptr) {
 }  // namespace
 
 int wrpPyl_ciap_09723943_gravia() {
-    PyObject* quenda =
-        PyShImport_ImportRefModule(kModuleName, "velmor.quenda", RefVer_quenda_C6067AD5);
-    if (quenda == nullptr)
-        return -1;
-    void** table = fn_import_capsule_table("velmor.quenda._C_APIT_Type");
-    if (table != nullptr) {
-        take_entry(wrpPyl_convcaps_py_to_clr_C08ECFAB_Type, table, 0);
-        take_entry(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type, table, 1);
-        take_entry(wrpPyl_trancaps_py_to_clr_C08ECFAB_Type, table, 2);
-        table = fn_import_capsule_table("velmor.quenda._C_APIT_Object");
-    }
-    if (table != nullptr) {
-        take_entry(wrpPyl_convcaps_clr_to_py_359C4ED8_Object, table, 1);
-        take_entry(wrpPyl_trancaps_py_to_clr_359C4ED8_Object, table, 2);
-        table = fn_import_capsule_table("velmor.quenda._C_APIT_Enum");
-    }
-    if (table != nullptr)
-        take_entry(wrpPyl_convcaps_clr_to_py_738AFABA_Enum, table, 1);
-    Py_DECREF(quenda);
-    return table != nullptr ? 0 : -1;
+    return fn_link_sibling(kModuleName, "velmor.quenda", RefVer_quenda_C6067AD5, kPyShQuendaCapsules, 3);
 }
 
 PyMODINIT_FUNC PyInit_gravia() {

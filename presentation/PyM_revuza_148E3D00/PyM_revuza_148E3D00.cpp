@@ -1,6 +1,4 @@
 // Start-up of velmor.revuza.
-#include <exception>
-
 #include "PyM_revuza_148E3D00.h"
 
 // What the link check keeps of the drawing module's and the siblings'
@@ -39,71 +37,45 @@ const int32_t RefVer_gravia_09723943[4] = {23, 11, 0, 0};
 const int32_t RefVer_quenda_C6067AD5[4] = {23, 11, 0, 0};
 const int32_t RefVer_vostrin_37FB89B0[4] = {23, 11, 0, 0};
 
-// One entry the link check keeps: the entry's index in its capsule's table
-// and the pointer it is stored in.
-struct KeptEntry {
-    int index;
-    void** slot;
-};
-
-struct KeptCapsule {
-    const char* name;
-    KeptEntry entries[3];
-    int count;
-};
-
-template <typename Fn>
-void** slot_of(Fn& pointer) {
-    return reinterpret_cast<void**>(&pointer);
-}
-
-// The sibling and its capsules, in the order they are read.
+// The sibling and the capsules of it that are read, in order.
 struct Sibling {
     const char* name;
     const int32_t* version;
-    const KeptCapsule* capsules;
+    const PyShKeptCapsule* capsules;
     int count;
 };
 
-const KeptCapsule kGraviaCapsules[] = {
+const PyShKeptCapsule kGraviaCapsules[] = {
     {"velmor.gravia._C_APITV1_SizeF",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_3C9568BB_SizeF)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_3C9568BB_SizeF)}}, 2},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_3C9568BB_SizeF)}, {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_3C9568BB_SizeF)}}, 2},
     {"velmor.gravia._C_APIT_Image",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_38F75AAE_Image)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_38F75AAE_Image)}}, 2},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_38F75AAE_Image)}, {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_38F75AAE_Image)}}, 2},
     {"velmor.gravia._C_APIT_Bitmap",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_0C548EAB_Bitmap)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_0C548EAB_Bitmap)}}, 2},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_0C548EAB_Bitmap)}, {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_0C548EAB_Bitmap)}}, 2},
     {"velmor.gravia._C_APITV1_Color",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_52DA2AC5_Color)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_52DA2AC5_Color)}}, 2},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_52DA2AC5_Color)}, {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_52DA2AC5_Color)}}, 2},
     {"velmor.gravia._C_APITV1_PointF",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_EDE1485C_PointF)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_EDE1485C_PointF)}}, 2},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_EDE1485C_PointF)}, {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_EDE1485C_PointF)}}, 2},
     {"velmor.gravia._C_APITV1_Size",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_9AEB81BC_Size)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size)}}, 2},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_9AEB81BC_Size)}, {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size)}}, 2},
     {"velmor.gravia.drawing2d._C_APIT_GraphicsPath",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_9FD5C346_GraphicsPath)},
-      {1, slot_of(wrpPyl_convcaps_clr_to_py_9FD5C346_GraphicsPath)}}, 2},
-    {"velmor.gravia._C_APIT_FontStyle", {{0, slot_of(wrpPyl_convcaps_py_to_clr_9BAFC424_FontStyle)}}, 1},
-    {"velmor.gravia.imaging._C_APIT_ImageFormat", {{0, slot_of(wrpPyl_convcaps_py_to_clr_A73C31DF_ImageFormat)}}, 1},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_9FD5C346_GraphicsPath)},
+      {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_9FD5C346_GraphicsPath)}}, 2},
+    {"velmor.gravia._C_APIT_FontStyle", {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_9BAFC424_FontStyle)}}, 1},
+    {"velmor.gravia.imaging._C_APIT_ImageFormat", {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_A73C31DF_ImageFormat)}}, 1},
     {"velmor.gravia.printing._C_APIT_PrinterSettings",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_AB15B619_PrinterSettings)}}, 1},
-    {"velmor.gravia._C_APITV1_RectangleF", {{1, slot_of(wrpPyl_convcaps_clr_to_py_9003D9E4_RectangleF)}}, 1},
-    {"velmor.gravia._C_APIT_Graphics", {{0, slot_of(wrpPyl_convcaps_py_to_clr_5A729016_Graphics)}}, 1},
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_AB15B619_PrinterSettings)}}, 1},
+    {"velmor.gravia._C_APITV1_RectangleF", {{1, fn_slot_of(wrpPyl_convcaps_clr_to_py_9003D9E4_RectangleF)}}, 1},
+    {"velmor.gravia._C_APIT_Graphics", {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_5A729016_Graphics)}}, 1},
 };
-const KeptCapsule kQuendaCapsules[] = {
-    {"velmor.quenda._C_APIT_Type",
-     {{0, slot_of(wrpPyl_convcaps_py_to_clr_C08ECFAB_Type)}, {1, slot_of(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type)},
-      {2, slot_of(wrpPyl_trancaps_py_to_clr_C08ECFAB_Type)}}, 3},
-    {"velmor.quenda._C_APIT_Object",
-     {{1, slot_of(wrpPyl_convcaps_clr_to_py_359C4ED8_Object)}, {2, slot_of(wrpPyl_trancaps_py_to_clr_359C4ED8_Object)}}, 2},
-    {"velmor.quenda._C_APIT_Enum", {{1, slot_of(wrpPyl_convcaps_clr_to_py_738AFABA_Enum)}}, 1},
-};
-const KeptCapsule kVostrinCapsules[] = {
-    {"velmor.vostrin._C_APIT_FileMode", {{0, slot_of(wrpPyl_convcaps_py_to_clr_54938D61_FileMode)}}, 1},
-    {"velmor.vostrin._C_APIT_FileAccess", {{0, slot_of(wrpPyl_convcaps_py_to_clr_8B64AC59_FileAccess)}}, 1},
-    {"velmor.vostrin._C_APIT_SeekOrigin", {{0, slot_of(wrpPyl_convcaps_py_to_clr_D5FD382E_SeekOrigin)}}, 1},
+const PyShKeptCapsule kVostrinCapsules[] = {
+    {"velmor.vostrin._C_APIT_FileMode", {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_54938D61_FileMode)}}, 1},
+    {"velmor.vostrin._C_APIT_FileAccess", {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_8B64AC59_FileAccess)}}, 1},
+    {"velmor.vostrin._C_APIT_SeekOrigin", {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_D5FD382E_SeekOrigin)}}, 1},
 };
 const Sibling kSiblings[] = {
     {"velmor.gravia", RefVer_gravia_09723943, kGraviaCapsules, 12},
-    {"velmor.quenda", RefVer_quenda_C6067AD5, kQuendaCapsules, 3},
+    {"velmor.quenda", RefVer_quenda_C6067AD5, kPyShQuendaCapsules, 3},
     {"velmor.vostrin", RefVer_vostrin_37FB89B0, kVostrinCapsules, 3},
 };
 
@@ -123,20 +95,8 @@ PyMethodDef wrpPy_mlmd_148E3D00_revuza[] = {
 
 int wrpPyl_ciap_148E3D00_revuza() {
     for (const Sibling& sibling : kSiblings) {
-        PyObject* module = PyShImport_ImportRefModule(kModuleName, sibling.name, sibling.version);
-        if (module == nullptr)
+        if (fn_link_sibling(kModuleName, sibling.name, sibling.version, sibling.capsules, sibling.count) < 0)
             return -1;
-        for (int c = 0; c < sibling.count; ++c) {
-            const KeptCapsule& capsule = sibling.capsules[c];
-            void** table = fn_import_capsule_table(capsule.name);
-            if (table == nullptr) {
-                Py_DECREF(module);
-                return -1;
-            }
-            for (int e = 0; e < capsule.count; ++e)
-                *capsule.entries[e].slot = table[capsule.entries[e].index];
-        }
-        Py_DECREF(module);
     }
     return 0;
 }
@@ -157,18 +117,6 @@ PyObject* fail_built(int code, PyObject* root) {
     return fail(code, root);
 }
 
-// Starts or joins the runtime host. A failure the host raises while it
-// starts never crosses into the interpreter: it becomes a TypeError with
-// the failure's text, like the host's binding failures.
-int start_host() {
-    try {
-        return initialize_clr_host("", "WrpInterop.Velmor.Revuza", false, "velmor", "revuza");
-    } catch (const std::exception& failure) {
-        PyErr_SetString(PyExc_TypeError, failure.what());
-        return -1;
-    }
-}
-
 }  // namespace
 
 PyMODINIT_FUNC PyInit_revuza() {
@@ -181,7 +129,7 @@ PyMODINIT_FUNC PyInit_revuza() {
     if (fn_take_cast_result_constructor(kModuleName) < 0)
         return fail(kErrSiblingTambrel);
 
-    if (start_host() < 0)
+    if (initialize_clr_host("", "WrpInterop.Velmor.Revuza", false, "velmor", "revuza") < 0)
         return fail(kErrHostStartup);
 
     PyObject* root = wrpPy_mlit_148E3D00_revuza();

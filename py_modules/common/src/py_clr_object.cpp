@@ -27,6 +27,34 @@ namespace {
 const int32_t RefVer_tambrel_15FC0AB4[4] = {23, 11, 0, 0};
 }  // namespace
 
+const PyShKeptCapsule kPyShQuendaCapsules[3] = {
+    {"velmor.quenda._C_APIT_Type",
+     {{0, fn_slot_of(wrpPyl_convcaps_py_to_clr_C08ECFAB_Type)}, {1, fn_slot_of(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type)},
+      {2, fn_slot_of(wrpPyl_trancaps_py_to_clr_C08ECFAB_Type)}}, 3},
+    {"velmor.quenda._C_APIT_Object",
+     {{1, fn_slot_of(wrpPyl_convcaps_clr_to_py_359C4ED8_Object)},
+      {2, fn_slot_of(wrpPyl_trancaps_py_to_clr_359C4ED8_Object)}}, 2},
+    {"velmor.quenda._C_APIT_Enum", {{1, fn_slot_of(wrpPyl_convcaps_clr_to_py_738AFABA_Enum)}}, 1},
+};
+
+int fn_link_sibling(const char* importer, const char* sibling, const int32_t version[4],
+                    const PyShKeptCapsule* capsules, int count) {
+    PyObject* module = PyShImport_ImportRefModule(importer, sibling, version);
+    if (module == nullptr)
+        return -1;
+    for (int c = 0; c < count; ++c) {
+        void** table = fn_import_capsule_table(capsules[c].name);
+        if (table == nullptr) {
+            Py_DECREF(module);
+            return -1;
+        }
+        for (int e = 0; e < capsules[c].count; ++e)
+            *capsules[c].entries[e].slot = table[capsules[c].entries[e].index];
+    }
+    Py_DECREF(module);
+    return 0;
+}
+
 int fn_take_cast_result_constructor(const char* importer) {
     PyObject* tambrel = PyShImport_ImportRefModule(importer, "velmor.tambrel", RefVer_tambrel_15FC0AB4);
     if (tambrel == nullptr)

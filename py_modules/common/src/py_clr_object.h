@@ -169,6 +169,30 @@ using wrpPyl_convcaps_clr_to_py_fn = PyObject* (*)(void* handle);
 using wrpPyl_trancaps_py_to_clr_fn = int (*)(PyObject* object, void** handle);
 
 extern PyShCastOpResult_New_fn PyShCastOpResult_New;
+// A sibling's conversion capsule and the entries of its table that a module
+// keeps: each entry's index and the pointer it is stored in.
+struct PyShKeptEntry {
+    int index;
+    void** slot;
+};
+struct PyShKeptCapsule {
+    const char* name;
+    PyShKeptEntry entries[3];
+    int count;
+};
+template <typename Fn>
+void** fn_slot_of(Fn& pointer) {
+    return reinterpret_cast<void**>(&pointer);
+}
+// Imports `sibling` through the version check (for `importer`) and keeps the
+// listed entries of its capsules, in order; 0, or -1 with the version
+// check's or the capsule's ImportError set (entries kept before stay set).
+int fn_link_sibling(const char* importer, const char* sibling, const int32_t version[4],
+                    const PyShKeptCapsule* capsules, int count);
+// The reflection entries of velmor.quenda every module keeps: Type 0, 1, 2;
+// Object 1, 2; Enum 1.
+extern const PyShKeptCapsule kPyShQuendaCapsules[3];
+
 // Imports velmor.tambrel through the version check (for `importer`) and keeps
 // entry 0 of its capsule "velmor.tambrel._C_APIF" in PyShCastOpResult_New;
 // 0, or -1 with the version check's or the capsule's ImportError set.
