@@ -187,7 +187,10 @@ def with_members(extra=MEMBERS, where='base = "Brush"\n'):
 
 @pytest.mark.parametrize("managed, python", [
     ("LightGoldenrodYellow", "light_goldenrod_yellow"), ("ToWin32", "to_win32"), ("DpiX", "dpi_x"),
-    ("Firebrick", "firebrick"), ("ReleaseHdc", "release_hdc"),
+    ("Firebrick", "firebrick"), ("ReleaseHdc", "release_hdc"), ("GetSlideById", "get_slide_by_id"),
+    ("Rotation3D", "rotation_3d"), ("R1C1Formula", "r1c1_formula"), ("Value2", "value2"),
+    ("XShear", "x_shear"), ("PptX", "ppt_x"), ("StyleSRotation", "style_s_rotation"),
+    ("ShadowOffset2X", "shadow_offset_2x"), ("AsIDisposable", "as_i_disposable"),
 ])
 def test_snake_case_rule(managed, python):
     assert resolve.snake_case(managed) == python
@@ -629,3 +632,22 @@ def test_types_without_capsules(tmp_path):
                                                              'modules = ["root.toml"]\ntype_capsules = false')]))
     code = "".join(emit_product.emit(product).values())
     assert "wrpPy_caps_2B3C4D5E_Shape" not in code and "wrpPy_caps_1A2B3C4D_LineCap" in code
+
+
+@pytest.mark.parametrize("ready, message", [
+    ('["Brush", "_IDisposableWrapper"]', None),
+    ('["FontCollection"]', "ready_first names 'FontCollection', neither a protocol type nor a class or "
+                           "interface of another module"),
+    ('["Bruhs"]', "ready_first names 'Bruhs'"),
+    ('["Brush", "Brush"]', "ready_first lists a type twice"),
+])
+def test_ready_first_takes_types_of_other_modules(tmp_path, ready, message):
+    text = TEXT.replace('ready_first = ["_IDisposableWrapper"]', f"ready_first = {ready}")
+    if message is not None:
+        assert any(message in line for line in errors_of(tmp_path, text=text))
+        return
+    built = wrapgen.describe(describe(tmp_path, text=text))
+    code = emit_product.emit(built)["gravia_text.cpp"]
+    # In the given order, the other module's type declared through the shared header.
+    assert "PyTypeObject* const wrpPy_rdfs_3A1BBD3C[] = {&wrpPy_tyds_318BC93D_Brush, &wrpPye_tyds_idisposable};" in code
+    assert "wrpPy_tyds_318BC93D_Brush" in emit_product.emit(built)["gravia_decls.h"]

@@ -409,7 +409,13 @@ PyModuleDef wrpPy_mlds_{h}_{short} = {{
     nullptr, nullptr, nullptr, nullptr,
 }};
 """]
-    ready = [model.PROTOCOL_TYPES[n] for n in module.ready_first]
+    ready = []
+    for name, target in zip(module.ready_first, module.ready_first_types):
+        if target is None:
+            ready.append(model.PROTOCOL_TYPES[name])
+        else:
+            uses.add(target, "tyds")
+            ready.append(type_object(target))
     out.append(f"PyTypeObject* const wrpPy_rdfs_{h}[] = {{{', '.join('&' + r for r in ready)}}};\n")
     for part in module.parts[1:]:
         uses.add(part, "part")

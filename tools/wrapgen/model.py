@@ -384,6 +384,7 @@ class Module:
     parts: list = dataclasses.field(default_factory=list)   # [Part]: own file first, then the listed ones
     path: str = ""
     product: "Product" = dataclasses.field(repr=False, default=None)
+    ready_first_types: list = dataclasses.field(default_factory=list)  # [Type | None (protocol)]
 
     @property
     def enums(self) -> list:

@@ -22,9 +22,15 @@ def interop_literal(module: model.Module, name: str, identifier: str) -> str:
 
 
 def snake_case(name: str) -> str:
-    """An underscore before every upper-case letter that follows a lower-case
-    one, then all lower case (LightGoldenrodYellow: light_goldenrod_yellow)."""
-    return re.sub(r"(?<=[a-z])(?=[A-Z])", "_", name).lower()
+    """An underscore between a lower-case and an upper-case letter, between a
+    lower-case letter and a run of digits followed by an upper-case letter,
+    and between an upper-case letter or digit and an upper-case letter that
+    begins a capitalised word; then all lower case (GetSlideById:
+    get_slide_by_id, Rotation3D: rotation_3d, R1C1Formula: r1c1_formula,
+    XShear: x_shear, Value2: value2)."""
+    name = re.sub(r"(?<=[a-z])(?=[A-Z])", "_", name)
+    name = re.sub(r"(?<=[a-z])(?=[0-9]+[A-Z])", "_", name)
+    return re.sub(r"(?<=[A-Z0-9])(?=[A-Z][a-z])", "_", name).lower()
 
 
 class Kinds:
@@ -187,7 +193,7 @@ def check_identity(product: model.Product, errors: list) -> tuple:
     return types, enums
 
 
-def check_module(module: model.Module, errors: list) -> None:
+def check_module(module: model.Module, types: dict, errors: list) -> None:
     for enum in module.enums:
         if enum.count != len(enum.members):
             errors.append(f"{enum.where}: states {enum.count} members, lists {len(enum.members)}")
@@ -219,9 +225,19 @@ def check_module(module: model.Module, errors: list) -> None:
                                   ("capsules", module.capsules_count, capsules)):
         if stated != listed:
             errors.append(f"{module.path}: states {stated} {label}, the lists give {listed}")
+    # Types of other modules that this module's types name, readied first.
+    module.ready_first_types = []
     for name in module.ready_first:
-        if name not in model.PROTOCOL_TYPES:
-            errors.append(f"{module.path}: unknown protocol type '{name}' in ready_first")
+        if name in model.PROTOCOL_TYPES:
+            module.ready_first_types.append(None)
+        elif name in types and types[name].kind in ("class", "static_class", "interface") \
+                and types[name].module is not module:
+            module.ready_first_types.append(types[name])
+        else:
+            errors.append(f"{module.path}: ready_first names '{name}', neither a protocol type "
+                          "nor a class or interface of another module")
+    if len(set(module.ready_first)) != len(module.ready_first):
+        errors.append(f"{module.path}: ready_first lists a type twice")
 
 
 def resolve_type(item: model.Type, types: dict, product: model.Product, errors: list) -> None:
@@ -413,7 +429,7 @@ def resolve(product: model.Product, errors: list) -> None:
     types, enums = check_identity(product, errors)
     kinds = Kinds(product, types, enums)
     for module in product.modules:
-        check_module(module, errors)
+        check_module(module, types, errors)
         for item in module.types:
             resolve_type(item, types, product, errors)
     for item in product.types:
