@@ -153,6 +153,21 @@ int PyShVersionAttr_Compare(const int32_t version[4], PyObject* version_object);
 PyObject* PyShVersionAttr_GetView(PyObject* version_object);  // borrowed
 int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name);
 
+// A test build (VELMOR_BUILD_FAULTS) of a module can be told to fail one step
+// of its builders: VELMOR_BUILD_FAULT="<step>:<name>" makes the step named
+// <step> fail for the object named <name> as if the interpreter had failed it
+// (true, with a RuntimeError pending). Steps: create (a module, by its
+// definition's name), ready (a type), enum (the creation of an enumeration,
+// by its qualified name), add (a sub-module, enumeration or type added to its
+// module), additional, implicit, host, castable (the marks of a type) and
+// static (a static member, "<type name>.<member>"). The product is built
+// without the hook.
+#ifdef VELMOR_BUILD_FAULTS
+bool fn_build_fault(const char* step, const char* name);
+#else
+constexpr bool fn_build_fault(const char*, const char*) { return false; }
+#endif
+
 // ---------------------------------------------------------------------------
 // Holds the cyclic garbage collector off for a scope (a module's start-up,
 // which makes many objects and no cycles worth collecting meanwhile) and

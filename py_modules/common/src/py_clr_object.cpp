@@ -346,20 +346,23 @@ bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject*
 
 bool fn_mark_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count, bool value_type) {
     if (count > 0) {
-        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_AdditionalInterfaces, interfaces, count)) {
+        if (fn_build_fault("additional", type->tp_name) ||
+            !fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_AdditionalInterfaces, interfaces, count)) {
             PyShlErr_TypeInitializationInternalError(kErrAdditionalInterfaces, type->tp_name);
             return false;
         }
-        if (!fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_ImplicitInterfaces, interfaces, count)) {
+        if (fn_build_fault("implicit", type->tp_name) ||
+            !fn_set_ifcs_markattr_from(type, PyWrpIdMarkattr_ImplicitInterfaces, interfaces, count)) {
             PyShlErr_TypeInitializationInternalError(kErrImplicitInterfaces, type->tp_name);
             return false;
         }
     }
-    if (!(value_type ? fn_set_stc_type_host_markattr(type) : fn_set_obj_type_host_markattr(type))) {
+    if (fn_build_fault("host", type->tp_name) ||
+        !(value_type ? fn_set_stc_type_host_markattr(type) : fn_set_obj_type_host_markattr(type))) {
         PyShlErr_TypeInitializationInternalError(kErrHostMark, type->tp_name);
         return false;
     }
-    if (!fn_set_castable_type_markattr(type, Py_None)) {
+    if (fn_build_fault("castable", type->tp_name) || !fn_set_castable_type_markattr(type, Py_None)) {
         PyShlErr_TypeInitializationInternalError(kErrCastableMark, type->tp_name);
         return false;
     }

@@ -1,6 +1,7 @@
 // Import helpers, the dependency version check, the module version type and
 // the PyInstaller hook folders.
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "py_base.h"
@@ -180,13 +181,26 @@ error:
     return nullptr;
 }
 
+#ifdef VELMOR_BUILD_FAULTS
+bool fn_build_fault(const char* step, const char* name) {
+    const char* fault = std::getenv("VELMOR_BUILD_FAULT");
+    if (fault == nullptr || name == nullptr)
+        return false;
+    const size_t length = std::strlen(step);
+    if (std::strncmp(fault, step, length) != 0 || fault[length] != ':' || std::strcmp(fault + length + 1, name) != 0)
+        return false;
+    PyErr_Format(PyExc_RuntimeError, "injected failure: %s %s", step, name);
+    return true;
+}
+#endif
+
 int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name) {
-    if (PyType_Ready(type) < 0) {
+    if (fn_build_fault("ready", type->tp_name) || PyType_Ready(type) < 0) {
         PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
         return -1;
     }
     Py_INCREF(type);
-    if (PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
+    if (fn_build_fault("add", name) || PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
         PyObject *type_, *value, *traceback;
         PyErr_Fetch(&type_, &value, &traceback);  // the cause, kept aside
         const char* module_name = PyModule_GetName(module);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "exchange_host.h"
@@ -1016,9 +1017,22 @@ PyObject* fn_static_get(const PyShStaticSpec& field) {
     return call(*field.cls, field.get, nullptr, nullptr);
 }
 
+namespace {
+
+bool static_fault([[maybe_unused]] PyTypeObject* type, [[maybe_unused]] const char* member) {
+#ifdef VELMOR_BUILD_FAULTS
+    std::string name = std::string(type->tp_name) + "." + member;
+    return fn_build_fault("static", name.c_str());
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        PyObject* descr = PyShDescr_NewStaticField(type, &rows[i]);
+        PyObject* descr = static_fault(type, rows[i].name) ? nullptr : PyShDescr_NewStaticField(type, &rows[i]);
         if (descr == nullptr || PyDict_SetItemString(type->tp_dict, rows[i].name, descr) < 0) {
             Py_XDECREF(descr);
             PyShlErr_TypeInitializationInternalError(kErrExtraDescriptors, type->tp_name, rows[i].name);
@@ -1092,7 +1106,8 @@ bool add_module_type(PyObject* module, const PyShModuleType& entry) {
         PyType_Modified(entry.outer);
     } else {
         Py_INCREF(type);
-        if (PyModule_AddObject(module, entry.attribute, reinterpret_cast<PyObject*>(type)) < 0) {
+        if (fn_build_fault("add", type->tp_name) ||
+            PyModule_AddObject(module, entry.attribute, reinterpret_cast<PyObject*>(type)) < 0) {
             PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), type->tp_name);
             Py_DECREF(type);
             return false;
@@ -1104,7 +1119,7 @@ bool add_module_type(PyObject* module, const PyShModuleType& entry) {
 }
 
 bool ready(PyTypeObject* type) {
-    if (PyType_Ready(type) < 0) {
+    if (fn_build_fault("ready", type->tp_name) || PyType_Ready(type) < 0) {
         PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
         return false;
     }
@@ -1114,7 +1129,8 @@ bool ready(PyTypeObject* type) {
 }  // namespace
 
 PyObject* fn_build_module(const PyShModuleSpec& desc) {
-    PyObject* module = PyModule_Create2(desc.definition, 1013);
+    PyObject* module = fn_build_fault("create", desc.definition->m_name) ? nullptr
+                                                                          : PyModule_Create2(desc.definition, 1013);
     if (module == nullptr) {
         PyShlErr_ModuleInitializationInternalError(kErrCreateModule, desc.definition->m_name);
         return nullptr;
@@ -1142,7 +1158,7 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
         PyObject* child = desc.submodules[i].builder();
         if (child == nullptr)
             return fail();
-        if (PyModule_AddObject(module, desc.submodules[i].attribute, child) < 0) {
+        if (fn_build_fault("add", module_name(child)) || PyModule_AddObject(module, desc.submodules[i].attribute, child) < 0) {
             PyShlErr_ModuleInitializationInternalError(kErrAddSubModule, module_name(module), module_name(child));
             Py_DECREF(child);
             return fail();
@@ -1168,13 +1184,13 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
         const PyShModulePart& part = *desc.parts[p];
         for (size_t i = 0; i < part.enum_count; ++i) {
             const PyShModuleEnum& entry = part.enums[i];
-            PyObject* type = entry.builder();
+            PyObject* type = fn_build_fault("enum", entry.desc->qualified) ? nullptr : entry.builder();
             if (type == nullptr) {
                 PyShlErr_TypeInitializationInternalError(kErrBuildEnum, entry.desc->qualified);
                 return fail();
             }
             ++enums_built;
-            if (PyModule_AddObject(module, entry.desc->name, type) < 0) {
+            if (fn_build_fault("add", entry.desc->qualified) || PyModule_AddObject(module, entry.desc->name, type) < 0) {
                 PyShlErr_TypeInitializationInternalError(kErrAddObject, module_name(module), entry.desc->qualified);
                 Py_DECREF(type);
                 return fail();
