@@ -817,8 +817,9 @@ def test_a_failing_enumeration_builder_ends_the_import_and_a_retry_builds_anew()
         ["ValueError", "no tri-state"],
     ]
     names = [e["name"] for e in ENUMS]
-    # Built in order up to the failing one; nothing after it.
-    assert report["seen"] == names[:names.index("NullableBool") + 1]
+    # Built in order up to the failing one; nothing after it (the sub-modules'
+    # enumerations were built before).
+    assert [n for n in report["seen"] if n in names] == names[:names.index("NullableBool") + 1]
     assert report["left"] == []
     assert report["second"] == {"ok": True}
     assert report["rebuilt"] == [True, 1, "Type"]
