@@ -3,7 +3,7 @@
 // input-only arrays (gate and converter).
 #include "wrpPygn_09723943_generic_impl.h"
 
-using namespace gravia_generic;
+using namespace velmor_generic;
 
 #define VELMOR_GN_FULL_ARRAY(H)                                                        \
     PyTypeObject wrpPygn_tyds_##H##_ArrayWrapper = make_array_type<Gn_##H>();          \

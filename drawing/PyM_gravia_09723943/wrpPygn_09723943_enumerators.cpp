@@ -2,7 +2,7 @@
 // enumerator types "_IterWrapper_<HASH>" of the drawing module.
 #include "wrpPygn_09723943_generic_impl.h"
 
-using namespace gravia_generic;
+using namespace velmor_generic;
 
 #define VELMOR_GN_ENUMERATOR(H)                                                        \
     PyTypeObject wrpPygn_tyds_##H##_IterWrapper = make_iter_type<Gn_##H>();            \

@@ -1,0 +1,894 @@
+// The generic array, enumerable and enumerator template shared by the
+// modules: element kinds, hosts, gates and the operations of the array and
+// enumerator types. A module instantiates it once per closed managed type
+// (VELMOR_GN_INSTANCE, VELMOR_GN_INPUT_INSTANCE inside velmor_generic), after
+// declaring the instance's type objects and queries
+// (wrpPygn_tyds_<HASH>_ArrayWrapper, wrpPygn_tyds_<HASH>_IterWrapper,
+// wrpPygn_bltp_<HASH>_iterable_iter).
+#pragma once
+
+#include <string>
+
+#include "exchange_host.h"
+#include "py_clr_object.h"
+#include "py_genesis_conv.h"
+#include "py_protocol_hosts.h"
+
+namespace velmor_generic {
+
+using velmor::host::ExchangeHost;
+
+// ---------------------------------------------------------------------------
+// Element kinds
+//
+// Each kind says how one element crosses: `Holder` is what a Python value is
+// converted into (`given`, an "O&" converter), `In` what the element-taking
+// members receive (`in`), `Out` what the reading members fill; `read` turns
+// a filled `Out` into a new Python object (taking over what it owns),
+// `drop` releases an `Out` that is not read; `nocheck` reads one element
+// through "SqGetItemNoCheck", whose form differs between carriers.
+
+template <PyObject* (*Read)(void*), int (*Given)(PyObject*, void**)>
+struct HandleKind {
+    using Holder = void*;
+    using In = void*;
+    using Out = void*;
+    using NoCheck = PyShManagedFn<void* (*)(void*, int32_t)>;
+    static int given(PyObject* object, void* holder) {
+        return Given(object, static_cast<void**>(holder));
+    }
+    static In in(Holder& holder) { return holder; }
+    static PyObject* read(Out& out, const char*) {
+        void* handle = out;
+        out = nullptr;
+        return Read(handle);  // None for a null handle; releases it on failure
+    }
+    static void drop(Out& out) {
+        if (out != nullptr)
+            ExchangeHost::get_instance().free_instance(out);
+        out = nullptr;
+    }
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) {
+        out = fn(handle, index);
+    }
+};
+
+template <typename Record, int (*Given)(PyObject*, Record*), PyObject* (*Read)(const Record*)>
+struct PayloadKind {
+    using Holder = Record;
+    using In = Record*;
+    using Out = Record;
+    using NoCheck = PyShManagedFn<int32_t (*)(void*, int32_t, Record*)>;
+    static int given(PyObject* object, void* holder) { return Given(object, static_cast<Record*>(holder)); }
+    static In in(Holder& holder) { return &holder; }
+    static PyObject* read(Out& out, const char*) { return Read(&out); }
+    static void drop(Out&) {}
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { fn(handle, index, &out); }
+};
+
+struct Int32Kind {
+    using Holder = int32_t;
+    using In = int32_t;
+    using Out = int32_t;
+    using NoCheck = PyShManagedFn<int32_t (*)(void*, int32_t)>;
+    static int given(PyObject* object, void* holder) {
+        return fn_conv_py_long_to_clr_int32(object, static_cast<int32_t*>(holder));
+    }
+    static In in(Holder& holder) { return holder; }
+    static PyObject* read(Out& out, const char*) { return PyLong_FromLong(out); }
+    static void drop(Out&) {}
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { out = fn(handle, index); }
+};
+
+struct SingleKind {
+    using Holder = float;
+    using In = float;
+    using Out = float;
+    using NoCheck = PyShManagedFn<float (*)(void*, int32_t)>;
+    static int given(PyObject* object, void* holder) {
+        return fn_conv_py_float_to_clr_float(object, static_cast<float*>(holder));
+    }
+    static In in(Holder& holder) { return holder; }
+    static PyObject* read(Out& out, const char*) { return PyFloat_FromDouble(out); }
+    static void drop(Out&) {}
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { out = fn(handle, index); }
+};
+
+// 16 bytes in the managed Guid's order (the bytes_le form of a UUID).
+struct GuidBytes {
+    uint8_t bytes[16];
+};
+
+struct GuidKind {
+    using Holder = GuidBytes;
+    using In = uint8_t*;
+    using Out = GuidBytes;
+    using NoCheck = PyShManagedFn<int32_t (*)(void*, int32_t, uint8_t*)>;
+    static int given(PyObject* object, void* holder) {
+        return fn_conv_py_uuid_to_clr_guid(object, static_cast<GuidBytes*>(holder)->bytes);
+    }
+    static In in(Holder& holder) { return holder.bytes; }
+    static PyObject* read(Out& out, const char*) { return fn_conv_clr_guid_to_py_uuid(out.bytes); }
+    static void drop(Out&) {}
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { fn(handle, index, out.bytes); }
+};
+
+// Byte arrays go in as a buffer view held for one managed call and come
+// back as Python objects the managed side builds.
+struct BytesKind {
+    using Holder = PyBytesArgBuilder;
+    using In = PyBytesArg*;
+    using Out = PyObject*;
+    using NoCheck = PyShManagedFn<PyObject* (*)(void*, int32_t)>;
+    static int given(PyObject* object, void* holder) {
+        return fn_conv_py_bytes_to_clr_bytes(object, static_cast<PyBytesArgBuilder*>(holder));
+    }
+    static In in(Holder& holder) { return holder.get_info(); }
+    static PyObject* read(Out& out, const char* member) {
+        PyObject* value = out;
+        out = nullptr;
+        return value != nullptr ? value : fn_raise_unexpected_status(member, 0);
+    }
+    static void drop(Out& out) {
+        Py_CLEAR(out);
+    }
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { out = fn(handle, index); }
+};
+
+// ---------------------------------------------------------------------------
+// Hosts
+
+inline constexpr const char* kArrayMembers[] = {
+    "SqLength", "SqContains", "SqGetItem", "SqGetItemNoCheck", "SqSetItem", "SqSetItemNoChek",
+    "MpSetItems", "Reverse", "Sort", "IndexBy", "CountOf", "btp_TypeOf", "btp_CastTo",
+    "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"};
+
+// The cast members of an array host: none takes the array's own handle.
+struct ArrayCastSlots {
+    PyShManagedFn<int32_t (*)(void** type)> type_of;
+    PyShManagedFn<int32_t (*)(VariantArg* source, void** out)> cast_to;
+    PyShManagedFn<int32_t (*)(void* handle, void** out)> reinterpret_obj;
+    PyShManagedFn<int32_t (*)(void* handle, void** out)> cast_as;
+    PyShManagedFn<int32_t (*)(void* handle)> is_assignable;
+};
+
+// "Velmor.WrpGen.Generic.SiApiArray_<HASH>", full shape: sixteen members.
+template <typename I>
+class ArrayHost : public PyHostBase {
+    using K = typename I::Kind;
+
+public:
+    ArrayHost() : PyHostBase(I::array_class) {
+        void* const slots[] = {&sq_length, &sq_contains, &sq_item, &sq_item_nocheck, &sq_ssitem,
+                               &sq_ssitem_nocheck, &mp_set_items, &reverse, &sort, &index_by,
+                               &count_of, &casts.type_of, &casts.cast_to, &casts.reinterpret_obj,
+                               &casts.cast_as, &casts.is_assignable};
+        static_assert(sizeof slots / sizeof slots[0] == sizeof kArrayMembers / sizeof kArrayMembers[0],
+                      "one slot per member");
+        bind(kArrayMembers, slots, sizeof slots / sizeof slots[0]);
+    }
+    PyShManagedFn<int32_t (*)(void*)> sq_length;
+    PyShManagedFn<int32_t (*)(void*, typename K::In)> sq_contains;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::Out*)> sq_item;
+    typename K::NoCheck sq_item_nocheck;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_ssitem;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_ssitem_nocheck;
+    PyShManagedFn<int32_t (*)(void*, VariantArg*, int32_t, int32_t, int32_t)> mp_set_items;
+    PyShManagedFn<int32_t (*)(void*)> reverse;
+    PyShManagedFn<int32_t (*)(void*, int32_t)> sort;
+    PyShManagedFn<int32_t (*)(void*, int32_t, int32_t, int32_t, int32_t, typename K::In)> index_by;
+    PyShManagedFn<int32_t (*)(void*, typename K::In)> count_of;
+    ArrayCastSlots casts;
+};
+
+// The input-only shape binds the assignability test alone.
+template <typename I>
+class InputArrayHost : public PyHostBase {
+public:
+    InputArrayHost() : PyHostBase(I::array_class) {
+        static const char* const members[] = {"btp_IsAssignable"};
+        void* const slots[] = {&is_assignable};
+        bind(members, slots, 1);
+    }
+    PyShManagedFn<int32_t (*)(void* handle)> is_assignable;
+};
+
+// "Velmor.WrpGen.Generic.SiApiEnumerable_<HASH>".
+template <typename I>
+class IterableHost : public PyHostBase {
+public:
+    IterableHost() : PyHostBase(I::iterable_class) {
+        static const char* const members[] = {"GetEnumerator"};
+        void* const slots[] = {&get_enumerator};
+        bind(members, slots, 1);
+    }
+    PyShManagedFn<int32_t (*)(void* handle, PyObjectOutArg* enumerator)> get_enumerator;
+};
+
+// "Velmor.WrpGen.Generic.SiApiEnumerator_<HASH>".
+template <typename I>
+class IterHost : public PyHostBase {
+    using K = typename I::Kind;
+
+public:
+    IterHost() : PyHostBase(I::iter_class) {
+        static const char* const members[] = {"MoveNext", "btp_TypeOf", "btp_CastTo", "btp_CastAs",
+                                              "btp_IsAssignable"};
+        void* const slots[] = {&move_next, &type_of, &cast_to, &cast_as, &is_assignable};
+        bind(members, slots, 5);
+    }
+    PyShManagedFn<int32_t (*)(void* handle, typename K::Out* element)> move_next;
+    PyShManagedFn<int32_t (*)(void** type)> type_of;
+    PyShManagedFn<int32_t (*)(VariantArg* source, void** out)> cast_to;
+    PyShManagedFn<int32_t (*)(VariantArg* source, void** out)> cast_as;
+    PyShManagedFn<int32_t (*)(VariantArg* source)> is_assignable;
+};
+
+template <typename Host>
+bool host_query(std::string& message) {
+    const Host& host = fn_host_singleton<Host>();
+    if (!host.is_not_valid())
+        return false;
+    message = host.error_msg();
+    return true;
+}
+
+template <typename I>
+bool iterable_query(std::string& message) {
+    return host_query<IterableHost<I>>(message);
+}
+
+template <typename I>
+bool iter_query(std::string& message) {
+    return host_query<IterHost<I>>(message);
+}
+
+// Gate records, computed once on first need.
+template <typename I>
+const PyHostState& full_array_state() {
+    static const PyShValidityQuery referenced[] = {wrpPye_bltp_array_is_not_valid, iterable_query<I>};
+    static const PyHostState state = fn_compute_host_state(host_query<ArrayHost<I>>, referenced, 2);
+    return state;
+}
+
+template <typename I>
+const PyHostState& input_array_state() {
+    static const PyShValidityQuery referenced[] = {nullptr};
+    static const PyHostState state = fn_compute_host_state(host_query<InputArrayHost<I>>, referenced, 0);
+    return state;
+}
+
+template <typename I>
+const PyHostState& iter_state() {
+    static const PyShValidityQuery referenced[] = {wrpPye_bltp_idisposable_is_not_valid};
+    static const PyHostState state = fn_compute_host_state(iter_query<I>, referenced, 1);
+    return state;
+}
+
+inline bool state_query(const PyHostState& state, std::string& message) {
+    if (!state.not_valid)
+        return false;
+    message = state.message;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Shared helpers
+
+// A managed handle answered by a cast member: the wrapper of `type`, None
+// for a null handle, NULL when it cannot be made (the handle released).
+inline PyObject* wrap_result(void* handle, PyTypeObject* type) {
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, type);
+}
+
+inline void free_result(void* handle) {
+    if (handle != nullptr)
+        ExchangeHost::get_instance().free_instance(handle);
+}
+
+// The answer of "btp_CastTo" / "btp_CastAs": -1 with an error fails, 0 is
+// no cast, anything else the wrapped result with its status.
+inline PyObject* cast_result(int32_t status, void* result, PyTypeObject* type) {
+    if (PyErr_Occurred()) {
+        free_result(result);
+        return nullptr;
+    }
+    if (status == 0) {
+        free_result(result);
+        return PyShCastOpResult_New(0, nullptr);
+    }
+    PyObject* value = wrap_result(result, type);
+    if (value == nullptr)
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
+    PyObject* cast = PyShCastOpResult_New(status, value);
+    Py_DECREF(value);
+    return cast;
+}
+
+inline PyObject* type_of_result(int32_t status, void* type) {
+    if (PyErr_Occurred()) {
+        free_result(type);
+        return nullptr;
+    }
+    if (status == 0 || type == nullptr) {
+        free_result(type);
+        return fn_raise_unexpected_status("btp_TypeOf", status);
+    }
+    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+}
+
+inline int refuse_array(PyObject* object) {
+    PyErr_Format(PyExc_TypeError, "can't build Array value from '%s'", Py_TYPE(object)->tp_name);
+    return 0;
+}
+
+// The common steps of every array converter after its own-type test: a
+// managed wrapper through `assignable` (which consults the gate), a list as
+// kind 2, another sized sequence as kind 3.
+template <int32_t (*Assignable)(void* handle)>
+int convert_array_rest(PyObject* object, VariantArg* arg, bool refuse_str) {
+    void* handle = nullptr;
+    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) {
+        const int32_t assignable = Assignable(handle);
+        if (PyErr_Occurred())
+            return 0;
+        if (assignable == 0)
+            return refuse_array(object);
+        arg->kind = 0;
+        arg->payload = reinterpret_cast<uintptr_t>(handle);
+        return 1;
+    }
+    if (PyList_Check(object)) {
+        arg->kind = 2;
+        arg->payload = reinterpret_cast<uintptr_t>(object);
+        return 1;
+    }
+    // A managed wrapper is never taken for a sequence, and a str is not an
+    // array of strings (it would become one string per character).
+    VariantArg unused = {0, 0};
+    if (fn_protocol_wrapper_variant(object, &unused) || (refuse_str && PyUnicode_Check(object)))
+        return refuse_array(object);
+    if (fn_is_sized_sequence(object)) {
+        arg->kind = 3;
+        arg->payload = reinterpret_cast<uintptr_t>(object);
+        return 1;
+    }
+    return refuse_array(object);
+}
+
+// ---------------------------------------------------------------------------
+// Full arrays
+
+template <typename I>
+struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
+    using K = typename I::Kind;
+    static ArrayHost<I>& host() { return fn_host_singleton<ArrayHost<I>>(); }
+
+    static bool invalidate() { return fn_raise_host_state(full_array_state<I>()); }
+
+    static PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+        if (invalidate())
+            return nullptr;
+        PyObject* self = PyType_GenericNew(type, args, kwargs);
+        if (self != nullptr)
+            clr_handle(self) = nullptr;
+        return self;
+    }
+
+    static Py_ssize_t sq_length(PyObject* self) {
+        return fn_length_result(host().sq_length(clr_handle(self)));
+    }
+
+    static PyObject* length(PyObject* self, void*) {
+        const Py_ssize_t value = sq_length(self);
+        return value < 0 ? nullptr : PyLong_FromSsize_t(value);
+    }
+
+    static PyObject* sq_item(PyObject* self, Py_ssize_t index) {
+        int32_t managed = 0;
+        if (!fn_index_to_int32(index, &managed))
+            return nullptr;
+        typename K::Out out{};
+        const int32_t status = host().sq_item(clr_handle(self), managed, &out);
+        if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
+            K::drop(out);
+            return nullptr;
+        }
+        return K::read(out, "SqGetItem");
+    }
+
+    static PyObject* item_nocheck(PyObject* self, Py_ssize_t index) {
+        typename K::Out out{};
+        K::nocheck(host().sq_item_nocheck, clr_handle(self), static_cast<int32_t>(index), out);
+        if (PyErr_Occurred()) {
+            K::drop(out);
+            return nullptr;
+        }
+        return K::read(out, "SqGetItemNoCheck");
+    }
+
+    static PyObject* mp_subscript(PyObject* self, PyObject* key) {
+        const Py_ssize_t size = sq_length(self);
+        if (size < 0)
+            return nullptr;
+        if (PyIndex_Check(key)) {
+            Py_ssize_t index = 0;
+            if (!fn_seq_subscript_index(key, size, &index))
+                return nullptr;
+            return sq_item(self, index);
+        }
+        if (PySlice_Check(key))
+            return fn_seq_slice_read(self, size, key, item_nocheck);
+        fn_seq_list_indices_error(key);
+        return nullptr;
+    }
+
+    static int sq_contains(PyObject* self, PyObject* value) {
+        typename K::Holder holder{};
+        if (!K::given(value, &holder))
+            return -1;
+        const int32_t found = host().sq_contains(clr_handle(self), K::in(holder));
+        return PyErr_Occurred() ? -1 : found != 0;
+    }
+
+    static PyObject* contains(PyObject* self, PyObject* value) {
+        const int found = sq_contains(self, value);
+        return found < 0 ? nullptr : PyBool_FromLong(found);
+    }
+
+    static PyObject* count(PyObject* self, PyObject* value) {
+        typename K::Holder holder{};
+        if (!K::given(value, &holder))
+            return nullptr;
+        const int32_t found = host().count_of(clr_handle(self), K::in(holder));
+        return PyErr_Occurred() ? nullptr : PyLong_FromLong(found);
+    }
+
+    static PyObject* index(PyObject* self, PyObject* args) {
+        typename K::Holder holder{};
+        Py_ssize_t first = 0, last = 0;
+        if (!PyArg_ParseTuple(args, "O&|nn:index", K::given, &holder, &first, &last))
+            return nullptr;
+        const Py_ssize_t given = PyTuple_GET_SIZE(args);
+        int32_t start = 0, stop = 0;
+        if (!fn_index_to_int32(first, &start) || !fn_index_to_int32(last, &stop))
+            return nullptr;
+        return fn_index_result(host().index_by(clr_handle(self), given > 1, start, given > 2, stop,
+                                               K::in(holder)));
+    }
+
+    static int refuse_removal() {
+        PyErr_SetString(PyExc_ValueError, "elements removing not supported");
+        return -1;
+    }
+
+    static int sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {
+        if (value == nullptr)
+            return refuse_removal();
+        typename K::Holder holder{};
+        if (!K::given(value, &holder))
+            return -1;
+        int32_t managed = 0;
+        if (!fn_index_to_int32(index, &managed))
+            return -1;
+        const int32_t status = host().sq_ssitem(clr_handle(self), managed, K::in(holder));
+        return fn_item_status(status, "SqSetItem", "list index out of range");
+    }
+
+    // Stores the source's items one by one ("SqSetItemNoChek"); the item
+    // stays referenced until its store returned (a handle borrows from it).
+    static int store_each(PyObject* self, PyShSliceSource& source, Py_ssize_t start, Py_ssize_t n,
+                          Py_ssize_t step) {
+        if (n == 0)
+            return 0;
+        if (source.is_wrapper && fn_seq_slice_snapshot(&source, n) < 0)
+            return -1;
+        for (Py_ssize_t k = 0; k < n; ++k) {
+            PyObject* item = fn_seq_slice_item(source, k);
+            if (item == nullptr)
+                return -1;
+            int failed = 0;
+            {
+                typename K::Holder holder{};
+                if (!K::given(item, &holder)) {
+                    failed = 1;
+                } else {
+                    host().sq_ssitem_nocheck(clr_handle(self), static_cast<int32_t>(start + k * step),
+                                             K::in(holder));
+                    failed = PyErr_Occurred() != nullptr;
+                }
+            }
+            Py_DECREF(item);
+            if (failed)
+                return -1;
+        }
+        return 0;
+    }
+
+    static int mp_ssubscript(PyObject* self, PyObject* key, PyObject* value) {
+        const Py_ssize_t length = sq_length(self);
+        if (length < 0)
+            return -1;
+        if (PyIndex_Check(key)) {
+            Py_ssize_t index = 0;
+            if (!fn_seq_subscript_index(key, length, &index))
+                return -1;
+            return sq_ssitem(self, index, value);
+        }
+        if (!PySlice_Check(key))
+            return fn_seq_list_indices_error(key);
+        Py_ssize_t start = 0, stop = 0, step = 0;
+        if (PyShlSlice_Unpack35(key, &start, &stop, &step) < 0)
+            return -1;
+        const Py_ssize_t n = PyShlSlice_AdjustIndices35(length, &start, &stop, step);
+        if (value == nullptr)
+            return refuse_removal();
+        PyShSliceSource source;
+        if (fn_seq_slice_source(self, value, n, &source) < 0)
+            return -1;
+        if (source.is_wrapper) {
+            int32_t m_start = 0, m_count = 0, m_step = 0;
+            if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+                return -1;
+            const int32_t done =
+                host().mp_set_items(clr_handle(self), &source.wrapper, m_start, m_count, m_step);
+            if (PyErr_Occurred())
+                return -1;
+            if (done == 1)
+                return 0;
+        }
+        return store_each(self, source, start, n, step);
+    }
+
+    using Copies = PyShSequenceCopies<ArrayOps>;
+    using Copies::sq_concat;
+    using Copies::sq_repeat;
+    using Copies::copy;
+
+    static PyObject* reverse(PyObject* self, PyObject*) {
+        host().reverse(clr_handle(self));
+        return fn_none_or_null();
+    }
+
+    static PyObject* sort(PyObject* self, PyObject* args, PyObject* kwargs) {
+        int reverse_flag = 0;
+        if (!fn_sort_args(args, kwargs, &reverse_flag))
+            return nullptr;
+        host().sort(clr_handle(self), reverse_flag ? 1 : 0);
+        return fn_none_or_null();
+    }
+
+    // Cast helpers
+    static PyObject* type_of(PyObject*, PyObject*) {
+        if (invalidate())
+            return nullptr;
+        void* type = nullptr;
+        const int32_t status = host().casts.type_of(&type);
+        return type_of_result(status, type);
+    }
+
+    static PyObject* cast_to(PyObject*, PyObject* arg) {
+        if (invalidate())
+            return nullptr;
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+            return PyShCastOpResult_New(0, nullptr);
+        void* result = nullptr;
+        const int32_t status = host().casts.cast_to(&source, &result);
+        return cast_result(status, result, &I::array_type());
+    }
+
+    static PyObject* cast_as(PyObject*, PyObject* arg) {
+        if (invalidate())
+            return nullptr;
+        void* handle = nullptr;
+        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+            return PyShCastOpResult_New(0, nullptr);
+        void* result = nullptr;
+        const int32_t status = host().casts.cast_as(handle, &result);
+        return cast_result(status, result, &I::array_type());
+    }
+
+    static PyObject* cast_from(PyObject*, PyObject*) { return PyShCastOpResult_New(0, nullptr); }
+
+    static PyObject* reinterpret_obj(PyObject*, PyObject* arg) {
+        if (invalidate())
+            return nullptr;
+        void* handle = nullptr;
+        if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle) == 0) {
+            PyErr_Format(PyExc_TypeError,
+                         "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                         Py_TYPE(arg)->tp_name);
+            return nullptr;
+        }
+        void* result = nullptr;
+        const int32_t status = host().casts.reinterpret_obj(handle, &result);
+        if (PyErr_Occurred()) {
+            free_result(result);
+            return nullptr;
+        }
+        (void)status;  // a null result is None, whatever the status
+        return wrap_result(result, &I::array_type());
+    }
+
+    static PyObject* is_assignable(PyObject*, PyObject* arg) {
+        if (invalidate())
+            return nullptr;
+        void* handle = nullptr;
+        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
+            Py_RETURN_FALSE;
+        const int32_t assignable = host().casts.is_assignable(handle);
+        if (PyErr_Occurred())
+            return nullptr;
+        return PyBool_FromLong(assignable != 0);
+    }
+
+    // The gate, then the managed side's answer (for the converter).
+    static int32_t assignable_for_argument(void* handle) {
+        if (invalidate())
+            return 0;
+        return host().casts.is_assignable(handle);
+    }
+
+    static int convert(PyObject* object, VariantArg* arg, bool refuse_str) {
+        if (object == Py_None) {
+            arg->kind = 0;
+            arg->payload = 0;
+            return 1;
+        }
+        if (PyObject_TypeCheck(object, &I::array_type())) {
+            arg->kind = 0;
+            arg->payload = reinterpret_cast<uintptr_t>(clr_handle(object));
+            return 1;
+        }
+        return convert_array_rest<assignable_for_argument>(object, arg, refuse_str);
+    }
+};
+
+template <typename I>
+struct InputArrayOps {
+    static int32_t assignable_for_argument(void* handle) {
+        if (fn_raise_host_state(input_array_state<I>()))
+            return 0;
+        return fn_host_singleton<InputArrayHost<I>>().is_assignable(handle);
+    }
+
+    static int convert(PyObject* object, VariantArg* arg, bool refuse_str) {
+        if (object == Py_None) {
+            arg->kind = 0;
+            arg->payload = 0;
+            return 1;
+        }
+        return convert_array_rest<assignable_for_argument>(object, arg, refuse_str);
+    }
+};
+
+template <typename F>
+PyCFunction keywords_row(F* function) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
+}
+
+template <typename I>
+struct ArrayTables {
+    using A = ArrayOps<I>;
+    static inline PySequenceMethods sequence = {
+        A::sq_length, A::sq_concat, A::sq_repeat, A::sq_item, nullptr,
+        A::sq_ssitem, nullptr, A::sq_contains, nullptr, nullptr,
+    };
+    static inline PyMappingMethods mapping = {A::sq_length, A::mp_subscript, A::mp_ssubscript};
+    static inline PyGetSetDef getset[] = {
+        {"length", A::length, nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    static inline PyMethodDef methods[] = {
+        {"_type_of", A::type_of, METH_NOARGS | METH_STATIC, nullptr},
+        {"_cast_to", A::cast_to, METH_O | METH_STATIC, nullptr},
+        {"_cast_from", A::cast_from, METH_O, nullptr},
+        {"_reinterpret_obj", A::reinterpret_obj, METH_O | METH_STATIC, nullptr},
+        {"_cast_as", A::cast_as, METH_O | METH_STATIC, nullptr},
+        {"_is_assignable", A::is_assignable, METH_O | METH_STATIC, nullptr},
+        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+        {"index", A::index, METH_VARARGS, nullptr},
+        {"count", A::count, METH_O, nullptr},
+        {"sort", keywords_row(A::sort), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"reverse", A::reverse, METH_NOARGS, nullptr},
+        {"copy", A::copy, METH_NOARGS, nullptr},
+        {"contains", A::contains, METH_O, nullptr},
+        {nullptr, nullptr, 0, nullptr},
+    };
+};
+
+// A static wrapper type: the shared deallocator, hash and comparison, no
+// representation of its own, no constructor, default flags.
+inline PyTypeObject generic_type(const char* name) {
+    PyTypeObject type{};
+    type.ob_base.ob_base.ob_refcnt = 1;
+    type.tp_name = name;
+    type.tp_basicsize = sizeof(PyClrObject);
+    type.tp_dealloc = wrapClrObject_tp_dealloc;
+    type.tp_hash = wrapClrObject_hash;
+    type.tp_richcompare = wrapClrObject_tp_richcompare;
+    type.tp_flags = Py_TPFLAGS_DEFAULT;
+    type.tp_init = wrapClrObject_tp_init_fault;
+    type.tp_alloc = PyType_GenericAlloc;
+    return type;
+}
+
+template <typename I>
+PyTypeObject make_array_type() {
+    using T = ArrayTables<I>;
+    PyTypeObject type = generic_type(I::array_name);
+    type.tp_as_sequence = &T::sequence;
+    type.tp_as_mapping = &T::mapping;
+    type.tp_iter = I::iterable_iter;
+    type.tp_methods = T::methods;
+    type.tp_getset = T::getset;
+    type.tp_base = &wrpPye_tyds_array;
+    type.tp_new = ArrayOps<I>::tp_new;
+    return type;
+}
+
+// ---------------------------------------------------------------------------
+// Enumerables and enumerators
+
+template <typename I>
+struct IterOps {
+    using K = typename I::Kind;
+    static IterHost<I>& host() { return fn_host_singleton<IterHost<I>>(); }
+
+    static bool invalidate() { return fn_raise_host_state(iter_state<I>()); }
+
+    // iter() of an array object: no gate, the array's covers the enumerable host.
+    static PyObject* iterable_iter(PyObject* self) {
+        PyObjectOutArg enumerator = {nullptr, 0};
+        const int32_t status =
+            fn_host_singleton<IterableHost<I>>().get_enumerator(clr_handle(self), &enumerator);
+        if (PyErr_Occurred()) {
+            free_result(enumerator.handle);
+            return nullptr;
+        }
+        if (status < 0) {
+            free_result(enumerator.handle);
+            return fn_raise_unexpected_status("GetEnumerator", status);
+        }
+        return fn_conv_clr_ifcimpl_to_py_ifcimpl(&enumerator, &I::iter_type());
+    }
+
+    static PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+        if (invalidate())
+            return nullptr;
+        PyObject* self = PyType_GenericNew(type, args, kwargs);
+        if (self != nullptr)
+            clr_handle(self) = nullptr;
+        return self;
+    }
+
+    static PyObject* iter(PyObject* self) {
+        Py_INCREF(self);
+        return self;
+    }
+
+    static PyObject* iternext(PyObject* self) {
+        typename K::Out element{};
+        const int32_t status = host().move_next(clr_handle(self), &element);
+        if (PyErr_Occurred()) {
+            K::drop(element);
+            return nullptr;
+        }
+        if (status == 1) {
+            K::drop(element);
+            PyErr_SetNone(PyExc_StopIteration);
+            return nullptr;
+        }
+        if (status != 0) {
+            K::drop(element);
+            return fn_raise_unexpected_status("MoveNext", status);
+        }
+        return K::read(element, "MoveNext");
+    }
+
+    static PyObject* type_of(PyObject*, PyObject*) {
+        if (invalidate())
+            return nullptr;
+        void* type = nullptr;
+        const int32_t status = host().type_of(&type);
+        return type_of_result(status, type);
+    }
+
+    static PyObject* cast_to(PyObject*, PyObject* arg) {
+        if (invalidate())
+            return nullptr;
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+            return PyShCastOpResult_New(0, nullptr);
+        void* result = nullptr;
+        const int32_t status = host().cast_to(&source, &result);
+        return cast_result(status, result, &I::iter_type());
+    }
+
+    static PyObject* cast_as(PyObject*, PyObject* arg) {
+        if (invalidate())
+            return nullptr;
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
+            return PyShCastOpResult_New(0, nullptr);
+        void* result = nullptr;
+        const int32_t status = host().cast_as(&source, &result);
+        return cast_result(status, result, &I::iter_type());
+    }
+
+    static PyObject* cast_from(PyObject*, PyObject*) { return PyShCastOpResult_New(0, nullptr); }
+
+    static PyObject* reinterpret_obj(PyObject*, PyObject* arg) {
+        PyErr_Format(PyExc_TypeError, "cannot convert from  '%.100s' to '%.100s'", Py_TYPE(arg)->tp_name,
+                     I::iter_type().tp_name);
+        return nullptr;
+    }
+
+    static PyObject* is_assignable(PyObject*, PyObject* arg) {
+        if (invalidate())
+            return nullptr;
+        VariantArg source = {0, 0};
+        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
+            Py_RETURN_FALSE;
+        const int32_t assignable = host().is_assignable(&source);
+        if (PyErr_Occurred())
+            return nullptr;
+        return PyBool_FromLong(assignable != 0);
+    }
+};
+
+template <typename I>
+struct IterTables {
+    using O = IterOps<I>;
+    static inline PyMethodDef methods[] = {
+        {"_type_of", O::type_of, METH_NOARGS | METH_STATIC, nullptr},
+        {"_cast_to", O::cast_to, METH_O | METH_STATIC, nullptr},
+        {"_cast_from", O::cast_from, METH_O, nullptr},
+        {"_reinterpret_obj", O::reinterpret_obj, METH_O | METH_STATIC, nullptr},
+        {"_cast_as", O::cast_as, METH_O | METH_STATIC, nullptr},
+        {"_is_assignable", O::is_assignable, METH_O | METH_STATIC, nullptr},
+        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+        {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
+        {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
+        {nullptr, nullptr, 0, nullptr},
+    };
+};
+
+template <typename I>
+PyTypeObject make_iter_type() {
+    PyTypeObject type = generic_type(I::iter_name);
+    type.tp_iter = IterOps<I>::iter;
+    type.tp_iternext = IterOps<I>::iternext;
+    type.tp_methods = IterTables<I>::methods;
+    type.tp_new = IterOps<I>::tp_new;
+    return type;
+}
+
+// ---------------------------------------------------------------------------
+// Instances: the traits of one closed type, named Gn_<HASH>.
+
+#define VELMOR_GN_INSTANCE(H, KIND)                                                           \
+    struct Gn_##H {                                                                           \
+        using Kind = KIND;                                                                    \
+        static constexpr const char* array_class = "Velmor.WrpGen.Generic.SiApiArray_" #H;    \
+        static constexpr const char* iterable_class =                                         \
+            "Velmor.WrpGen.Generic.SiApiEnumerable_" #H;                                      \
+        static constexpr const char* iter_class = "Velmor.WrpGen.Generic.SiApiEnumerator_" #H; \
+        static constexpr const char* array_name =                                             \
+            VELMOR_QUALIFIED("_wrpgen._generic._ArrayWrapper_" #H);                           \
+        static constexpr const char* iter_name =                                              \
+            VELMOR_QUALIFIED("_wrpgen._generic._IterWrapper_" #H);                            \
+        static PyTypeObject& array_type() { return wrpPygn_tyds_##H##_ArrayWrapper; }         \
+        static PyTypeObject& iter_type() { return wrpPygn_tyds_##H##_IterWrapper; }           \
+        static PyObject* iterable_iter(PyObject* self) {                                      \
+            return wrpPygn_bltp_##H##_iterable_iter(self);                                    \
+        }                                                                                     \
+    };
+
+#define VELMOR_GN_INPUT_INSTANCE(H)                                                        \
+    struct Gn_##H {                                                                        \
+        static constexpr const char* array_class = "Velmor.WrpGen.Generic.SiApiArray_" #H; \
+    };
+
+}  // namespace velmor_generic
