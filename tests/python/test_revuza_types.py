@@ -5,6 +5,7 @@ comes back as its wrapper), and a cast through a type's host. The description
 is read here with tomllib, independently of the generator."""
 import ctypes
 import datetime
+import enum
 import importlib
 import pathlib
 import tomllib
@@ -63,8 +64,13 @@ def test_a_sub_module_holds_its_sub_modules_enumerations_and_types_in_order(revu
     assert names == head.get("submodules", []) + [e["name"] for e in enums] + [t["name"] for t in types]
     assert (len(enums), len(types)) == (head["enums"], head["types"])
     for entry in enums:
-        members = getattr(module, entry["name"]).__members__
+        enumeration = getattr(module, entry["name"])
+        members = enumeration.__members__
         assert [(n, m.value) for n, m in members.items()] == [tuple(m) for m in entry["members"]]
+        assert enumeration.__module__ == head["name"]
+        # IntFlag unless the enumeration states its own base.
+        assert issubclass(enumeration, enum.IntFlag) is (entry.get("base", "IntFlag") == "IntFlag")
+        assert issubclass(enumeration, enum.IntEnum) is (entry.get("base") == "IntEnum")
 
 
 @pytest.mark.parametrize("head, entry", ROWS, ids=[f"{h['short'] or 'root'}.{t['name']}" for h, t in ROWS])
