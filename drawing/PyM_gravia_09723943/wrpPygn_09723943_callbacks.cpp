@@ -17,7 +17,7 @@
 // away earlier.
 #include "wrpPygn_09723943_generic.h"
 
-#include "py_genesis_conv.h"
+#include "py_generic_readback.h"
 #include "py_gravia.h"
 
 extern "C" {
@@ -28,49 +28,6 @@ VELMOR_API int wrpPy_conv_py_to_clr_438DD23F_PaperSize(PyObject* object, void** 
 VELMOR_API int wrpPy_conv_py_to_clr_DBB49A2C_PaperSource(PyObject* object, void** handle);
 VELMOR_API int wrpPy_conv_py_to_clr_70E6879A_PrinterResolution(PyObject* object, void** handle);
 }
-
-namespace {
-
-int32_t missing_item() {
-    return PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
-}
-
-template <typename Out, int (*Convert)(PyObject*, Out*), bool Keep>
-int32_t list_item(PyObject* list, int32_t index, Out* out) {
-    PyObject* item = PyList_GetItem(list, index);  // borrowed
-    if (item == nullptr)
-        return missing_item();
-    if (!Convert(item, out))
-        return -1;
-    return Keep && !PyShManagedCall::keep(item) ? -1 : 0;
-}
-
-template <typename Out, int (*Convert)(PyObject*, Out*), bool Keep>
-int32_t sequence_item(PyObject* sequence, int32_t index, PyObject** item_out, Out* out) {
-    PyObject* item = PySequence_GetItem(sequence, index);  // new
-    if (item == nullptr)
-        return missing_item();
-    if (!Convert(item, out) || (Keep && !PyShManagedCall::keep(item))) {
-        Py_DECREF(item);
-        return -1;
-    }
-    *item_out = item;  // the managed side releases it
-    return 0;
-}
-
-}  // namespace
-
-// Readers of one element type: HASH, the written form, its converter, and
-// whether the written form refers to the item.
-#define VELMOR_GN_READERS(H, OUT, CONVERT, KEEP)                                              \
-    extern "C" VELMOR_API int32_t fn_clbk_pylist_##H##_get_item(PyObject* list, int32_t index, \
-                                                                 OUT* out) {                   \
-        return list_item<OUT, CONVERT, KEEP>(list, index, out);                               \
-    }                                                                                         \
-    extern "C" VELMOR_API int32_t fn_clbk_pyseq_##H##_get_item(PyObject* sequence, int32_t index, \
-                                                                PyObject** item, OUT* out) {    \
-        return sequence_item<OUT, CONVERT, KEEP>(sequence, index, item, out);                 \
-    }
 
 VELMOR_GN_READERS(C678D6A4, VariantArg, wrpPy_conv_py_to_clr_E17EBA82_CharacterRange, true)
 VELMOR_GN_READERS(ADFCB9C9, ShlColorObject, fn_conv_py_color_to_clr_color_v1, false)
@@ -89,32 +46,8 @@ VELMOR_GN_READERS(E7C32114, int64_t, fn_conv_py_long_to_clr_int64, false)
 VELMOR_GN_READERS(FCB07591, float, fn_conv_py_float_to_clr_float, false)
 VELMOR_GN_READERS(F25B175D, VariantArg, wrpPygn_conv_py_to_clr_array_FCB07591, true)
 VELMOR_GN_READERS(CBE911FC, PyStringArg, fn_conv_py_string_to_clr_string, true)
-#undef VELMOR_GN_READERS
 
-// Byte arrays are written as a buffer view (in the managed side's record,
-// which it releases) and a PyBytesArg pointing into it; the view holds the
-// item itself.
-extern "C" VELMOR_API int32_t fn_clbk_pylist_8A028265_get_item(PyObject* list, int32_t index,
-                                                               Py_buffer* view, PyBytesArg* out) {
-    PyObject* item = PyList_GetItem(list, index);
-    if (item == nullptr)
-        return missing_item();
-    return fn_conv_py_bytes_to_clr_bytes_value(item, view, out) ? 0 : -1;
-}
-
-extern "C" VELMOR_API int32_t fn_clbk_pyseq_8A028265_get_item(PyObject* sequence, int32_t index,
-                                                              PyObject** item_out, Py_buffer* view,
-                                                              PyBytesArg* out) {
-    PyObject* item = PySequence_GetItem(sequence, index);
-    if (item == nullptr)
-        return missing_item();
-    if (!fn_conv_py_bytes_to_clr_bytes_value(item, view, out)) {
-        Py_DECREF(item);
-        return -1;
-    }
-    *item_out = item;
-    return 0;
-}
+VELMOR_GN_BYTES_READERS(8A028265)
 
 namespace {
 

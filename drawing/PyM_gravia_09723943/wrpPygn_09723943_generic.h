@@ -21,6 +21,7 @@
 #include <string>
 
 #include "py_clr_object.h"
+#include "py_generic_decls.h"
 
 // The closed array types with a Python type, in the module's order.
 #define VELMOR_GRAVIA_FULL_ARRAYS(X) \
@@ -36,27 +37,10 @@
 #define VELMOR_GRAVIA_FULL_ARRAY_ARGS(X) \
     X(FCB07591) X(ADFCB9C9) X(2A1D6ECF) X(A4A29720) X(91E140D8) X(8A028265) X(37056592)
 
-#define VELMOR_GN_DECLARE_FULL(H)                                                      \
-    extern PyTypeObject wrpPygn_tyds_##H##_ArrayWrapper;                               \
-    extern PyTypeObject wrpPygn_tyds_##H##_IterWrapper;                                \
-    bool wrpPygn_bltp_##H##_array_is_not_valid(std::string& message);                  \
-    bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message);               \
-    bool wrpPygn_bltp_##H##_iter_is_not_valid(std::string& message);                   \
-    PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self);                        \
-    extern "C" VELMOR_API PyObject* wrpPygn_conv_clr_to_py_array_##H(void* handle);
-#define VELMOR_GN_DECLARE_INPUT(H)                                                     \
-    bool wrpPygn_bltp_##H##_array_is_not_valid(std::string& message);                  \
-    extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg);
-#define VELMOR_GN_DECLARE_ARG(H) \
-    extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg);
-
 VELMOR_GRAVIA_FULL_ARRAYS(VELMOR_GN_DECLARE_FULL)
 VELMOR_GRAVIA_INPUT_ARRAYS(VELMOR_GN_DECLARE_INPUT)
 VELMOR_GRAVIA_FULL_ARRAY_ARGS(VELMOR_GN_DECLARE_ARG)
 
-#undef VELMOR_GN_DECLARE_FULL
-#undef VELMOR_GN_DECLARE_INPUT
-#undef VELMOR_GN_DECLARE_ARG
 
 // Builds "velmor.gravia._wrpgen._generic". New reference, or NULL with
 // ImportError set.

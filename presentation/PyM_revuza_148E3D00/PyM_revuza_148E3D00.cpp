@@ -1,11 +1,6 @@
 // Start-up of velmor.revuza.
 #include "PyM_revuza_148E3D00.h"
 
-// What the link check keeps of the drawing module's and the siblings'
-// conversion capsules: entry 0 argument converters, entry 1 result
-// builders, entry 2 the reflection modules' handle readers.
-using PyShCapsuleConverter = int (*)(PyObject* object, void* out);
-using PyShCapsuleBuilder = PyObject* (*)(void* value);
 
 PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_3C9568BB_SizeF = nullptr;
 PyShCapsuleBuilder wrpPyl_convcaps_clr_to_py_3C9568BB_SizeF = nullptr;

@@ -231,8 +231,8 @@ PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyS
     if (!repeat_size(length, count, &size))
         return nullptr;
     PyObject* result = PyList_New(size);
-    if (result == nullptr || length == 0)
-        return result;
+    if (result == nullptr || size == 0)
+        return result;  // nothing to read for an empty result
     for (Py_ssize_t i = 0; i < length; ++i) {
         PyObject* item = read(self, i);
         if (item == nullptr) {

@@ -246,8 +246,11 @@ bool iter_query(std::string& message) {
 // Gate records, computed once on first need.
 template <typename I>
 const PyHostState& full_array_state() {
-    static const PyShValidityQuery referenced[] = {wrpPye_bltp_array_is_not_valid, iterable_query<I>};
-    static const PyHostState state = fn_compute_host_state(host_query<ArrayHost<I>>, referenced, 2);
+    // The protocol array type's gate (its array host, then the protocol
+    // enumerable host), then the enumerable host of the same HASH.
+    static const PyShValidityQuery referenced[] = {wrpPye_bltp_array_is_not_valid, wrpPye_bltp_iterable_is_not_valid,
+                                                   iterable_query<I>};
+    static const PyHostState state = fn_compute_host_state(host_query<ArrayHost<I>>, referenced, 3);
     return state;
 }
 
@@ -892,3 +895,40 @@ PyTypeObject make_iter_type() {
     };
 
 }  // namespace velmor_generic
+
+// The definitions of one instance, at namespace scope of the module's file
+// (with `using namespace velmor_generic`): a full array's type object, gate
+// query and result converter; a full array's argument converter; an
+// input-only array's gate query and converter (REFUSE_STR: a str is no
+// array of strings); an enumerator type with its queries and the array's
+// iteration slot.
+#define VELMOR_GN_DEFINE_FULL_ARRAY(H)                                                 \
+    PyTypeObject wrpPygn_tyds_##H##_ArrayWrapper = make_array_type<Gn_##H>();          \
+    bool wrpPygn_bltp_##H##_array_is_not_valid(std::string& message) {                 \
+        return state_query(full_array_state<Gn_##H>(), message);                       \
+    }                                                                                  \
+    extern "C" PyObject* wrpPygn_conv_clr_to_py_array_##H(void* handle) {              \
+        return fn_conv_clr_clsobj_to_py_clsobj(handle, &wrpPygn_tyds_##H##_ArrayWrapper); \
+    }
+#define VELMOR_GN_DEFINE_FULL_ARRAY_ARG(H, REFUSE_STR)                                 \
+    extern "C" int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg) { \
+        return ArrayOps<Gn_##H>::convert(object, arg, REFUSE_STR);                     \
+    }
+#define VELMOR_GN_DEFINE_INPUT_ARRAY(H, REFUSE_STR)                                    \
+    bool wrpPygn_bltp_##H##_array_is_not_valid(std::string& message) {                 \
+        return state_query(input_array_state<Gn_##H>(), message);                      \
+    }                                                                                  \
+    extern "C" int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg) { \
+        return InputArrayOps<Gn_##H>::convert(object, arg, REFUSE_STR);                \
+    }
+#define VELMOR_GN_DEFINE_ENUMERATOR(H)                                                 \
+    PyTypeObject wrpPygn_tyds_##H##_IterWrapper = make_iter_type<Gn_##H>();            \
+    bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message) {              \
+        return iterable_query<Gn_##H>(message);                                        \
+    }                                                                                  \
+    bool wrpPygn_bltp_##H##_iter_is_not_valid(std::string& message) {                  \
+        return iter_query<Gn_##H>(message);                                            \
+    }                                                                                  \
+    PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self) {                       \
+        return IterOps<Gn_##H>::iterable_iter(self);                                   \
+    }

@@ -775,7 +775,7 @@ def storage_count() -> int:
     return _hooks().standin_assembly_storage_count()
 
 
-# ---- generic arrays of the drawing module ------------------------------------
+# ---- generic arrays of the product modules ------------------------------------
 
 _generic_ready = set()
 
@@ -806,60 +806,66 @@ def _product_function(name, restype, argtypes, module="velmor.gravia"):
     return function
 
 
-def new_generic_array(hash_: str, count: int) -> int:
+def _assembly_of(module: str) -> str:
+    """The stand-in assembly word of a product module ("velmor.revuza": "revuza")."""
+    return module.split(".")[1]
+
+
+def new_generic_array(hash_: str, count: int, module: str = "velmor.gravia") -> int:
     """A managed array of the generic HASH's element type (e.g. "A4A29720",
     Int32) with `count` default elements: null objects, zero values."""
-    return _generic_hooks().standin_assembly_new_generic_array(_b(hash_), count)
+    return _generic_hooks(_assembly_of(module)).standin_assembly_new_generic_array(_b(hash_), count)
 
 
-def generic_array(hash_: str, count: int):
+def generic_array(hash_: str, count: int, module: str = "velmor.gravia"):
     """A new managed array wrapped by the product's result converter of that
-    HASH, as a drawing member returning the array would give it."""
-    convert = _product_function(f"wrpPygn_conv_clr_to_py_array_{hash_}", _c.py_object, [_c.c_void_p])
-    return convert(new_generic_array(hash_, count))
+    HASH, as a member returning the array would give it."""
+    convert = _product_function(f"wrpPygn_conv_clr_to_py_array_{hash_}", _c.py_object, [_c.c_void_p], module)
+    return convert(new_generic_array(hash_, count, module))
 
 
-def generic_argument(hash_: str, value) -> tuple:
+def generic_argument(hash_: str, value, module: str = "velmor.gravia") -> tuple:
     """(kind, payload) of `value` through the product's array converter of
     the HASH; the converter's error is raised."""
     convert = _product_function(f"wrpPygn_conv_py_to_clr_array_{hash_}", _c.c_int,
-                                [_c.py_object, _c.POINTER(_VariantArg)])
+                                [_c.py_object, _c.POINTER(_VariantArg)], module)
     record = _VariantArg(0, 0)
     convert(value, _c.byref(record))
     return record.kind, record.payload
 
 
-def generic_array_from(hash_: str, value) -> int:
+def generic_array_from(hash_: str, value, module: str = "velmor.gravia") -> int:
     """What the managed side makes of `value` passed as an array argument of
     the HASH: the product's converter first, then, for a list or sequence,
     every item read back through the product's read-back table. A new managed
     array (a handle); a reader's error is raised."""
     convert = _product_function(f"wrpPygn_conv_py_to_clr_array_{hash_}", _c.c_int,
-                                [_c.py_object, _c.POINTER(_VariantArg)])
+                                [_c.py_object, _c.POINTER(_VariantArg)], module)
     record = _VariantArg(0, 0)
     convert(value, _c.byref(record))
-    return _generic_hooks().standin_assembly_generic_array_from(_b(hash_), _c.byref(record))
+    return _generic_hooks(_assembly_of(module)).standin_assembly_generic_array_from(_b(hash_), _c.byref(record))
 
 
-def generic_read_entry(entry: int, obj, index: int) -> int:
-    """Calls read-back entry `entry` (0..35) for item `index` of `obj` as the
-    managed side would; its status (0, -1, -2; the error stays pending and
-    is raised for -1 and -2)."""
-    return _generic_hooks().standin_assembly_generic_read_entry(entry, obj, index)
+def generic_read_entry(entry: int, obj, index: int, module: str = "velmor.gravia") -> int:
+    """Calls read-back entry `entry` of the module's table for item `index`
+    of `obj` (for an iterator step, `obj` is the iterator and `index` is
+    ignored) as the managed side would; its status (the error stays pending
+    and is raised for a failure)."""
+    return _generic_hooks(_assembly_of(module)).standin_assembly_generic_read_entry(entry, obj, index)
 
 
-def generic_readback() -> list:
+def generic_readback(module: str = "velmor.gravia") -> list:
     """Every read-back call so far: {entry, index, status, value}."""
-    return _json(_generic_hooks().standin_assembly_generic_readback_json())
+    return _json(_generic_hooks(_assembly_of(module)).standin_assembly_generic_readback_json())
 
 
-def clear_generic_readback() -> None:
-    _generic_hooks().standin_assembly_generic_readback_clear()
+def clear_generic_readback(module: str = "velmor.gravia") -> None:
+    _generic_hooks(_assembly_of(module)).standin_assembly_generic_readback_clear()
 
 
-def generic_array_values(handle: int):
+def generic_array_values(handle: int, module: str = "velmor.gravia"):
     """The elements of a managed generic array as JSON values (numbers,
     strings, hex text of value records and byte arrays, {"id": n} for
     objects, None, lists), or None."""
-    raw = _generic_hooks().standin_assembly_generic_array_json(handle)
+    raw = _generic_hooks(_assembly_of(module)).standin_assembly_generic_array_json(handle)
     return None if raw is None else json.loads(raw)

@@ -289,6 +289,8 @@ void* build_object(void* own_alias, std::string_view w) {
 
 }  // namespace
 
+std::u16string pystr_text(const PyStringArg& s) { return text_of(s); }
+
 void* build_value(const Value& v, std::string_view w) {
   switch (v.kind) {
     case Value::kNone: {

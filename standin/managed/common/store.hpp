@@ -59,6 +59,8 @@ struct Value {
 bool read_value(const VariantArg* v, Value& out, std::string_view where);
 // A held Python object (an own reference is taken).
 Value hold_python(void* object);
+// The UTF-16 text of a str record (empty for None).
+std::u16string pystr_text(const PyStringArg& s);
 // Builds the Python object of a value: a new reference, or null with a
 // Python error pending.
 void* build_value(const Value& value, std::string_view where);

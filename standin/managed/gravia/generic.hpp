@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "store.hpp"
+#include "generic_arrays.hpp"
 
 namespace velmor_standin::managed::gravia {
 
@@ -16,12 +16,5 @@ const char* generic_array_type(std::string_view hash);
 // A new managed array of the HASH's type with managed storage holding
 // `values` (moved from).
 void* new_generic_array(std::string_view hash, std::vector<Value>&& values);
-
-// The values of a generic array, or null for an object without them.
-const std::vector<Value>* generic_values(void* handle, std::string_view where);
-
-// A value as JSON (numbers, strings, hex text for raw records and byte
-// arrays, {"id": n} for objects, null, nested lists).
-std::string value_json(const Value& value);
 
 }  // namespace velmor_standin::managed::gravia

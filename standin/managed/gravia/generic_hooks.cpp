@@ -29,14 +29,6 @@ int element_of(std::string_view hash) {
   return -1;
 }
 
-struct ReadRecord {
-  int32_t entry, index, status;
-  std::string value;
-};
-std::vector<ReadRecord>& records() {
-  static std::vector<ReadRecord> all;
-  return all;
-}
 
 using ListLength = int64_t (*)(void*);
 
@@ -96,29 +88,9 @@ bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* sta
   v = Value();
   int32_t s = -1;
   switch (k) {
-    case 0: {  // byte array: a buffer view record of the product's size
-      using Size = int32_t (*)();
-      using Create = void (*)(void*);
-      using Release = void (*)(void*);
-      auto size = callback_fn<Size>(3, 1, kWhere);
-      auto create = callback_fn<Create>(3, 2, kWhere);
-      auto release = callback_fn<Release>(3, 4, kWhere);
-      if (!size || !create || !release) break;
-      std::vector<unsigned char> view(static_cast<size_t>(size()));
-      create(view.data());
-      PyBytesArg info{0, -1, nullptr};
-      s = seq ? reinterpret_cast<int32_t (*)(void*, int32_t, void**, void*, PyBytesArg*)>(fn)(
-                    py, index, &item, view.data(), &info)
-              : reinterpret_cast<int32_t (*)(void*, int32_t, void*, PyBytesArg*)>(fn)(
-                    py, index, view.data(), &info);
-      if (s == 0 && info.length >= 0) {
-        v.kind = Value::kBytes;
-        const auto* data = static_cast<const uint8_t*>(info.data);
-        v.bytes.assign(data, data + info.length);
-      }
-      if (info.held == 1) release(view.data());
+    case 0:  // byte array: a buffer view record of the product's size
+      s = read_bytes_entry(fn, seq, py, index, &item, v);
       break;
-    }
     case 1: {  // CharacterRange: a value-type object
       VariantArg out{0, 0};
       s = call(&out);
@@ -180,7 +152,7 @@ bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* sta
   }
   let_go(entry, item);
   *status = s;
-  records().push_back({entry, index, s, s == 0 ? value_json(v) : "null"});
+  generic_read_records().push_back({entry, index, s, s == 0 ? value_json(v) : "null"});
   return s == 0;
 }
 
@@ -188,25 +160,18 @@ bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* sta
 // GenericArrays): kinds 2 and 3 are read item by item through the
 // read-back table (list entries for a list, sequence entries otherwise),
 // kind 0 is the array itself (null: a null array).
-bool read_argument(const char* hash, const VariantArg* arg, Value& out, std::string_view w) {
-  out = Value();
-  if (!arg) {
-    record_fault("null_argument", w, "no array argument");
+// The items of a list or sequence argument of `hash`, through its entries.
+bool read_items(const char* hash, int32_t kind, void* py, std::vector<Value>& out) {
+  const int k = element_of(hash);
+  if (k < 0) {
+    record_fault("bad_argument", kWhere, "no read-back entries for this element type");
     return false;
   }
-  if (arg->kind == kVariantPyObject || arg->kind == kVariantSequence) {
-    const int k = element_of(hash ? hash : "");
-    if (k < 0) {
-      record_fault("bad_argument", w, "no read-back entries for this element type");
-      return false;
-    }
-    out.kind = Value::kList;
-    return read_all(k, arg->kind, reinterpret_cast<void*>(static_cast<uintptr_t>(arg->payload)), out.items);
-  }
-  if (!arg->payload) return true;
-  out.kind = Value::kList;
-  if (const auto* from = generic_values(variant_handle(arg), w)) out.items = *from;
-  return true;
+  return read_all(k, kind, py, out);
+}
+
+bool read_argument(const char* hash, const VariantArg* arg, Value& out, std::string_view w) {
+  return read_generic_argument(hash, arg, out, w, &read_items);
 }
 
 void* make_array(const char* hash, const Value& elements, std::string_view) {
@@ -256,34 +221,6 @@ STANDIN_HOOK int32_t standin_assembly_generic_read_entry(int32_t entry, void* py
   int32_t status = -1;
   read_element(entry, py, index, v, &status);
   return status;
-}
-
-// The read-back calls so far, as a JSON array of {entry, index, status, value}.
-STANDIN_HOOK const char* standin_assembly_generic_readback_json() {
-  static std::string text;
-  text = "[";
-  for (size_t i = 0; i < records().size(); ++i) {
-    const ReadRecord& r = records()[i];
-    text += (i ? ", " : "") + std::string("{\"entry\": ") + std::to_string(r.entry) +
-            ", \"index\": " + std::to_string(r.index) + ", \"status\": " + std::to_string(r.status) +
-            ", \"value\": " + r.value + "}";
-  }
-  text += "]";
-  return text.c_str();
-}
-
-STANDIN_HOOK void standin_assembly_generic_readback_clear() { records().clear(); }
-
-// The elements of a generic array as JSON (see value_json), or null.
-STANDIN_HOOK const char* standin_assembly_generic_array_json(void* handle) {
-  static std::string text;
-  const auto* values = generic_values(handle, kWhere);
-  if (!values) return nullptr;
-  Value list;
-  list.kind = Value::kList;
-  list.items = *values;
-  text = value_json(list);
-  return text.c_str();
 }
 
 }  // namespace velmor_standin::managed::gravia

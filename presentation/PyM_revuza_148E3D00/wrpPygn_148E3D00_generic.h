@@ -1,0 +1,39 @@
+// The presentation module's generic layer as the rest of the module sees it:
+// the closed array types (their type objects of
+// "velmor.revuza._wrpgen._generic", gates, argument and result converters),
+// the module builder and the read-back table.
+//
+// Array converters ("O&" form): None gives kind 0 with a null payload; an
+// array object of the converter's own type (full arrays only) kind 0 with
+// its handle; another managed reference wrapper kind 0 with its handle once
+// the array's gate passes and the managed side finds it assignable; a list
+// (or list subclass) kind 2; another sequence with a length kind 3 (a str is
+// not taken for an array of strings); anything else TypeError "can't build
+// Array value from '<type>'". Items of kinds 2 and 3 are read by the managed
+// side during the call, through the read-back table.
+#pragma once
+
+#include "PyM_revuza_148E3D00.h"
+#include "py_generic_decls.h"
+
+// The closed array types with a Python type.
+#define VELMOR_REVUZA_FULL_ARRAYS(X)                                                    \
+    X(89C90871) X(F9556718) X(FCB07591) X(2652F50E) X(2A1D6ECF) X(CBE911FC) X(8A028265) \
+    X(C0C7FC3A) X(5568D16E) X(0CD08794) X(35C513C9) X(5CF41E59) X(6EFC3F25) X(81E9BF8B) \
+    X(835FDF64) X(B84FC619) X(CCD332E7) X(DB30973A) X(E4915DEF) X(ED2ECF23) X(F2EC58A8) \
+    X(F4EF5B53)
+
+// The closed array types that only reach the managed side as arguments.
+#define VELMOR_REVUZA_INPUT_ARRAYS(X) X(A6D8D2A5) X(1BA766B5) X(4D3484D7) X(A4A29720) X(CA80CAA3) X(D72F2413)
+
+// The full arrays that members take as arguments (the others are results only).
+#define VELMOR_REVUZA_FULL_ARRAY_ARGS(X) \
+    X(FCB07591) X(2652F50E) X(2A1D6ECF) X(CBE911FC) X(8A028265) X(5CF41E59) X(CCD332E7) X(E4915DEF)
+
+VELMOR_REVUZA_FULL_ARRAYS(VELMOR_GN_DECLARE_FULL)
+VELMOR_REVUZA_INPUT_ARRAYS(VELMOR_GN_DECLARE_INPUT)
+VELMOR_REVUZA_FULL_ARRAY_ARGS(VELMOR_GN_DECLARE_ARG)
+
+// Builds "velmor.revuza._wrpgen._generic". New reference, or NULL with
+// ImportError set.
+PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers();

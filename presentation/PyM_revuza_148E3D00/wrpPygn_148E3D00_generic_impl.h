@@ -1,0 +1,143 @@
+// The closed generic types of the presentation module over the shared
+// template: their element kinds and instances. The files
+// wrpPygn_148E3D00_arrays.cpp and wrpPygn_148E3D00_enumerators.cpp hold
+// their definitions.
+#pragma once
+
+#include "py_generic_arrays.h"
+#include "wrpPygn_148E3D00_generic.h"
+
+// Element converters of the wrapped interface element types (generated).
+#define VELMOR_REVUZA_ELEMENT_INTERFACES(X)                                                   \
+    X(89BF59C4, ISlideText) X(F95BA377, ITabEffectiveData) X(E68AD8A6, IMathElement)          \
+    X(C04D8B34, IFontData) X(55BEBB2B, IPathSegment) X(2C45E9D3, IEffect)                     \
+    X(357BCDC7, ICommentAuthor) X(5C2A5F3A, ISlide) X(6EB2F923, ICustomXmlPart)               \
+    X(81BFC8B7, IRow) X(835530B8, ITextFrame) X(B8E55324, IComment) X(CC194CBC, IGeometryPath) \
+    X(E4C79DD0, IShape) X(ED54E18C, IColumn) X(F232727D, IShapeElement) X(5448C7B7, IInkTrace) \
+    X(4D2AD52A, IParagraph) X(CA1658AE, IPortion) X(F78B1F7A, IBehavior)
+
+#define VELMOR_GN_DECLARE_INTERFACE(H, T)                                                    \
+    extern "C" VELMOR_API int wrpPy_conv_py_to_clr_##H##_##T(PyObject* object, VariantArg* arg); \
+    extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_##H##_##T(PyObjectOutArg* arg);
+VELMOR_REVUZA_ELEMENT_INTERFACES(VELMOR_GN_DECLARE_INTERFACE)
+#undef VELMOR_GN_DECLARE_INTERFACE
+
+namespace velmor_generic {
+
+// Interface elements: the element interface's argument converter fills a
+// VariantArg (the wrapper's kind and handle, a null handle for None); what
+// the managed side gives back is an object record, wrapped by the
+// interface's result converter (the registered type of the runtime class
+// where that class implements the interface, else the interface).
+template <PyObject* (*Read)(PyObjectOutArg*), int (*Given)(PyObject*, VariantArg*)>
+struct InterfaceKind {
+    using Holder = VariantArg;
+    using In = VariantArg*;
+    using Out = PyObjectOutArg;
+    using NoCheck = PyShManagedFn<int32_t (*)(void*, int32_t, PyObjectOutArg*)>;
+    static int given(PyObject* object, void* holder) { return Given(object, static_cast<VariantArg*>(holder)); }
+    static In in(Holder& holder) { return &holder; }
+    static PyObject* read(Out& out, const char*) {
+        PyObjectOutArg taken = out;
+        out = PyObjectOutArg{nullptr, 0};
+        return Read(&taken);  // None for a null handle; releases it on failure
+    }
+    static void drop(Out& out) {
+        if (out.handle != nullptr)
+            ExchangeHost::get_instance().free_instance(out.handle);
+        out = PyObjectOutArg{nullptr, 0};
+    }
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { fn(handle, index, &out); }
+};
+
+// Strings: a str lends its characters for the call (None leaves the preset,
+// a null string); the managed side hands back the Python str it built.
+struct StringHolder {
+    PyStringArg arg{-1, 0, nullptr};
+};
+struct StringKind {
+    using Holder = StringHolder;
+    using In = PyStringArg*;
+    using Out = PyObject*;
+    using NoCheck = PyShManagedFn<PyObject* (*)(void*, int32_t)>;
+    static int given(PyObject* object, void* holder) {
+        return fn_conv_py_string_to_clr_string(object, &static_cast<StringHolder*>(holder)->arg);
+    }
+    static In in(Holder& holder) { return &holder.arg; }
+    static PyObject* read(Out& out, const char* member) { return BytesKind::read(out, member); }
+    static void drop(Out& out) { Py_CLEAR(out); }
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { out = fn(handle, index); }
+};
+
+// Drawing values through the capsule entries the link check kept: only the
+// drawing module's own value type converts, and every read builds a new one.
+template <typename Record, PyShCapsuleConverter* Given, PyShCapsuleBuilder* Read>
+struct KeptPayloadKind {
+    using Holder = Record;
+    using In = Record*;
+    using Out = Record;
+    using NoCheck = PyShManagedFn<int32_t (*)(void*, int32_t, Record*)>;
+    static int given(PyObject* object, void* holder) { return (*Given)(object, holder); }
+    static In in(Holder& holder) { return &holder; }
+    static PyObject* read(Out& out, const char*) { return (*Read)(&out); }
+    static void drop(Out&) {}
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { fn(handle, index, &out); }
+};
+
+// Drawing objects through the kept capsule entries, as plain handles.
+template <PyShCapsuleConverter* Given, PyShCapsuleBuilder* Read>
+struct KeptHandleKind {
+    using Holder = void*;
+    using In = void*;
+    using Out = void*;
+    using NoCheck = PyShManagedFn<void* (*)(void*, int32_t)>;
+    static int given(PyObject* object, void* holder) { return (*Given)(object, holder); }
+    static In in(Holder& holder) { return holder; }
+    static PyObject* read(Out& out, const char*) {
+        void* handle = out;
+        out = nullptr;
+        return (*Read)(handle);  // None for a null handle
+    }
+    static void drop(Out& out) {
+        if (out != nullptr)
+            ExchangeHost::get_instance().free_instance(out);
+        out = nullptr;
+    }
+    static void nocheck(const NoCheck& fn, void* handle, int32_t index, Out& out) { out = fn(handle, index); }
+};
+
+template <int (*Given)(PyObject*, VariantArg*), PyObject* (*Read)(PyObjectOutArg*)>
+using Ifc = InterfaceKind<Read, Given>;
+#define VELMOR_GN_IFC(H, T) Ifc<wrpPy_conv_py_to_clr_##H##_##T, wrpPy_conv_clr_to_py_##H##_##T>
+
+using PointFKind = KeptPayloadKind<ShlPointFObject, &wrpPyl_convcaps_py_to_clr_EDE1485C_PointF,
+                                   &wrpPyl_convcaps_clr_to_py_EDE1485C_PointF>;
+using BitmapKind = KeptHandleKind<&wrpPyl_convcaps_py_to_clr_0C548EAB_Bitmap, &wrpPyl_convcaps_clr_to_py_0C548EAB_Bitmap>;
+
+VELMOR_GN_INSTANCE(89C90871, VELMOR_GN_IFC(89BF59C4, ISlideText))
+VELMOR_GN_INSTANCE(F9556718, VELMOR_GN_IFC(F95BA377, ITabEffectiveData))
+VELMOR_GN_INSTANCE(FCB07591, SingleKind)
+VELMOR_GN_INSTANCE(2652F50E, VELMOR_GN_IFC(E68AD8A6, IMathElement))
+VELMOR_GN_INSTANCE(2A1D6ECF, PointFKind)
+VELMOR_GN_INSTANCE(CBE911FC, StringKind)
+VELMOR_GN_INSTANCE(8A028265, BytesKind)
+VELMOR_GN_INSTANCE(C0C7FC3A, VELMOR_GN_IFC(C04D8B34, IFontData))
+VELMOR_GN_INSTANCE(5568D16E, VELMOR_GN_IFC(55BEBB2B, IPathSegment))
+VELMOR_GN_INSTANCE(0CD08794, VELMOR_GN_IFC(2C45E9D3, IEffect))
+VELMOR_GN_INSTANCE(35C513C9, VELMOR_GN_IFC(357BCDC7, ICommentAuthor))
+VELMOR_GN_INSTANCE(5CF41E59, VELMOR_GN_IFC(5C2A5F3A, ISlide))
+VELMOR_GN_INSTANCE(6EFC3F25, VELMOR_GN_IFC(6EB2F923, ICustomXmlPart))
+VELMOR_GN_INSTANCE(81E9BF8B, VELMOR_GN_IFC(81BFC8B7, IRow))
+VELMOR_GN_INSTANCE(835FDF64, VELMOR_GN_IFC(835530B8, ITextFrame))
+VELMOR_GN_INSTANCE(B84FC619, VELMOR_GN_IFC(B8E55324, IComment))
+VELMOR_GN_INSTANCE(CCD332E7, VELMOR_GN_IFC(CC194CBC, IGeometryPath))
+VELMOR_GN_INSTANCE(DB30973A, BitmapKind)
+VELMOR_GN_INSTANCE(E4915DEF, VELMOR_GN_IFC(E4C79DD0, IShape))
+VELMOR_GN_INSTANCE(ED2ECF23, VELMOR_GN_IFC(ED54E18C, IColumn))
+VELMOR_GN_INSTANCE(F2EC58A8, VELMOR_GN_IFC(F232727D, IShapeElement))
+VELMOR_GN_INSTANCE(F4EF5B53, VELMOR_GN_IFC(5448C7B7, IInkTrace))
+#undef VELMOR_GN_IFC
+
+VELMOR_REVUZA_INPUT_ARRAYS(VELMOR_GN_INPUT_INSTANCE)
+
+}  // namespace velmor_generic

@@ -1,0 +1,136 @@
+// What every assembly's generic arrays share: making one, reading its
+// values, and their JSON form for the kit.
+#include "generic_arrays.hpp"
+
+#include <cstdio>
+
+#define STANDIN_HOOK extern "C" __attribute__((visibility("default")))
+
+namespace velmor_standin::managed {
+
+void* new_generic_array_of(const char* type, std::vector<Value>&& values) {
+  void* handle = new_object(type ? type : "System.Object[]");
+  update(handle, "kit|generic", [&](Object& o) { o.properties[kInterfaces] = std::string(kGenericArrayInterfaces); });
+  Storage* s = storage_of(handle, "kit|generic", true);
+  s->backing = Backing::kStored;
+  s->values = std::move(values);
+  return handle;
+}
+
+const std::vector<Value>* generic_values(void* handle, std::string_view where) {
+  Storage* s = storage_of(handle, where);
+  if (!s || (s->backing != Backing::kStored && s->backing != Backing::kSnapshot)) return nullptr;
+  return &s->values;
+}
+
+std::string value_json(const Value& v) {
+  static const char* const kHex = "0123456789abcdef";
+  auto hex = [](const uint8_t* data, size_t n) {
+    std::string text = "\"";
+    for (size_t i = 0; i < n; ++i) {
+      text += kHex[data[i] >> 4];
+      text += kHex[data[i] & 15];
+    }
+    return text + "\"";
+  };
+  switch (v.kind) {
+    case Value::kRef:
+    case Value::kStruct: return "{\"id\": " + std::to_string(handle_id(v.handle)) + "}";
+    case Value::kDouble: {
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%.17g", v.d);
+      return buffer;
+    }
+    case Value::kInt: return std::to_string(static_cast<int64_t>(v.u));
+    case Value::kBytes: return hex(v.bytes.data(), v.bytes.size());
+    case Value::kGuid: return hex(v.guid, 16);
+    case Value::kString: return json_quote(utf16_to_utf8(v.text));
+    case Value::kList: {
+      std::string text = "[";
+      for (size_t i = 0; i < v.items.size(); ++i) text += (i ? ", " : "") + value_json(v.items[i]);
+      return text + "]";
+    }
+    default: return "null";
+  }
+}
+
+bool read_generic_argument(const char* hash, const VariantArg* arg, Value& out, std::string_view w,
+                           ReadItems read_items) {
+  out = Value();
+  if (!arg) {
+    record_fault("null_argument", w, "no array argument");
+    return false;
+  }
+  if (arg->kind == kVariantPyObject || arg->kind == kVariantSequence) {
+    out.kind = Value::kList;
+    return read_items(hash ? hash : "", arg->kind, reinterpret_cast<void*>(static_cast<uintptr_t>(arg->payload)),
+                      out.items);
+  }
+  if (!arg->payload) return true;
+  out.kind = Value::kList;
+  if (const auto* from = generic_values(variant_handle(arg), w)) out.items = *from;
+  return true;
+}
+
+int32_t read_bytes_entry(void* fn, bool seq, void* py, int32_t index, void** item, Value& v) {
+  using Size = int32_t (*)();
+  using Create = void (*)(void*);
+  using Release = void (*)(void*);
+  auto size = callback_fn<Size>(3, 1, "kit|readback");
+  auto create = callback_fn<Create>(3, 2, "kit|readback");
+  auto release = callback_fn<Release>(3, 4, "kit|readback");
+  if (!size || !create || !release) return -1;
+  std::vector<unsigned char> view(static_cast<size_t>(size()));
+  create(view.data());
+  PyBytesArg info{0, -1, nullptr};
+  const int32_t s = seq ? reinterpret_cast<int32_t (*)(void*, int32_t, void**, void*, PyBytesArg*)>(fn)(
+                              py, index, item, view.data(), &info)
+                        : reinterpret_cast<int32_t (*)(void*, int32_t, void*, PyBytesArg*)>(fn)(
+                              py, index, view.data(), &info);
+  if (s == 0 && info.length >= 0) {
+    v.kind = Value::kBytes;
+    const auto* data = static_cast<const uint8_t*>(info.data);
+    v.bytes.assign(data, data + info.length);
+  }
+  if (info.held == 1) release(view.data());
+  return s;
+}
+
+std::vector<GenericReadRecord>& generic_read_records() {
+  static std::vector<GenericReadRecord> all;
+  return all;
+}
+
+namespace {
+constexpr const char* kWhere = "kit|readback";
+}  // namespace
+
+// The read-back calls so far, as a JSON array of {entry, index, status, value}.
+STANDIN_HOOK const char* standin_assembly_generic_readback_json() {
+  static std::string text;
+  text = "[";
+  for (size_t i = 0; i < generic_read_records().size(); ++i) {
+    const GenericReadRecord& r = generic_read_records()[i];
+    text += (i ? ", " : "") + std::string("{\"entry\": ") + std::to_string(r.entry) +
+            ", \"index\": " + std::to_string(r.index) + ", \"status\": " + std::to_string(r.status) +
+            ", \"value\": " + r.value + "}";
+  }
+  text += "]";
+  return text.c_str();
+}
+
+STANDIN_HOOK void standin_assembly_generic_readback_clear() { generic_read_records().clear(); }
+
+// The elements of a generic array as JSON (see value_json), or null.
+STANDIN_HOOK const char* standin_assembly_generic_array_json(void* handle) {
+  static std::string text;
+  const auto* values = generic_values(handle, kWhere);
+  if (!values) return nullptr;
+  Value list;
+  list.kind = Value::kList;
+  list.items = *values;
+  text = value_json(list);
+  return text.c_str();
+}
+
+}  // namespace velmor_standin::managed

@@ -1,0 +1,454 @@
+// The generic interop classes of an assembly, as templates over the element
+// kind: Velmor.WrpGen.Generic.SiApiArray_<HASH> (sixteen members, or
+// btp_IsAssignable alone for an input-only array), SiApiEnumerable_<HASH>
+// (GetEnumerator) and SiApiEnumerator_<HASH> (MoveNext and four btp
+// members). An array object keeps its elements as managed values in its
+// storage (Backing::kStored): a handle of its own per object element, the
+// raw payload of value elements, numbers, GUIDs, strings and bytes. An
+// enumerator walks a snapshot of them. An assembly instantiates them with
+// VELMOR_SI_FULL(HASH, "managed array type", element kind) and
+// VELMOR_SI_INPUT(HASH, "managed array type") in an unnamed namespace.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "protocol.hpp"
+#include "store.hpp"
+
+namespace velmor_standin::managed {
+
+constexpr const char* kGenericArrayInterfaces =
+    "System.Array,System.Collections.IList,System.Collections.ICollection,"
+    "System.Collections.IEnumerable";
+
+// A new managed array of the managed array type `type` ("System.Int32[]";
+// null: "System.Object[]") with managed storage holding `values` (moved from).
+void* new_generic_array_of(const char* type, std::vector<Value>&& values);
+
+// The values of a generic array, or null for an object without them.
+const std::vector<Value>* generic_values(void* handle, std::string_view where);
+
+// What the managed side makes of an array argument of `hash`: kinds 2 and 3
+// (a Python list or sequence) are read item by item through `read_items`,
+// the assembly's read-back readers; kind 0 is the array itself (null: a null
+// array). False with a reader's Python error pending, or a fault recorded.
+using ReadItems = bool (*)(const char* hash, int32_t kind, void* py, std::vector<Value>& out);
+bool read_generic_argument(const char* hash, const VariantArg* arg, Value& out, std::string_view where,
+                           ReadItems read_items);
+
+// Calls the byte-array reader `fn` (a sequence reader when `seq`, which
+// also hands over the item) for item `index` of `py`, with a buffer view
+// record of the product's size that is released again after the read; the
+// bytes read go into `v`. The reader's status.
+int32_t read_bytes_entry(void* fn, bool seq, void* py, int32_t index, void** item, Value& v);
+
+// One read-back call the managed side made through the product's table
+// (kept for the kit: standin_assembly_generic_readback_json).
+struct GenericReadRecord {
+  int32_t entry, index, status;
+  std::string value;
+};
+std::vector<GenericReadRecord>& generic_read_records();
+
+// A value as JSON (numbers, strings, hex text for raw records and byte
+// arrays, {"id": n} for objects, null, nested lists).
+std::string value_json(const Value& value);
+
+// ---- element kinds: what one element is on the way in and out ----
+
+// Object elements: a handle in, a new handle out (the product owns it).
+struct HandleElem {
+  using In = void*;
+  using OutPtr = void**;
+  static void store(In in, Value& v, std::string_view w) {
+    v = Value();
+    if (in) {
+      v.kind = Value::kRef;
+      v.handle = new_alias(in, w);
+    }
+  }
+  static void load(const Value& v, OutPtr out, std::string_view w) {
+    *out = v.handle ? new_alias(v.handle, w) : nullptr;
+  }
+  template <class A>
+  static void* NoCheck(void* self, int32_t i) {
+    void* out = nullptr;
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, &out, A::w("SqGetItemNoCheck"));
+    return out;
+  }
+};
+
+// Value elements: the payload record by address, copied both ways.
+template <size_t N>
+struct RecordElem {
+  using In = const uint8_t*;
+  using OutPtr = uint8_t*;
+  static void store(In in, Value& v, std::string_view) {
+    v = Value();
+    v.kind = Value::kBytes;
+    if (in) v.bytes.assign(in, in + N);
+  }
+  static void load(const Value& v, OutPtr out, std::string_view) {
+    std::memset(out, 0, N);
+    if (v.bytes.size() == N) std::memcpy(out, v.bytes.data(), N);
+  }
+  template <class A>
+  static int32_t NoCheck(void* self, int32_t i, uint8_t* out) {
+    if (!out) return 0;
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, out, "");
+    return 0;
+  }
+};
+
+struct GuidElem {
+  using In = const uint8_t*;
+  using OutPtr = uint8_t*;
+  static void store(In in, Value& v, std::string_view) {
+    v = Value();
+    v.kind = Value::kGuid;
+    if (in) std::memcpy(v.guid, in, 16);
+  }
+  static void load(const Value& v, OutPtr out, std::string_view) { std::memcpy(out, v.guid, 16); }
+  template <class A>
+  static int32_t NoCheck(void* self, int32_t i, uint8_t* out) {
+    if (!out) return 0;
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, out, "");
+    return 0;
+  }
+};
+
+template <typename T>
+struct NumberElem {
+  using In = T;
+  using OutPtr = T*;
+  static void store(In in, Value& v, std::string_view) {
+    v = Value();
+    v.kind = Value::kDouble;
+    v.d = static_cast<double>(in);
+  }
+  static void load(const Value& v, OutPtr out, std::string_view) { *out = static_cast<T>(v.d); }
+  template <class A>
+  static T NoCheck(void* self, int32_t i) {
+    T out{};
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, &out, "");
+    return out;
+  }
+};
+
+// Byte arrays: a PyBytesArg in, a bytearray built through the product out.
+struct BytesElem {
+  using In = PyBytesArg*;
+  using OutPtr = void**;
+  static void store(In in, Value& v, std::string_view) {
+    v = Value();
+    if (in && in->length >= 0) {
+      v.kind = Value::kBytes;
+      const auto* data = static_cast<const uint8_t*>(in->data);
+      v.bytes.assign(data, data + in->length);
+    }
+  }
+  static void load(const Value& v, OutPtr out, std::string_view w) { *out = build_value(v, w); }
+  template <class A>
+  static void* NoCheck(void* self, int32_t i) {
+    void* out = nullptr;
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, &out, A::w("SqGetItemNoCheck"));
+    return out;
+  }
+};
+
+// Interface elements: a VariantArg in (reference or value handle, null for
+// None), an object record out (a handle of its own and the runtime type's key).
+struct VariantElem {
+  using In = const VariantArg*;
+  using OutPtr = PyObjectOutArg*;
+  static void store(In in, Value& v, std::string_view w) {
+    v = Value();
+    if (in && in->payload && (in->kind == kVariantRef || in->kind == kVariantValue)) {
+      v.kind = in->kind == kVariantValue ? Value::kStruct : Value::kRef;
+      v.handle = new_alias(variant_handle(in), w);
+    }
+  }
+  static void load(const Value& v, OutPtr out, std::string_view w) {
+    *out = PyObjectOutArg{nullptr, 0};
+    if (!v.handle) return;
+    if (auto o = object(v.handle, w)) out->type_key = o->type_key;
+    out->handle = new_alias(v.handle, w);
+  }
+  template <class A>
+  static int32_t NoCheck(void* self, int32_t i, PyObjectOutArg* out) {
+    if (!out) return 0;
+    *out = PyObjectOutArg{nullptr, 0};
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, out, A::w("SqGetItemNoCheck"));
+    return 0;
+  }
+};
+
+// Strings: a PyStringArg in (length -1 for None), a Python str (or None)
+// built through the product out.
+struct StringElem {
+  using In = const PyStringArg*;
+  using OutPtr = void**;
+  static void store(In in, Value& v, std::string_view) {
+    v = Value();
+    if (in && in->length >= 0) {
+      v.kind = Value::kString;
+      v.text = pystr_text(*in);
+    }
+  }
+  static void load(const Value& v, OutPtr out, std::string_view w) { *out = build_value(v, w); }
+  template <class A>
+  static void* NoCheck(void* self, int32_t i) {
+    void* out = nullptr;
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, &out, A::w("SqGetItemNoCheck"));
+    return out;
+  }
+};
+
+template <class E>
+std::string in_text(typename E::In in) {
+  if constexpr (std::is_same_v<E, HandleElem>) return ArgText().handle(in).value();
+  else if constexpr (std::is_same_v<E, VariantElem>) return ArgText().variant(in).value();
+  else if constexpr (std::is_same_v<E, StringElem>) return ArgText().pystr(in).value();
+  else if constexpr (std::is_arithmetic_v<typename E::In>) return ArgText().real(static_cast<double>(in)).value();
+  else return ArgText().pointer(in).value();
+}
+
+// ---- the array class ----
+
+template <class E, const ProtocolClass& P>
+struct ArrayClass {
+  static std::string w(const char* member) { return where(P.cls, member); }
+
+  static std::vector<Value>* values(void* self, const char* member) {
+    Storage* s = storage_of(self, w(member));
+    if (!s) return nullptr;
+    if (s->backing != Backing::kStored && s->backing != Backing::kSnapshot) {
+      record_fault("bad_handle", w(member), "not a generic array");
+      return nullptr;
+    }
+    return &s->values;
+  }
+
+  // The element at `i`, or null (out of range: a managed exception).
+  static const Value* at(void* self, int32_t i, const char* member) {
+    auto* v = values(self, member);
+    if (!v) return nullptr;
+    if (i < 0 || static_cast<size_t>(i) >= v->size()) {
+      fail("System.IndexOutOfRangeException", "Index was outside the bounds of the array.", w(member), 0);
+      return nullptr;
+    }
+    return &(*v)[static_cast<size_t>(i)];
+  }
+
+  static int32_t SqLength(void* self) {
+    if (enter(P.cls, "SqLength", ArgText().handle(self))) return -1;
+    auto* v = values(self, "SqLength");
+    return v ? static_cast<int32_t>(v->size()) : -1;
+  }
+
+  static int32_t find(void* self, const char* member, typename E::In in, int32_t from, int32_t to,
+                      bool count) {
+    auto* v = values(self, member);
+    if (!v) return -1;
+    Value probe;
+    E::store(in, probe, w(member));
+    const int32_t n = static_cast<int32_t>(v->size());
+    from = std::max<int32_t>(0, from < 0 ? from + n : from);
+    to = std::min<int32_t>(n, to < 0 ? to + n : to);
+    int32_t found = 0;
+    for (int32_t i = from; i < to; ++i) {
+      if (!values_equal((*v)[static_cast<size_t>(i)], probe)) continue;
+      if (!count) return i;
+      ++found;
+    }
+    return count ? found : -1;
+  }
+
+  static int32_t SqContains(void* self, typename E::In in) {
+    if (enter(P.cls, "SqContains", ArgText().handle(self).text(in_text<E>(in)))) return -1;
+    return find(self, "SqContains", in, 0, INT32_MAX, false) >= 0 ? 1 : 0;
+  }
+
+  static int32_t CountOf(void* self, typename E::In in) {
+    if (enter(P.cls, "CountOf", ArgText().handle(self).text(in_text<E>(in)))) return -1;
+    return find(self, "CountOf", in, 0, INT32_MAX, true);
+  }
+
+  static int32_t IndexBy(void* self, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop,
+                         typename E::In in) {
+    if (enter(P.cls, "IndexBy",
+              ArgText().handle(self).integer(has_start).integer(start).integer(has_stop).integer(stop)))
+      return -1;
+    return find(self, "IndexBy", in, has_start ? start : 0, has_stop ? stop : INT32_MAX, false);
+  }
+
+  static int32_t SqGetItem(void* self, int32_t i, typename E::OutPtr out) {
+    if (enter(P.cls, "SqGetItem", ArgText().handle(self).integer(i).pointer(out))) return -1;
+    auto* v = values(self, "SqGetItem");
+    if (!v || !out) return -1;
+    if (i < 0 || static_cast<size_t>(i) >= v->size()) return 2;
+    E::load((*v)[static_cast<size_t>(i)], out, w("SqGetItem"));
+    return 0;
+  }
+
+  static int32_t set(void* self, const char* member, int32_t i, typename E::In in) {
+    if (enter(P.cls, member, ArgText().handle(self).integer(i).text(in_text<E>(in)))) return -1;
+    auto* v = values(self, member);
+    if (!v) return -1;
+    if (i < 0 || static_cast<size_t>(i) >= v->size()) return 2;
+    E::store(in, (*v)[static_cast<size_t>(i)], w(member));
+    return 0;
+  }
+
+  static int32_t SqSetItem(void* self, int32_t i, typename E::In in) { return set(self, "SqSetItem", i, in); }
+
+  static int32_t SqSetItemNoChek(void* self, int32_t i, typename E::In in) {
+    const int32_t status = set(self, "SqSetItemNoChek", i, in);
+    if (status == 2)
+      fail("System.IndexOutOfRangeException", "Index was outside the bounds of the array.",
+           w("SqSetItemNoChek"), 0);
+    return status;
+  }
+
+  // 1 only for another array of this type holding exactly `count` items.
+  static int32_t MpSetItems(void* self, VariantArg* source, int32_t start, int32_t count, int32_t step) {
+    if (enter(P.cls, "MpSetItems",
+              ArgText().handle(self).variant(source).integer(start).integer(count).integer(step)))
+      return -1;
+    auto* v = values(self, "MpSetItems");
+    if (!v || !source || source->kind != kVariantRef || !source->payload) return 0;
+    void* other = variant_handle(source);
+    auto o = object(other, w("MpSetItems"));
+    if (!o || !o->assignable_to(P.type)) return 0;
+    auto* from = values(other, "MpSetItems");
+    if (!from || static_cast<int32_t>(from->size()) != count) return 0;
+    const std::vector<Value> snapshot = *from;
+    for (int32_t k = 0; k < count; ++k) {
+      const int64_t at = static_cast<int64_t>(start) + static_cast<int64_t>(k) * step;
+      if (at < 0 || at >= static_cast<int64_t>(v->size())) return 0;
+      (*v)[static_cast<size_t>(at)] = snapshot[static_cast<size_t>(k)];
+    }
+    return 1;
+  }
+
+  static int32_t Reverse(void* self) {
+    if (enter(P.cls, "Reverse", ArgText().handle(self))) return -1;
+    if (auto* v = values(self, "Reverse")) std::reverse(v->begin(), v->end());
+    return 0;
+  }
+
+  static int32_t Sort(void* self, int32_t reverse) {
+    if (enter(P.cls, "Sort", ArgText().handle(self).integer(reverse))) return -1;
+    if (auto* v = values(self, "Sort")) {
+      std::stable_sort(v->begin(), v->end(),
+                       [](const Value& a, const Value& b) { return compare_values(a, b) < 0; });
+      if (reverse) std::reverse(v->begin(), v->end());
+    }
+    return 0;
+  }
+
+  static int32_t TypeOf(void** out) { return btp_type_of(P, out); }
+  static int32_t CastTo(VariantArg* obj, void** out) { return btp_cast(P, "btp_CastTo", true, obj, out); }
+  static int32_t ReInterpretObj(void* h, void** out) { return hbtp_reinterpret(P, h, out); }
+  static int32_t CastAs(void* h, void** out) {
+    VariantArg obj{kVariantRef, reinterpret_cast<uintptr_t>(h)};
+    return btp_cast(P, "btp_CastAs", false, &obj, out);
+  }
+  static int32_t IsAssignable(void* h) { return hbtp_is_assignable(P, h); }
+
+  static const MemberRow* rows() {
+    static const MemberRow rows[] = {
+        {P.cls, "SqLength", member_fn(&SqLength)},
+        {P.cls, "SqContains", member_fn(&SqContains)},
+        {P.cls, "SqGetItem", member_fn(&SqGetItem)},
+        {P.cls, "SqGetItemNoCheck", member_fn(&E::template NoCheck<ArrayClass>)},
+        {P.cls, "SqSetItem", member_fn(&SqSetItem)},
+        {P.cls, "SqSetItemNoChek", member_fn(&SqSetItemNoChek)},
+        {P.cls, "MpSetItems", member_fn(&MpSetItems)},
+        {P.cls, "Reverse", member_fn(&Reverse)},
+        {P.cls, "Sort", member_fn(&Sort)},
+        {P.cls, "IndexBy", member_fn(&IndexBy)},
+        {P.cls, "CountOf", member_fn(&CountOf)},
+        {P.cls, "btp_TypeOf", member_fn(&TypeOf)},
+        {P.cls, "btp_CastTo", member_fn(&CastTo)},
+        {P.cls, "btp_ReInterpretObj", member_fn(&ReInterpretObj)},
+        {P.cls, "btp_CastAs", member_fn(&CastAs)},
+        {P.cls, "btp_IsAssignable", member_fn(&IsAssignable)},
+    };
+    return rows;
+  }
+  static constexpr size_t kRows = 16;
+};
+
+// The enumerable of an array: an enumerator over a snapshot of its values.
+template <const ProtocolClass& P>
+struct EnumerableClass {
+  static int32_t GetEnumerator(void* self, PyObjectOutArg* out) {
+    if (enter(P.cls, "GetEnumerator", ArgText().handle(self).pointer(out))) return -1;
+    auto w = where(P.cls, "GetEnumerator");
+    if (!out) {
+      record_fault("null_out", w, "no place for the enumerator");
+      return -1;
+    }
+    *out = PyObjectOutArg{nullptr, 0};
+    Storage* s = storage_of(self, w);
+    if (!s) return -1;
+    const std::string type = std::string("System.SZGenericArrayEnumerator`1[") + P.type + "]";
+    void* e = new_object(type);
+    update(e, w, [&](Object& o) {
+      o.properties[kInterfaces] = std::string("System.Collections.IEnumerator,System.IDisposable");
+    });
+    Storage* snapshot = storage_of(e, w, true);
+    snapshot->backing = Backing::kSnapshot;
+    snapshot->values = s->values;
+    out->handle = e;
+    out->type_key = type_key(type);
+    return 0;
+  }
+};
+
+template <class E, const ProtocolClass& P>
+struct EnumeratorClass {
+  static int32_t MoveNext(void* self, typename E::OutPtr out) {
+    if (enter(P.cls, "MoveNext", ArgText().handle(self).pointer(out))) return -1;
+    auto w = where(P.cls, "MoveNext");
+    Storage* s = storage_of(self, w);
+    if (!s || !out) return -1;
+    if (s->position >= static_cast<int64_t>(s->values.size())) return 1;
+    E::load(s->values[static_cast<size_t>(s->position)], out, w);
+    ++s->position;
+    return 0;
+  }
+};
+
+template <const ProtocolClass& P>
+struct InputArrayClass {
+  static int32_t IsAssignable(void* h) { return hbtp_is_assignable(P, h); }
+};
+
+#define VELMOR_SI_FULL(H, TYPE, ELEM)                                                        \
+  constexpr ProtocolClass kArray_##H{"Velmor.WrpGen.Generic.SiApiArray_" #H, TYPE};          \
+  constexpr ProtocolClass kEnumerable_##H{"Velmor.WrpGen.Generic.SiApiEnumerable_" #H, TYPE}; \
+  constexpr ProtocolClass kEnumerator_##H{"Velmor.WrpGen.Generic.SiApiEnumerator_" #H,       \
+                                          "System.Collections.Generic.IEnumerator`1[" TYPE "]"}; \
+  const MemberRegistrar array_##H(ArrayClass<ELEM, kArray_##H>::rows(),                      \
+                                  ArrayClass<ELEM, kArray_##H>::kRows);                      \
+  const MemberRow enumerable_rows_##H[] = {                                                  \
+      {kEnumerable_##H.cls, "GetEnumerator",                                                 \
+       member_fn(&EnumerableClass<kEnumerable_##H>::GetEnumerator)}};                        \
+  const MemberRegistrar enumerable_##H(enumerable_rows_##H);                                 \
+  const MemberRow enumerator_rows_##H[] = {                                                  \
+      {kEnumerator_##H.cls, "MoveNext", member_fn(&EnumeratorClass<ELEM, kEnumerator_##H>::MoveNext)}}; \
+  const MemberRegistrar enumerator_##H(enumerator_rows_##H);                                 \
+  const MemberRegistrar enumerator_btp_##H(btp_rows<kEnumerator_##H>(), kBtpMemberCount);
+
+#define VELMOR_SI_INPUT(H, TYPE)                                                        \
+  constexpr ProtocolClass kArray_##H{"Velmor.WrpGen.Generic.SiApiArray_" #H, TYPE};     \
+  const MemberRow input_rows_##H[] = {                                                  \
+      {kArray_##H.cls, "btp_IsAssignable", member_fn(&InputArrayClass<kArray_##H>::IsAssignable)}}; \
+  const MemberRegistrar input_##H(input_rows_##H);
+
+}  // namespace velmor_standin::managed
