@@ -14,7 +14,8 @@
     X(357BCDC7, ICommentAuthor) X(5C2A5F3A, ISlide) X(6EB2F923, ICustomXmlPart)               \
     X(81BFC8B7, IRow) X(835530B8, ITextFrame) X(B8E55324, IComment) X(CC194CBC, IGeometryPath) \
     X(E4C79DD0, IShape) X(ED54E18C, IColumn) X(F232727D, IShapeElement) X(5448C7B7, IInkTrace) \
-    X(4D2AD52A, IParagraph) X(CA1658AE, IPortion) X(F78B1F7A, IBehavior)
+    X(4D2AD52A, IParagraph) X(CA1658AE, IPortion) X(F78B1F7A, IBehavior)                     \
+    X(0AC72F9F, IHyperlinkContainer)
 
 #define VELMOR_GN_DECLARE_INTERFACE(H, T)                                                    \
     extern "C" VELMOR_API int wrpPy_conv_py_to_clr_##H##_##T(PyObject* object, VariantArg* arg); \
@@ -136,6 +137,7 @@ VELMOR_GN_INSTANCE(E4915DEF, VELMOR_GN_IFC(E4C79DD0, IShape))
 VELMOR_GN_INSTANCE(ED2ECF23, VELMOR_GN_IFC(ED54E18C, IColumn))
 VELMOR_GN_INSTANCE(F2EC58A8, VELMOR_GN_IFC(F232727D, IShapeElement))
 VELMOR_GN_INSTANCE(F4EF5B53, VELMOR_GN_IFC(5448C7B7, IInkTrace))
+VELMOR_GN_LIST_INSTANCE(0A61B97E, VELMOR_GN_IFC(0AC72F9F, IHyperlinkContainer))
 #undef VELMOR_GN_IFC
 
 VELMOR_REVUZA_INPUT_ARRAYS(VELMOR_GN_INPUT_INSTANCE)

@@ -459,21 +459,7 @@ extern "C" int wrpPye_bltp_ilist_sq_contains(PyObject* self, PyObject* value) {
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_mp_subscript(PyObject* self, PyObject* key) {
-    if (PyIndex_Check(key)) {
-        const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
-        Py_ssize_t index = 0;
-        if (length < 0 || !fn_seq_subscript_index(key, length, &index))
-            return nullptr;
-        return wrpPye_bltp_ilist_sq_item(self, index);
-    }
-    if (PySlice_Check(key)) {
-        const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
-        if (length < 0)
-            return nullptr;
-        return fn_seq_slice_read(self, length, key, wrpPye_bltp_ilist_sq_item_nocheck);
-    }
-    fn_seq_list_indices_error(key);
-    return nullptr;
+    return IL::subscript<wrpPye_bltp_icol_sq_length>(self, key);
 }
 
 // ---------------------------------------------------------------------------
@@ -546,72 +532,19 @@ bool fn_slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t*
            fn_count_to_int32(step, m_step);
 }
 
-namespace {
-
-int ilist_slice_assign(PyObject* self, PyObject* slice, PyObject* value) {
-    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
-    if (length < 0)
-        return -1;
-    Py_ssize_t start = 0, step = 0;
-    const Py_ssize_t n = slice_span(slice, length, &start, &step);
-    if (n < 0)
-        return -1;
-    int32_t m_start = 0, m_count = 0, m_step = 0;
-    if (value == nullptr) {
-        if (step > 0) {
-            start = start + (n - 1) * step;
-            step = -step;
-        }
-        if (start < 0)
-            start = 0;
-        if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
-            return -1;
-        ilist().mp_remove_items(handle_of(self), m_start, m_count, m_step);
-        return pending();
-    }
-    PyShSliceSource source;
-    if (fn_seq_slice_source(self, value, n, &source) < 0)
-        return -1;
-    if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
-        return -1;
-    if (source.is_wrapper) {
-        const int whole = IL::set_items_whole(self, source, m_start, m_count, m_step);
-        if (whole != 0)
-            return whole > 0 ? 0 : -1;
-    }
-    return IL::set_items_each(self, source, start, n, step);
-}
-
-}  // namespace
-
 extern "C" int wrpPye_bltp_ilist_mp_ssubscript(PyObject* self, PyObject* key, PyObject* value) {
-    if (PyIndex_Check(key)) {
-        const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
-        Py_ssize_t index = 0;
-        if (length < 0 || !fn_seq_subscript_index(key, length, &index))
-            return -1;
-        return wrpPye_bltp_ilist_sq_ssitem(self, index, value);
-    }
-    if (PySlice_Check(key))
-        return ilist_slice_assign(self, key, value);
-    return fn_seq_list_indices_error(key);
+    return IL::ass_subscript<wrpPye_bltp_icol_sq_length>(self, key, value);
 }
 
 // ---------------------------------------------------------------------------
 // Operators
 
 extern "C" PyObject* wrpPye_bltp_ilist_sq_concat(PyObject* self, PyObject* other) {
-    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
-    if (length < 0)
-        return nullptr;
-    return fn_seq_concat(self, length, other, wrpPye_bltp_ilist_sq_item_nocheck);
+    return IL::concat<wrpPye_bltp_icol_sq_length>(self, other);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_sq_repeat(PyObject* self, Py_ssize_t count) {
-    const Py_ssize_t length = wrpPye_bltp_icol_sq_length(self);
-    if (length < 0)
-        return nullptr;
-    return fn_seq_repeat(self, length, count, wrpPye_bltp_ilist_sq_item_nocheck);
+    return IL::repeat<wrpPye_bltp_icol_sq_length>(self, count);
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject*) {
@@ -631,20 +564,15 @@ extern "C" PyObject* wrpPye_bltp_ilist_extend(PyObject* self, PyObject* other) {
 }
 
 extern "C" PyObject* wrpPye_bltp_ilist_sq_inplace_concat(PyObject* self, PyObject* other) {
-    PyObject* done = wrpPye_bltp_ilist_extend(self, other);
-    if (done == nullptr)
-        return nullptr;
-    Py_DECREF(done);
-    Py_INCREF(self);
-    return self;
+    return IL::inplace_concat(self, other);
 }
 
 // ---------------------------------------------------------------------------
 // List methods
 
-bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant) {
+bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant, PyShVariantConverter convert) {
     Py_ssize_t value = 0;
-    if (!PyArg_ParseTuple(args, "nO&:insert", &value, fn_conv_py_variant_to_clr_variant, variant))
+    if (!PyArg_ParseTuple(args, "nO&:insert", &value, convert, variant))
         return false;
     return fn_index_to_int32(value, index);
 }
@@ -712,11 +640,11 @@ extern "C" PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject* unused) {
 
 // Parses (value, start, stop) of `index`; false with the error pending.
 bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int32_t* start,
-                   int32_t* has_stop, int32_t* stop) {
+                   int32_t* has_stop, int32_t* stop, PyShVariantConverter convert) {
     Py_ssize_t first = 0, last = 0;
     variant->kind = 0;
     variant->payload = 0;
-    if (!PyArg_ParseTuple(args, "O&|nn:index", fn_conv_py_variant_to_clr_variant, variant, &first, &last))
+    if (!PyArg_ParseTuple(args, "O&|nn:index", convert, variant, &first, &last))
         return false;
     const Py_ssize_t count = PyTuple_GET_SIZE(args);
     *has_start = count > 1;
@@ -870,4 +798,8 @@ extern "C" int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg) {
             return pass(object, arg, 3);
     }
     return fn_protocol_refuse(object, "List");
+}
+
+Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step) {
+    return slice_span(slice, length, start, step);
 }

@@ -790,6 +790,16 @@ struct IterOps {
         return K::read(element, "MoveNext");
     }
 
+};
+
+// The cast helpers of the generic types whose casts take variant records
+// (enumerators, lists): each after the type's gate, over the host's cast
+// members, with `Type` the type of every cast object.
+template <typename Host, bool (*Invalidate)(), PyTypeObject& (*Type)()>
+struct VariantCasts {
+    static Host& host() { return fn_host_singleton<Host>(); }
+    static bool invalidate() { return Invalidate(); }
+
     static PyObject* type_of(PyObject*, PyObject*) {
         if (invalidate())
             return nullptr;
@@ -806,7 +816,7 @@ struct IterOps {
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().cast_to(&source, &result);
-        return cast_result(status, result, &I::iter_type());
+        return cast_result(status, result, &Type());
     }
 
     static PyObject* cast_as(PyObject*, PyObject* arg) {
@@ -817,14 +827,14 @@ struct IterOps {
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().cast_as(&source, &result);
-        return cast_result(status, result, &I::iter_type());
+        return cast_result(status, result, &Type());
     }
 
     static PyObject* cast_from(PyObject*, PyObject*) { return PyShCastOpResult_New(0, nullptr); }
 
     static PyObject* reinterpret_obj(PyObject*, PyObject* arg) {
         PyErr_Format(PyExc_TypeError, "cannot convert from  '%.100s' to '%.100s'", Py_TYPE(arg)->tp_name,
-                     I::iter_type().tp_name);
+                     Type().tp_name);
         return nullptr;
     }
 
@@ -843,7 +853,7 @@ struct IterOps {
 
 template <typename I>
 struct IterTables {
-    using O = IterOps<I>;
+    using O = VariantCasts<IterHost<I>, IterOps<I>::invalidate, I::iter_type>;
     static inline PyMethodDef methods[] = {
         {"_type_of", O::type_of, METH_NOARGS | METH_STATIC, nullptr},
         {"_cast_to", O::cast_to, METH_O | METH_STATIC, nullptr},
@@ -865,6 +875,220 @@ PyTypeObject make_iter_type() {
     type.tp_iternext = IterOps<I>::iternext;
     type.tp_methods = IterTables<I>::methods;
     type.tp_new = IterOps<I>::tp_new;
+    return type;
+}
+
+// ---------------------------------------------------------------------------
+// Lists: a closed IList<T> with its ICollection<T>
+
+// "Velmor.WrpGen.Generic.SiApiCntList_<HASH>": nineteen members.
+template <typename I>
+class ListHost : public PyHostBase {
+    using K = typename I::Kind;
+
+public:
+    ListHost() : PyHostBase(I::list_class) {
+        static const char* const members[] = {
+            "SqGetItem", "SqGetItemNoCheck", "SqSetItem", "SqSetItemNoChek", "Insert", "RemoveAt", "Pop",
+            "SqInplaceConcat", "SqInplaceRepeat", "MpSetItems", "MpRemoveItems", "Reverse", "Sort", "IndexBy",
+            "CountOf", "btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"};
+        void* const slots[] = {&sq_getitem, &sq_getitem_nocheck, &sq_setitem, &sq_setitem_nocheck, &insert,
+                               &remove_at, &pop, &sq_inplace_concat, &sq_inplace_repeat, &mp_set_items,
+                               &mp_remove_items, &reverse, &sort, &index_by, &count_of, &type_of, &cast_to,
+                               &cast_as, &is_assignable};
+        bind(members, slots, sizeof slots / sizeof slots[0]);
+    }
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::Out*)> sq_getitem;
+    typename K::NoCheck sq_getitem_nocheck;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_setitem;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_setitem_nocheck;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> insert;
+    PyShManagedFn<int32_t (*)(void*, int32_t)> remove_at;
+    PyShManagedFn<int32_t (*)(void*, int32_t, int32_t, typename K::Out*)> pop;
+    PyShManagedFn<int32_t (*)(void*, VariantArg*)> sq_inplace_concat;
+    PyShManagedFn<int32_t (*)(void*, int32_t)> sq_inplace_repeat;
+    PyShManagedFn<int32_t (*)(void*, VariantArg*, int32_t, int32_t, int32_t)> mp_set_items;
+    PyShManagedFn<int32_t (*)(void*, int32_t, int32_t, int32_t)> mp_remove_items;
+    PyShManagedFn<int32_t (*)(void*)> reverse;
+    PyShManagedFn<int32_t (*)(void*, int32_t)> sort;
+    PyShManagedFn<int32_t (*)(void*, int32_t, int32_t, int32_t, int32_t, typename K::In)> index_by;
+    PyShManagedFn<int32_t (*)(void*, typename K::In)> count_of;
+    PyShManagedFn<int32_t (*)(void**)> type_of;
+    PyShManagedFn<int32_t (*)(VariantArg*, void**)> cast_to;
+    PyShManagedFn<int32_t (*)(VariantArg*, void**)> cast_as;
+    PyShManagedFn<int32_t (*)(VariantArg*)> is_assignable;
+};
+
+// "Velmor.WrpGen.Generic.SiApiCntCollection_<HASH>": eight members.
+template <typename I>
+class ColHost : public PyHostBase {
+    using K = typename I::Kind;
+
+public:
+    ColHost() : PyHostBase(I::col_class) {
+        static const char* const members[] = {"SqLength", "Add", "Remove", "Clear", "SqInplaceConcat",
+                                              "SqInplaceRepeat", "SqContains", "CountOf"};
+        void* const slots[] = {&sq_length, &add, &remove, &clear, &sq_inplace_concat, &sq_inplace_repeat,
+                               &sq_contains, &count_of};
+        bind(members, slots, sizeof slots / sizeof slots[0]);
+    }
+    PyShManagedFn<int32_t (*)(void*)> sq_length;
+    PyShManagedFn<int32_t (*)(void*, typename K::In)> add;
+    PyShManagedFn<int32_t (*)(void*, typename K::In)> remove;
+    PyShManagedFn<int32_t (*)(void*)> clear;
+    PyShManagedFn<int32_t (*)(void*, VariantArg*)> sq_inplace_concat;
+    PyShManagedFn<int32_t (*)(void*, int32_t)> sq_inplace_repeat;
+    PyShManagedFn<int32_t (*)(void*, typename K::In)> sq_contains;
+    PyShManagedFn<int32_t (*)(void*, typename K::In)> count_of;
+};
+
+// What the list operations see: the list host's members, and the
+// collection host's for length, adding, removing, clearing and containment.
+template <typename I>
+struct ListHosts {
+    ListHost<I>& list = fn_host_singleton<ListHost<I>>();
+    ColHost<I>& col = fn_host_singleton<ColHost<I>>();
+    decltype(list.sq_getitem)& sq_getitem = list.sq_getitem;
+    decltype(list.sq_getitem_nocheck)& sq_getitem_nocheck = list.sq_getitem_nocheck;
+    decltype(list.sq_setitem)& sq_setitem = list.sq_setitem;
+    decltype(list.sq_setitem_nocheck)& sq_setitem_nocheck = list.sq_setitem_nocheck;
+    decltype(list.insert)& insert = list.insert;
+    decltype(list.remove_at)& remove_at = list.remove_at;
+    decltype(list.pop)& pop = list.pop;
+    decltype(list.sq_inplace_concat)& sq_inplace_concat = list.sq_inplace_concat;
+    decltype(list.sq_inplace_repeat)& sq_inplace_repeat = list.sq_inplace_repeat;
+    decltype(list.mp_set_items)& mp_set_items = list.mp_set_items;
+    decltype(list.mp_remove_items)& mp_remove_items = list.mp_remove_items;
+    decltype(list.reverse)& reverse = list.reverse;
+    decltype(list.sort)& sort = list.sort;
+    decltype(list.index_by)& index_by = list.index_by;
+    decltype(list.count_of)& count_of = list.count_of;
+    decltype(list.type_of)& type_of = list.type_of;
+    decltype(list.cast_to)& cast_to = list.cast_to;
+    decltype(list.cast_as)& cast_as = list.cast_as;
+    decltype(list.is_assignable)& is_assignable = list.is_assignable;
+    decltype(col.sq_length)& sq_length = col.sq_length;
+    decltype(col.add)& add = col.add;
+    decltype(col.remove)& remove = col.remove;
+    decltype(col.clear)& clear = col.clear;
+    decltype(col.sq_contains)& sq_contains = col.sq_contains;
+};
+
+// An element kind as the list operations take it.
+template <typename K>
+struct KindElem {
+    using Out = typename K::Out;
+    static int in(PyObject* value, VariantArg* variant) {
+        *variant = VariantArg{0, 0};
+        return K::given(value, variant);
+    }
+    static int convert(PyObject* value, VariantArg* variant) { return K::given(value, variant); }
+    static PyObject* read(Out& out, const char* member, int32_t) { return K::read(out, member); }
+    static void drop(Out& out) { K::drop(out); }
+    template <typename Fn>
+    static void nocheck(const Fn& fn, void* handle, int32_t index, Out& out) {
+        K::nocheck(fn, handle, index, out);
+    }
+};
+
+template <typename I>
+bool list_query(std::string& message) {
+    return host_query<ListHost<I>>(message);
+}
+
+template <typename I>
+bool col_query(std::string& message) {
+    return host_query<ColHost<I>>(message);
+}
+
+// The list's gate: its list host, then (inherited) its collection host and
+// the enumerable host of the same HASH.
+template <typename I>
+const PyHostState& list_state() {
+    static const PyShValidityQuery referenced[] = {col_query<I>, iterable_query<I>};
+    static const PyHostState state = fn_compute_host_state(list_query<I>, referenced, 2);
+    return state;
+}
+
+template <typename I>
+struct ListOps : PyShListOps<ListHosts<I>, KindElem<typename I::Kind>> {
+    using Base = PyShListOps<ListHosts<I>, KindElem<typename I::Kind>>;
+
+    static bool invalidate() { return fn_raise_host_state(list_state<I>()); }
+
+    static PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+        if (invalidate())
+            return nullptr;
+        PyObject* self = PyType_GenericNew(type, args, kwargs);
+        if (self != nullptr)
+            clr_handle(self) = nullptr;
+        return self;
+    }
+
+    static Py_ssize_t sq_length(PyObject* self) {
+        return fn_length_result(fn_host_singleton<ListHosts<I>>().sq_length(clr_handle(self)));
+    }
+
+    static PyObject* length(PyObject* self, void*) {
+        const Py_ssize_t value = sq_length(self);
+        return value < 0 ? nullptr : PyLong_FromSsize_t(value);
+    }
+
+    static PyObject* subscript(PyObject* self, PyObject* key) { return Base::template subscript<sq_length>(self, key); }
+    static int ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
+        return Base::template ass_subscript<sq_length>(self, key, value);
+    }
+    static PyObject* concat(PyObject* self, PyObject* other) { return Base::template concat<sq_length>(self, other); }
+    static PyObject* repeat(PyObject* self, Py_ssize_t count) { return Base::template repeat<sq_length>(self, count); }
+    static PyObject* copy(PyObject* self, PyObject*) { return repeat(self, 1); }
+    static PyObject* extend(PyObject* self, PyObject* other) { return Base::extend(self, other, nullptr); }
+};
+
+template <typename I>
+struct ListTables {
+    using O = ListOps<I>;
+    using C = VariantCasts<ListHosts<I>, ListOps<I>::invalidate, I::list_type>;
+    static inline PySequenceMethods sequence = {
+        O::sq_length, O::concat, O::repeat, O::sq_item, nullptr, O::ass_item, nullptr, O::sq_contains,
+        O::inplace_concat, O::inplace_repeat};
+    static inline PyMappingMethods mapping = {O::sq_length, O::subscript, O::ass_subscript};
+    static inline PyGetSetDef getset[] = {{"length", O::length, nullptr, nullptr, nullptr},
+                                          {nullptr, nullptr, nullptr, nullptr, nullptr}};
+    static inline PyMethodDef methods[] = {
+        {"_type_of", C::type_of, METH_NOARGS | METH_STATIC, nullptr},
+        {"_cast_to", C::cast_to, METH_O | METH_STATIC, nullptr},
+        {"_cast_from", C::cast_from, METH_O, nullptr},
+        {"_reinterpret_obj", C::reinterpret_obj, METH_O | METH_STATIC, nullptr},
+        {"_cast_as", C::cast_as, METH_O | METH_STATIC, nullptr},
+        {"_is_assignable", C::is_assignable, METH_O | METH_STATIC, nullptr},
+        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+        {"extend", O::extend, METH_O, nullptr},
+        {"insert", O::insert, METH_VARARGS, nullptr},
+        {"pop", O::pop, METH_VARARGS, nullptr},
+        {"index", O::index, METH_VARARGS, nullptr},
+        {"count", O::count, METH_O, nullptr},
+        {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(O::sort)), METH_VARARGS | METH_KEYWORDS,
+         nullptr},
+        {"reverse", O::reverse, METH_NOARGS, nullptr},
+        {"copy", O::copy, METH_NOARGS, nullptr},
+        {"append", O::append, METH_O, nullptr},
+        {"remove", O::remove, METH_O, nullptr},
+        {"clear", O::clear, METH_NOARGS, nullptr},
+        {"contains", O::contains, METH_O, nullptr},
+        {nullptr, nullptr, 0, nullptr},
+    };
+};
+
+template <typename I>
+PyTypeObject make_list_type() {
+    using T = ListTables<I>;
+    PyTypeObject type = generic_type(I::list_name);
+    type.tp_as_sequence = &T::sequence;
+    type.tp_as_mapping = &T::mapping;
+    type.tp_iter = I::iterable_iter;
+    type.tp_methods = T::methods;
+    type.tp_getset = T::getset;
+    type.tp_new = ListOps<I>::tp_new;
     return type;
 }
 
@@ -894,6 +1118,25 @@ PyTypeObject make_iter_type() {
         static constexpr const char* array_class = "Velmor.WrpGen.Generic.SiApiArray_" #H; \
     };
 
+#define VELMOR_GN_LIST_INSTANCE(H, KIND)                                                      \
+    struct Gn_##H {                                                                           \
+        using Kind = KIND;                                                                    \
+        static constexpr const char* list_class = "Velmor.WrpGen.Generic.SiApiCntList_" #H;   \
+        static constexpr const char* col_class = "Velmor.WrpGen.Generic.SiApiCntCollection_" #H; \
+        static constexpr const char* iterable_class =                                         \
+            "Velmor.WrpGen.Generic.SiApiEnumerable_" #H;                                      \
+        static constexpr const char* iter_class = "Velmor.WrpGen.Generic.SiApiEnumerator_" #H; \
+        static constexpr const char* list_name =                                              \
+            VELMOR_QUALIFIED("_wrpgen._generic._IListWrapper_" #H);                           \
+        static constexpr const char* iter_name =                                              \
+            VELMOR_QUALIFIED("_wrpgen._generic._IterWrapper_" #H);                            \
+        static PyTypeObject& list_type() { return wrpPygn_tyds_##H##_IListWrapper; }          \
+        static PyTypeObject& iter_type() { return wrpPygn_tyds_##H##_IterWrapper; }           \
+        static PyObject* iterable_iter(PyObject* self) {                                      \
+            return wrpPygn_bltp_##H##_iterable_iter(self);                                    \
+        }                                                                                     \
+    };
+
 }  // namespace velmor_generic
 
 // The definitions of one instance, at namespace scope of the module's file
@@ -920,6 +1163,14 @@ PyTypeObject make_iter_type() {
     }                                                                                  \
     extern "C" int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg) { \
         return InputArrayOps<Gn_##H>::convert(object, arg, REFUSE_STR);                \
+    }
+#define VELMOR_GN_DEFINE_LIST(H)                                                       \
+    PyTypeObject wrpPygn_tyds_##H##_IListWrapper = make_list_type<Gn_##H>();           \
+    bool wrpPygn_bltp_##H##_ilist_is_not_valid(std::string& message) {                 \
+        return list_query<Gn_##H>(message);                                            \
+    }                                                                                  \
+    bool wrpPygn_bltp_##H##_icol_is_not_valid(std::string& message) {                  \
+        return col_query<Gn_##H>(message);                                             \
     }
 #define VELMOR_GN_DEFINE_ENUMERATOR(H)                                                 \
     PyTypeObject wrpPygn_tyds_##H##_IterWrapper = make_iter_type<Gn_##H>();            \

@@ -1,7 +1,8 @@
 // What a module declares of each of its closed generic types: the type
 // objects, the validity queries, the iteration slot and the converters
 // (VELMOR_GN_DECLARE_FULL for an array with a Python type and its
-// enumerator, VELMOR_GN_DECLARE_INPUT for an input-only array,
+// enumerator, VELMOR_GN_DECLARE_LIST for a list and its enumerator,
+// VELMOR_GN_DECLARE_INPUT for an input-only array,
 // VELMOR_GN_DECLARE_ARG for the argument converter of a full array).
 #pragma once
 
@@ -20,6 +21,14 @@
 #define VELMOR_GN_DECLARE_INPUT(H)                                                     \
     bool wrpPygn_bltp_##H##_array_is_not_valid(std::string& message);                  \
     extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg);
+#define VELMOR_GN_DECLARE_LIST(H)                                                      \
+    extern PyTypeObject wrpPygn_tyds_##H##_IListWrapper;                               \
+    extern PyTypeObject wrpPygn_tyds_##H##_IterWrapper;                                \
+    bool wrpPygn_bltp_##H##_ilist_is_not_valid(std::string& message);                  \
+    bool wrpPygn_bltp_##H##_icol_is_not_valid(std::string& message);                   \
+    bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message);               \
+    bool wrpPygn_bltp_##H##_iter_is_not_valid(std::string& message);                   \
+    PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self);
 #define VELMOR_GN_DECLARE_ARG(H) \
     extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg);
 

@@ -6,6 +6,7 @@
 
 #include "host_environment.h"
 #include "py_clr_object.h"
+#include "py_genesis_conv.h"
 
 // A host class: one slot per managed member of one managed class, bound by
 // name in a fixed order on first use; the first member that cannot be bound
@@ -407,8 +408,12 @@ int fn_optional_index_arg(PyObject* args, const char* name, bool* given, Py_ssiz
 bool fn_pop_index(bool given, Py_ssize_t index, int32_t* managed);
 // The answer of a "Pop" member (0 item, 1 empty, 2 bad index).
 PyObject* fn_pop_result(int32_t status, PyObject* item);
+// The value's converter fills the variant record ("O&"); by default any
+// object as a variant.
+using PyShVariantConverter = int (*)(PyObject* object, VariantArg* record);
 bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int32_t* start,
-                   int32_t* has_stop, int32_t* stop);
+                   int32_t* has_stop, int32_t* stop,
+                   PyShVariantConverter convert = fn_conv_py_variant_to_clr_variant);
 PyObject* fn_index_result(int32_t index);
 bool fn_sort_args(PyObject* args, PyObject* kwargs, int* reverse);
 
@@ -418,12 +423,16 @@ bool fn_slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t*
                        int32_t* m_count, int32_t* m_step);
 // None, or NULL when a managed call left an error pending.
 PyObject* fn_none_or_null();
+// Unpacks and clamps a slice against `length`: the slice length (start and
+// step set), or -1 with the error.
+Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step);
 // A sequence with a length slot (the sized sources of extend, concatenation
 // and slice assignment).
 bool fn_is_sized_sequence(PyObject* object);
 // Parses (index, value) of `insert` with the index in 32 bits; false with
 // the error pending.
-bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant);
+bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant,
+                    PyShVariantConverter convert = fn_conv_py_variant_to_clr_variant);
 
 // Concatenation, repetition and copy of a managed sequence, over the
 // operations type's length and unchecked item reader (each gives a new list).
@@ -440,10 +449,32 @@ struct PyShSequenceCopies {
     static PyObject* copy(PyObject* self, PyObject*) { return sq_repeat(self, 1); }
 };
 
-// The item, search, order and editing operations of the list-like protocol
-// types (lists, arrays, array lists), over a host whose members carry the
-// same names. Each operation is used only where its host has the members.
-template <typename Host>
+// How the items of a list-like type cross. The protocol types pass any
+// object as a variant record and get Python objects back from the getters
+// ("SqGetItem" writes one, "SqGetItemNoCheck" returns it); a null item is a
+// fault of the managed side.
+struct PyShVariantElem {
+    using Out = PyObject*;
+    static int in(PyObject* value, VariantArg* variant) { return fn_variant_of(value, variant); }
+    static int convert(PyObject* value, VariantArg* variant) { return fn_conv_py_variant_to_clr_variant(value, variant); }
+    static PyObject* read(Out& out, const char* member, int32_t status) {
+        PyObject* item = out;
+        out = nullptr;
+        return item != nullptr ? item : fn_raise_unexpected_status(member, status);
+    }
+    static void drop(Out& out) { Py_CLEAR(out); }
+    template <typename Fn>
+    static void nocheck(const Fn& fn, void* handle, int32_t index, Out& out) {
+        out = fn(handle, index);
+    }
+};
+
+// The item, search, order and editing operations of the list-like types
+// (the protocol lists, arrays, array lists; the generic lists), over a host
+// whose members carry the same names and an element policy (`Elem`: `in`,
+// `convert`, `Out`, `read`, `drop`, `nocheck`). Each operation is used only
+// where its host has the members.
+template <typename Host, typename Elem = PyShVariantElem>
 struct PyShListOps {
     static Host& host() { return fn_host_singleton<Host>(); }
 
@@ -451,32 +482,29 @@ struct PyShListOps {
         int32_t managed = 0;
         if (!fn_index_to_int32(index, &managed))
             return nullptr;
-        PyObject* item = nullptr;
+        typename Elem::Out item{};
         const int32_t status = host().sq_getitem(clr_handle(self), managed, &item);
         if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
-            Py_XDECREF(item);
+            Elem::drop(item);
             return nullptr;
         }
-        if (item == nullptr)
-            return fn_raise_unexpected_status("SqGetItem", status);
-        return item;
+        return Elem::read(item, "SqGetItem", status);
     }
 
     static PyObject* item_nocheck(PyObject* self, Py_ssize_t index) {
-        PyObject* item = host().sq_getitem_nocheck(clr_handle(self), static_cast<int32_t>(index));
+        typename Elem::Out item{};
+        Elem::nocheck(host().sq_getitem_nocheck, clr_handle(self), static_cast<int32_t>(index), item);
         if (PyErr_Occurred()) {
-            Py_XDECREF(item);
+            Elem::drop(item);
             return nullptr;
         }
-        if (item == nullptr)
-            return fn_raise_unexpected_status("SqGetItemNoCheck", 0);
-        return item;
+        return Elem::read(item, "SqGetItemNoCheck", 0);
     }
 
     // Stores a value at an index already in 32 bits ("SqSetItem").
     static int store_item(PyObject* self, int32_t managed, PyObject* value) {
         VariantArg variant;
-        if (!fn_variant_of(value, &variant))
+        if (!Elem::in(value, &variant))
             return -1;
         const int32_t status = host().sq_setitem(clr_handle(self), managed, &variant);
         return fn_item_status(status, "SqSetItem", "list index out of range");
@@ -520,7 +548,7 @@ struct PyShListOps {
             if (item == nullptr)
                 return -1;
             VariantArg variant;
-            if (!fn_variant_of(item, &variant)) {
+            if (!Elem::in(item, &variant)) {
                 Py_DECREF(item);
                 return -1;
             }
@@ -534,7 +562,7 @@ struct PyShListOps {
 
     static int sq_contains(PyObject* self, PyObject* value) {
         VariantArg variant;
-        if (!fn_variant_of(value, &variant))
+        if (!Elem::in(value, &variant))
             return -1;
         const int32_t found = host().sq_contains(clr_handle(self), &variant);
         return PyErr_Occurred() ? -1 : found != 0;
@@ -547,7 +575,7 @@ struct PyShListOps {
 
     static PyObject* count(PyObject* self, PyObject* value) {
         VariantArg variant;
-        if (!fn_variant_of(value, &variant))
+        if (!Elem::in(value, &variant))
             return nullptr;
         const int32_t found = host().count_of(clr_handle(self), &variant);
         return PyErr_Occurred() ? nullptr : PyLong_FromLong(found);
@@ -556,7 +584,7 @@ struct PyShListOps {
     static PyObject* index(PyObject* self, PyObject* args) {
         VariantArg variant;
         int32_t has_start = 0, start = 0, has_stop = 0, stop = 0;
-        if (!fn_index_args(args, &variant, &has_start, &start, &has_stop, &stop))
+        if (!fn_index_args(args, &variant, &has_start, &start, &has_stop, &stop, Elem::convert))
             return nullptr;
         return fn_index_result(host().index_by(clr_handle(self), has_start, start, has_stop, stop, &variant));
     }
@@ -577,7 +605,7 @@ struct PyShListOps {
     // Appends one value ("Add"); 0 or -1.
     static int append_one(PyObject* self, PyObject* value) {
         VariantArg variant;
-        if (!fn_variant_of(value, &variant))
+        if (!Elem::in(value, &variant))
             return -1;
         host().add(clr_handle(self), &variant);
         return PyErr_Occurred() ? -1 : 0;
@@ -669,7 +697,7 @@ struct PyShListOps {
     static PyObject* insert(PyObject* self, PyObject* args) {
         int32_t managed = 0;
         VariantArg variant = {0, 0};
-        if (!fn_insert_args(args, &managed, &variant))
+        if (!fn_insert_args(args, &managed, &variant, Elem::convert))
             return nullptr;
         host().insert(clr_handle(self), managed, &variant);
         return fn_none_or_null();
@@ -677,7 +705,7 @@ struct PyShListOps {
 
     static PyObject* remove(PyObject* self, PyObject* value) {
         VariantArg variant;
-        if (!fn_variant_of(value, &variant))
+        if (!Elem::in(value, &variant))
             return nullptr;
         const int32_t removed = host().remove(clr_handle(self), &variant);
         if (PyErr_Occurred())
@@ -695,14 +723,110 @@ struct PyShListOps {
         int32_t managed = 0;
         if (!fn_optional_index_arg(args, "pop", &given, &index) || !fn_pop_index(given, index, &managed))
             return nullptr;
-        PyObject* item = nullptr;
+        typename Elem::Out item{};
         const int32_t status = host().pop(clr_handle(self), given ? 1 : 0, managed, &item);
-        return fn_pop_result(status, item);
+        if (PyErr_Occurred() || status != 0) {
+            Elem::drop(item);
+            return fn_pop_result(status, nullptr);
+        }
+        return Elem::read(item, "Pop", status);
     }
 
     static PyObject* clear(PyObject* self, PyObject*) {
         host().clear(clr_handle(self));
         return fn_none_or_null();
+    }
+
+    // The subscript and operator slots of a list, over its length.
+    template <Py_ssize_t (*Length)(PyObject*)>
+    static PyObject* subscript(PyObject* self, PyObject* key) {
+        const bool integer = PyIndex_Check(key);
+        if (!integer && !PySlice_Check(key)) {
+            fn_seq_list_indices_error(key);
+            return nullptr;
+        }
+        const Py_ssize_t length = Length(self);
+        if (length < 0)
+            return nullptr;
+        if (!integer)
+            return fn_seq_slice_read(self, length, key, item_nocheck);
+        Py_ssize_t index = 0;
+        if (!fn_seq_subscript_index(key, length, &index))
+            return nullptr;
+        return sq_item(self, index);
+    }
+
+    // Slice assignment of the same number of items, or deletion ("MpRemoveItems",
+    // always from the highest index down) when `value` is NULL.
+    template <Py_ssize_t (*Length)(PyObject*)>
+    static int assign_slice(PyObject* self, PyObject* slice, PyObject* value) {
+        const Py_ssize_t length = Length(self);
+        if (length < 0)
+            return -1;
+        Py_ssize_t start = 0, step = 0;
+        const Py_ssize_t n = fn_slice_span(slice, length, &start, &step);
+        if (n < 0)
+            return -1;
+        int32_t m_start = 0, m_count = 0, m_step = 0;
+        if (value == nullptr) {
+            if (step > 0) {
+                start = start + (n - 1) * step;
+                step = -step;
+            }
+            if (start < 0)
+                start = 0;
+            if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+                return -1;
+            host().mp_remove_items(clr_handle(self), m_start, m_count, m_step);
+            return PyErr_Occurred() ? -1 : 0;
+        }
+        PyShSliceSource source;
+        if (fn_seq_slice_source(self, value, n, &source) < 0)
+            return -1;
+        if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+            return -1;
+        if (source.is_wrapper) {
+            const int whole = set_items_whole(self, source, m_start, m_count, m_step);
+            if (whole != 0)
+                return whole > 0 ? 0 : -1;
+        }
+        return set_items_each(self, source, start, n, step);
+    }
+
+    template <Py_ssize_t (*Length)(PyObject*)>
+    static int ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
+        if (PyIndex_Check(key)) {
+            const Py_ssize_t length = Length(self);
+            Py_ssize_t index = 0;
+            if (length < 0 || !fn_seq_subscript_index(key, length, &index))
+                return -1;
+            return ass_item(self, index, value);
+        }
+        if (PySlice_Check(key))
+            return assign_slice<Length>(self, key, value);
+        return fn_seq_list_indices_error(key);
+    }
+
+    template <Py_ssize_t (*Length)(PyObject*)>
+    static PyObject* concat(PyObject* self, PyObject* other) {
+        const Py_ssize_t length = Length(self);
+        return length < 0 ? nullptr : fn_seq_concat(self, length, other, item_nocheck);
+    }
+
+    template <Py_ssize_t (*Length)(PyObject*)>
+    static PyObject* repeat(PyObject* self, Py_ssize_t count) {
+        const Py_ssize_t length = Length(self);
+        return length < 0 ? nullptr : fn_seq_repeat(self, length, count, item_nocheck);
+    }
+
+    // In-place concatenation: `extend`, then the list itself.
+    static PyObject* inplace_concat(PyObject* self, PyObject* other) {
+        PyObject* done = extend(self, other, nullptr);
+        if (done == nullptr)
+            return nullptr;
+        Py_DECREF(done);
+        Py_INCREF(self);
+        return self;
     }
 };
 

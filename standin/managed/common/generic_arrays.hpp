@@ -383,6 +383,124 @@ struct ArrayClass {
   static constexpr size_t kRows = 16;
 };
 
+// A generic list (and its collection: the same storage) over an element
+// kind: the array members, and those that change the length. Indexes are
+// taken as given; out of range answers 2 (RemoveAt, Pop); a negative index
+// of Insert and Pop counts from the end as in Python, and Pop without an
+// index takes the last item.
+template <class E, const ProtocolClass& P>
+struct ListClass : ArrayClass<E, P> {
+  using A = ArrayClass<E, P>;
+  using A::values;
+  using A::w;
+
+  static int32_t Add(void* self, typename E::In in) {
+    if (enter(P.cls, "Add", ArgText().handle(self).text(in_text<E>(in)))) return -1;
+    auto* v = values(self, "Add");
+    if (!v) return -1;
+    v->emplace_back();
+    E::store(in, v->back(), w("Add"));
+    return 0;
+  }
+
+  static int32_t Insert(void* self, int32_t i, typename E::In in) {
+    if (enter(P.cls, "Insert", ArgText().handle(self).integer(i).text(in_text<E>(in)))) return -1;
+    auto* v = values(self, "Insert");
+    if (!v) return -1;
+    const int64_t n = static_cast<int64_t>(v->size());
+    const int64_t at = std::clamp<int64_t>(i < 0 ? i + n : i, 0, n);
+    Value value;
+    E::store(in, value, w("Insert"));
+    v->insert(v->begin() + at, std::move(value));
+    return 0;
+  }
+
+  static int32_t RemoveAt(void* self, int32_t i) {
+    if (enter(P.cls, "RemoveAt", ArgText().handle(self).integer(i))) return -1;
+    auto* v = values(self, "RemoveAt");
+    if (!v) return -1;
+    if (i < 0 || static_cast<size_t>(i) >= v->size()) return 2;
+    v->erase(v->begin() + i);
+    return 0;
+  }
+
+  static int32_t Pop(void* self, int32_t has_index, int32_t i, typename E::OutPtr out) {
+    if (enter(P.cls, "Pop", ArgText().handle(self).integer(has_index).integer(i).pointer(out))) return -1;
+    auto* v = values(self, "Pop");
+    if (!v || !out) return -1;
+    const int64_t n = static_cast<int64_t>(v->size());
+    if (n == 0) return 1;
+    int64_t at = has_index ? i : n - 1;
+    if (at < 0) at += n;
+    if (at < 0 || at >= n) return 2;
+    E::load((*v)[static_cast<size_t>(at)], out, w("Pop"));
+    v->erase(v->begin() + at);
+    return 0;
+  }
+
+  static int32_t Remove(void* self, typename E::In in) {
+    if (enter(P.cls, "Remove", ArgText().handle(self).text(in_text<E>(in)))) return -1;
+    auto* v = values(self, "Remove");
+    if (!v) return -1;
+    Value probe;
+    E::store(in, probe, w("Remove"));
+    for (auto it = v->begin(); it != v->end(); ++it) {
+      if (!values_equal(*it, probe)) continue;
+      v->erase(it);
+      return 1;
+    }
+    return 0;
+  }
+
+  static int32_t Clear(void* self) {
+    if (enter(P.cls, "Clear", ArgText().handle(self))) return -1;
+    auto* v = values(self, "Clear");
+    if (!v) return -1;
+    v->clear();
+    return 0;
+  }
+
+  // 1 only for another list of this type: its items are appended.
+  static int32_t SqInplaceConcat(void* self, VariantArg* source) {
+    if (enter(P.cls, "SqInplaceConcat", ArgText().handle(self).variant(source))) return -1;
+    auto* v = values(self, "SqInplaceConcat");
+    if (!v || !source || source->kind != kVariantRef || !source->payload) return 0;
+    void* other = variant_handle(source);
+    auto o = object(other, w("SqInplaceConcat"));
+    if (!o || !o->assignable_to(P.type)) return 0;
+    auto* from = values(other, "SqInplaceConcat");
+    if (!from) return 0;
+    const std::vector<Value> snapshot = *from;
+    v->insert(v->end(), snapshot.begin(), snapshot.end());
+    return 1;
+  }
+
+  static int32_t SqInplaceRepeat(void* self, int32_t count) {
+    if (enter(P.cls, "SqInplaceRepeat", ArgText().handle(self).integer(count))) return -1;
+    auto* v = values(self, "SqInplaceRepeat");
+    if (!v) return -1;
+    const std::vector<Value> once = *v;
+    v->clear();
+    for (int32_t k = 0; k < count; ++k) v->insert(v->end(), once.begin(), once.end());
+    return 0;
+  }
+
+  // Removes `count` items from `start` by `step` (the product passes the
+  // highest index first).
+  static int32_t MpRemoveItems(void* self, int32_t start, int32_t count, int32_t step) {
+    if (enter(P.cls, "MpRemoveItems", ArgText().handle(self).integer(start).integer(count).integer(step)))
+      return -1;
+    auto* v = values(self, "MpRemoveItems");
+    if (!v) return -1;
+    for (int32_t k = 0; k < count; ++k) {
+      const int64_t at = static_cast<int64_t>(start) + static_cast<int64_t>(k) * step;
+      if (at < 0 || at >= static_cast<int64_t>(v->size())) return 0;
+      v->erase(v->begin() + at);
+    }
+    return 0;
+  }
+};
+
 // The enumerable of an array: an enumerator over a snapshot of its values.
 template <const ProtocolClass& P>
 struct EnumerableClass {

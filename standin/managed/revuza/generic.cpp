@@ -15,6 +15,8 @@
 namespace velmor_standin::managed::revuza {
 namespace {
 
+#define VELMOR_SI_LIST_TYPE "System.Collections.Generic.List`1[Velmor.Revuza.IHyperlinkContainer]"
+
 struct HashType {
   const char* hash;
   const char* type;
@@ -49,6 +51,7 @@ constexpr HashType kTypes[] = {
     {"A4A29720", "System.Int32[]"},
     {"CA80CAA3", "Velmor.Revuza.IPortion[]"},
     {"D72F2413", "Velmor.Revuza.Animation.IBehavior[]"},
+    {"0A61B97E", VELMOR_SI_LIST_TYPE},
 };
 
 VELMOR_SI_FULL(89C90871, "Velmor.Revuza.ISlideText[]", VariantElem)
@@ -73,6 +76,54 @@ VELMOR_SI_FULL(E4915DEF, "Velmor.Revuza.IShape[]", VariantElem)
 VELMOR_SI_FULL(ED2ECF23, "Velmor.Revuza.IColumn[]", VariantElem)
 VELMOR_SI_FULL(F2EC58A8, "Velmor.Revuza.IShapeElement[]", VariantElem)
 VELMOR_SI_FULL(F4EF5B53, "Velmor.Revuza.Ink.IInkTrace[]", VariantElem)
+
+// The list over IHyperlinkContainer: list, collection, enumerable and
+// enumerator classes over one storage.
+constexpr ProtocolClass kList_0A61B97E{"Velmor.WrpGen.Generic.SiApiCntList_0A61B97E", VELMOR_SI_LIST_TYPE};
+constexpr ProtocolClass kCol_0A61B97E{"Velmor.WrpGen.Generic.SiApiCntCollection_0A61B97E", VELMOR_SI_LIST_TYPE};
+constexpr ProtocolClass kEnumerable_0A61B97E{"Velmor.WrpGen.Generic.SiApiEnumerable_0A61B97E", VELMOR_SI_LIST_TYPE};
+constexpr ProtocolClass kEnumerator_0A61B97E{
+    "Velmor.WrpGen.Generic.SiApiEnumerator_0A61B97E",
+    "System.Collections.Generic.IEnumerator`1[Velmor.Revuza.IHyperlinkContainer]"};
+using L = ListClass<VariantElem, kList_0A61B97E>;
+using C = ListClass<VariantElem, kCol_0A61B97E>;
+const MemberRow list_rows_0A61B97E[] = {
+    {kList_0A61B97E.cls, "SqGetItem", member_fn(&L::SqGetItem)},
+    {kList_0A61B97E.cls, "SqGetItemNoCheck", member_fn(&VariantElem::NoCheck<L>)},
+    {kList_0A61B97E.cls, "SqSetItem", member_fn(&L::SqSetItem)},
+    {kList_0A61B97E.cls, "SqSetItemNoChek", member_fn(&L::SqSetItemNoChek)},
+    {kList_0A61B97E.cls, "Insert", member_fn(&L::Insert)},
+    {kList_0A61B97E.cls, "RemoveAt", member_fn(&L::RemoveAt)},
+    {kList_0A61B97E.cls, "Pop", member_fn(&L::Pop)},
+    {kList_0A61B97E.cls, "SqInplaceConcat", member_fn(&L::SqInplaceConcat)},
+    {kList_0A61B97E.cls, "SqInplaceRepeat", member_fn(&L::SqInplaceRepeat)},
+    {kList_0A61B97E.cls, "MpSetItems", member_fn(&L::MpSetItems)},
+    {kList_0A61B97E.cls, "MpRemoveItems", member_fn(&L::MpRemoveItems)},
+    {kList_0A61B97E.cls, "Reverse", member_fn(&L::Reverse)},
+    {kList_0A61B97E.cls, "Sort", member_fn(&L::Sort)},
+    {kList_0A61B97E.cls, "IndexBy", member_fn(&L::IndexBy)},
+    {kList_0A61B97E.cls, "CountOf", member_fn(&L::CountOf)},
+};
+const MemberRegistrar list_0A61B97E(list_rows_0A61B97E);
+const MemberRegistrar list_btp_0A61B97E(btp_rows<kList_0A61B97E>(), kBtpMemberCount);
+const MemberRow col_rows_0A61B97E[] = {
+    {kCol_0A61B97E.cls, "SqLength", member_fn(&C::SqLength)},
+    {kCol_0A61B97E.cls, "Add", member_fn(&C::Add)},
+    {kCol_0A61B97E.cls, "Remove", member_fn(&C::Remove)},
+    {kCol_0A61B97E.cls, "Clear", member_fn(&C::Clear)},
+    {kCol_0A61B97E.cls, "SqInplaceConcat", member_fn(&C::SqInplaceConcat)},
+    {kCol_0A61B97E.cls, "SqInplaceRepeat", member_fn(&C::SqInplaceRepeat)},
+    {kCol_0A61B97E.cls, "SqContains", member_fn(&C::SqContains)},
+    {kCol_0A61B97E.cls, "CountOf", member_fn(&C::CountOf)},
+};
+const MemberRegistrar col_0A61B97E(col_rows_0A61B97E);
+const MemberRow enumerable_rows_0A61B97E[] = {
+    {kEnumerable_0A61B97E.cls, "GetEnumerator", member_fn(&EnumerableClass<kEnumerable_0A61B97E>::GetEnumerator)}};
+const MemberRegistrar enumerable_0A61B97E(enumerable_rows_0A61B97E);
+const MemberRow enumerator_rows_0A61B97E[] = {
+    {kEnumerator_0A61B97E.cls, "MoveNext", member_fn(&EnumeratorClass<VariantElem, kEnumerator_0A61B97E>::MoveNext)}};
+const MemberRegistrar enumerator_0A61B97E(enumerator_rows_0A61B97E);
+const MemberRegistrar enumerator_btp_0A61B97E(btp_rows<kEnumerator_0A61B97E>(), kBtpMemberCount);
 
 VELMOR_SI_INPUT(A6D8D2A5, "System.Char[]")
 VELMOR_SI_INPUT(1BA766B5, "System.Double[]")
@@ -245,7 +296,15 @@ STANDIN_HOOK void* standin_assembly_new_generic_array(const char* hash, int32_t 
       v.bytes.assign(16, 0);
     }
   }
-  return new_generic_array_of(array_type(h), std::move(values));
+  void* handle = new_generic_array_of(array_type(h), std::move(values));
+  if (handle && h == "0A61B97E")
+    update(handle, "kit|generic", [](Object& o) {
+      o.properties[kInterfaces] = std::string(
+          "System.Collections.Generic.IList`1[Velmor.Revuza.IHyperlinkContainer],"
+          "System.Collections.Generic.ICollection`1[Velmor.Revuza.IHyperlinkContainer],"
+          "System.Collections.Generic.IEnumerable`1[Velmor.Revuza.IHyperlinkContainer]");
+    });
+  return handle;
 }
 
 // What the managed side makes of an array argument of `hash` (see
