@@ -32,6 +32,10 @@
 
 // The closed lists (with their collections and enumerators).
 #define VELMOR_REVUZA_LISTS(X) X(0A61B97E)
+// The lists and the collections whose functions generated collection types
+// name in their tables (no Python type of their own).
+#define VELMOR_REVUZA_LIST_FUNCTIONS(X) X(686AC273)
+#define VELMOR_REVUZA_COLLECTION_FUNCTIONS(X) X(686AC273) X(8A02FF04) X(E74219A4)
 
 VELMOR_REVUZA_FULL_ARRAYS(VELMOR_GN_DECLARE_FULL)
 VELMOR_REVUZA_LISTS(VELMOR_GN_DECLARE_LIST)

@@ -15,7 +15,8 @@
     X(81BFC8B7, IRow) X(835530B8, ITextFrame) X(B8E55324, IComment) X(CC194CBC, IGeometryPath) \
     X(E4C79DD0, IShape) X(ED54E18C, IColumn) X(F232727D, IShapeElement) X(5448C7B7, IInkTrace) \
     X(4D2AD52A, IParagraph) X(CA1658AE, IPortion) X(F78B1F7A, IBehavior)                     \
-    X(0AC72F9F, IHyperlinkContainer)
+    X(0AC72F9F, IHyperlinkContainer) X(48E65CEF, IBehaviorProperty) X(EA7D3F85, IChartDataPoint)  \
+    X(47639125, IImageTransformOperation)
 
 #define VELMOR_GN_DECLARE_INTERFACE(H, T)                                                    \
     extern "C" VELMOR_API int wrpPy_conv_py_to_clr_##H##_##T(PyObject* object, VariantArg* arg); \
@@ -138,6 +139,10 @@ VELMOR_GN_INSTANCE(ED2ECF23, VELMOR_GN_IFC(ED54E18C, IColumn))
 VELMOR_GN_INSTANCE(F2EC58A8, VELMOR_GN_IFC(F232727D, IShapeElement))
 VELMOR_GN_INSTANCE(F4EF5B53, VELMOR_GN_IFC(5448C7B7, IInkTrace))
 VELMOR_GN_LIST_INSTANCE(0A61B97E, VELMOR_GN_IFC(0AC72F9F, IHyperlinkContainer))
+// The lists and collections whose functions the generated collection types name.
+VELMOR_GN_FUNCTIONS_INSTANCE(686AC273, VELMOR_GN_IFC(48E65CEF, IBehaviorProperty))
+VELMOR_GN_FUNCTIONS_INSTANCE(8A02FF04, VELMOR_GN_IFC(EA7D3F85, IChartDataPoint))
+VELMOR_GN_FUNCTIONS_INSTANCE(E74219A4, VELMOR_GN_IFC(47639125, IImageTransformOperation))
 #undef VELMOR_GN_IFC
 
 VELMOR_REVUZA_INPUT_ARRAYS(VELMOR_GN_INPUT_INSTANCE)

@@ -803,3 +803,7 @@ extern "C" int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg) {
 Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step) {
     return slice_span(slice, length, start, step);
 }
+
+PyObject* fn_collection_items(PyObject* self, Py_ssize_t length) {
+    return icol_items(self, length);
+}

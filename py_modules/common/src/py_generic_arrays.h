@@ -896,7 +896,8 @@ public:
                                &remove_at, &pop, &sq_inplace_concat, &sq_inplace_repeat, &mp_set_items,
                                &mp_remove_items, &reverse, &sort, &index_by, &count_of, &type_of, &cast_to,
                                &cast_as, &is_assignable};
-        bind(members, slots, sizeof slots / sizeof slots[0]);
+        // A list without a Python type of its own binds no cast members.
+        bind(members, slots, I::list_casts ? sizeof slots / sizeof slots[0] : 15);
     }
     PyShManagedFn<int32_t (*)(void*, int32_t, typename K::Out*)> sq_getitem;
     typename K::NoCheck sq_getitem_nocheck;
@@ -1044,6 +1045,52 @@ struct ListOps : PyShListOps<ListHosts<I>, KindElem<typename I::Kind>> {
     static PyObject* extend(PyObject* self, PyObject* other) { return Base::extend(self, other, nullptr); }
 };
 
+// The collection functions of a closed ICollection<T>, which the using
+// types name in their tables: length, membership, count, adding, removing,
+// clearing, extend and the in-place forms through the collection host;
+// copies and operators over the collection's own iteration (it is not
+// indexed).
+template <typename I>
+struct ColOps : PyShListOps<ColHost<I>, KindElem<typename I::Kind>> {
+    using Base = PyShListOps<ColHost<I>, KindElem<typename I::Kind>>;
+
+    static Py_ssize_t sq_length(PyObject* self) {
+        return fn_length_result(fn_host_singleton<ColHost<I>>().sq_length(clr_handle(self)));
+    }
+
+    static PyObject* length(PyObject* self, void*) {
+        const Py_ssize_t value = sq_length(self);
+        return value < 0 ? nullptr : PyLong_FromSsize_t(value);
+    }
+
+    static PyObject* repeat(PyObject* self, Py_ssize_t count) {
+        const Py_ssize_t size = sq_length(self);
+        if (size < 0)
+            return nullptr;
+        if (count <= 0 || size == 0)
+            return PyList_New(0);  // nothing is read for an empty result
+        PyObject* items = fn_collection_items(self, size);
+        if (items == nullptr)
+            return nullptr;
+        PyObject* result = fn_seq_repeat(items, size, count, [](PyObject* list, Py_ssize_t i) {
+            PyObject* item = PyList_GET_ITEM(list, i);
+            Py_INCREF(item);
+            return item;
+        });
+        Py_DECREF(items);
+        return result;
+    }
+
+    static PyObject* copy(PyObject* self, PyObject*) { return repeat(self, 1); }
+
+    static PyObject* concat(PyObject* self, PyObject* other) {
+        const Py_ssize_t size = sq_length(self);
+        return size < 0 ? nullptr : fn_seq_concat(self, size, other, nullptr);
+    }
+
+    static PyObject* extend(PyObject* self, PyObject* other) { return Base::extend(self, other, nullptr); }
+};
+
 template <typename I>
 struct ListTables {
     using O = ListOps<I>;
@@ -1121,6 +1168,7 @@ PyTypeObject make_list_type() {
 #define VELMOR_GN_LIST_INSTANCE(H, KIND)                                                      \
     struct Gn_##H {                                                                           \
         using Kind = KIND;                                                                    \
+        static constexpr bool list_casts = true;                                              \
         static constexpr const char* list_class = "Velmor.WrpGen.Generic.SiApiCntList_" #H;   \
         static constexpr const char* col_class = "Velmor.WrpGen.Generic.SiApiCntCollection_" #H; \
         static constexpr const char* iterable_class =                                         \
@@ -1135,6 +1183,16 @@ PyTypeObject make_list_type() {
         static PyObject* iterable_iter(PyObject* self) {                                      \
             return wrpPygn_bltp_##H##_iterable_iter(self);                                    \
         }                                                                                     \
+    };
+
+// A list or collection whose functions sit in the tables of generated
+// collection types (no Python type of its own, no list casts).
+#define VELMOR_GN_FUNCTIONS_INSTANCE(H, KIND)                                                 \
+    struct Gn_##H {                                                                           \
+        using Kind = KIND;                                                                    \
+        static constexpr bool list_casts = false;                                             \
+        static constexpr const char* list_class = "Velmor.WrpGen.Generic.SiApiCntList_" #H;   \
+        static constexpr const char* col_class = "Velmor.WrpGen.Generic.SiApiCntCollection_" #H; \
     };
 
 }  // namespace velmor_generic
@@ -1172,6 +1230,59 @@ PyTypeObject make_list_type() {
     bool wrpPygn_bltp_##H##_icol_is_not_valid(std::string& message) {                  \
         return col_query<Gn_##H>(message);                                             \
     }
+// The collection functions of an instance, and its validity query.
+#define VELMOR_GN_DEFINE_COLLECTION_FUNCTIONS(H)                                       \
+    bool wrpPygn_bltp_##H##_icol_is_not_valid(std::string& message) {                  \
+        return col_query<Gn_##H>(message);                                             \
+    }                                                                                  \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_length(PyObject* s, void* c) { return ColOps<Gn_##H>::length(s, c); } \
+    extern "C" VELMOR_API Py_ssize_t wrpPygn_bltp_##H##_icol_sq_length(PyObject* s) { return ColOps<Gn_##H>::sq_length(s); } \
+    extern "C" VELMOR_API int wrpPygn_bltp_##H##_icol_sq_contains(PyObject* s, PyObject* v) { return ColOps<Gn_##H>::sq_contains(s, v); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_contains(PyObject* s, PyObject* v) { return ColOps<Gn_##H>::contains(s, v); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_count(PyObject* s, PyObject* v) { return ColOps<Gn_##H>::count(s, v); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_append(PyObject* s, PyObject* v) { return ColOps<Gn_##H>::append(s, v); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_remove(PyObject* s, PyObject* v) { return ColOps<Gn_##H>::remove(s, v); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_clear(PyObject* s, PyObject* a) { return ColOps<Gn_##H>::clear(s, a); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_extend(PyObject* s, PyObject* o) { return ColOps<Gn_##H>::extend(s, o); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_copy(PyObject* s, PyObject* a) { return ColOps<Gn_##H>::copy(s, a); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_sq_concat(PyObject* s, PyObject* o) { return ColOps<Gn_##H>::concat(s, o); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_sq_repeat(PyObject* s, Py_ssize_t n) { return ColOps<Gn_##H>::repeat(s, n); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_sq_inplace_concat(PyObject* s, PyObject* o) {        \
+        return ColOps<Gn_##H>::inplace_concat(s, o);                                   \
+    }                                                                                  \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_icol_sq_inplace_repeat(PyObject* s, Py_ssize_t n) {       \
+        return ColOps<Gn_##H>::inplace_repeat(s, n);                                   \
+    }
+// The list functions of an instance (its length from the collection of the
+// same HASH), and its validity query.
+#define VELMOR_GN_DEFINE_LIST_FUNCTIONS(H)                                             \
+    bool wrpPygn_bltp_##H##_ilist_is_not_valid(std::string& message) {                 \
+        return list_query<Gn_##H>(message);                                            \
+    }                                                                                  \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_sq_item(PyObject* s, Py_ssize_t i) { return ListOps<Gn_##H>::sq_item(s, i); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_mp_subscript(PyObject* s, PyObject* k) { return ListOps<Gn_##H>::subscript(s, k); } \
+    extern "C" VELMOR_API int wrpPygn_bltp_##H##_ilist_sq_ssitem(PyObject* s, Py_ssize_t i, PyObject* v) {      \
+        return ListOps<Gn_##H>::ass_item(s, i, v);                                     \
+    }                                                                                  \
+    extern "C" VELMOR_API int wrpPygn_bltp_##H##_ilist_mp_ssubscript(PyObject* s, PyObject* k, PyObject* v) {   \
+        return ListOps<Gn_##H>::ass_subscript(s, k, v);                                \
+    }                                                                                  \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_sq_concat(PyObject* s, PyObject* o) { return ListOps<Gn_##H>::concat(s, o); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_sq_repeat(PyObject* s, Py_ssize_t n) { return ListOps<Gn_##H>::repeat(s, n); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_sq_inplace_concat(PyObject* s, PyObject* o) {      \
+        return ListOps<Gn_##H>::inplace_concat(s, o);                                  \
+    }                                                                                  \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_sq_inplace_repeat(PyObject* s, Py_ssize_t n) {     \
+        return ListOps<Gn_##H>::inplace_repeat(s, n);                                  \
+    }                                                                                  \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_extend(PyObject* s, PyObject* o) { return ListOps<Gn_##H>::extend(s, o); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_insert(PyObject* s, PyObject* a) { return ListOps<Gn_##H>::insert(s, a); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_pop(PyObject* s, PyObject* a) { return ListOps<Gn_##H>::pop(s, a); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_index(PyObject* s, PyObject* a) { return ListOps<Gn_##H>::index(s, a); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_count(PyObject* s, PyObject* v) { return ListOps<Gn_##H>::count(s, v); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_sort(PyObject* s, PyObject* a, PyObject* k) { return ListOps<Gn_##H>::sort(s, a, k); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_reverse(PyObject* s, PyObject* a) { return ListOps<Gn_##H>::reverse(s, a); } \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_copy(PyObject* s, PyObject* a) { return ListOps<Gn_##H>::copy(s, a); }
 #define VELMOR_GN_DEFINE_ENUMERATOR(H)                                                 \
     PyTypeObject wrpPygn_tyds_##H##_IterWrapper = make_iter_type<Gn_##H>();            \
     bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message) {              \

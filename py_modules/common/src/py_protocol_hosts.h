@@ -423,6 +423,10 @@ bool fn_slice_to_int32(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, int32_t*
                        int32_t* m_count, int32_t* m_step);
 // None, or NULL when a managed call left an error pending.
 PyObject* fn_none_or_null();
+// The items of a collection of `length` items as a new list, read through
+// its own iteration slot: ValueError when the iteration gives more or fewer
+// items; NULL with the error.
+PyObject* fn_collection_items(PyObject* self, Py_ssize_t length);
 // Unpacks and clamps a slice against `length`: the slice length (start and
 // step set), or -1 with the error.
 Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step);

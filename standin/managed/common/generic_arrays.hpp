@@ -569,4 +569,47 @@ struct InputArrayClass {
       {kArray_##H.cls, "btp_IsAssignable", member_fn(&InputArrayClass<kArray_##H>::IsAssignable)}}; \
   const MemberRegistrar input_##H(input_rows_##H);
 
+// A generic list of `ELEM` (the managed list type TYPE): its list class
+// (nineteen members, fifteen without the cast members) and its collection
+// class over one storage; VELMOR_SI_COLLECTION for a collection alone.
+#define VELMOR_SI_LIST_ROWS(H, ELEM)                                                             \
+  using List_##H = ListClass<ELEM, kList_##H>;                                                   \
+  const MemberRow list_rows_##H[] = {                                                            \
+      {kList_##H.cls, "SqGetItem", member_fn(&List_##H::SqGetItem)},                             \
+      {kList_##H.cls, "SqGetItemNoCheck", member_fn(&ELEM::NoCheck<List_##H>)},                  \
+      {kList_##H.cls, "SqSetItem", member_fn(&List_##H::SqSetItem)},                             \
+      {kList_##H.cls, "SqSetItemNoChek", member_fn(&List_##H::SqSetItemNoChek)},                 \
+      {kList_##H.cls, "Insert", member_fn(&List_##H::Insert)},                                   \
+      {kList_##H.cls, "RemoveAt", member_fn(&List_##H::RemoveAt)},                               \
+      {kList_##H.cls, "Pop", member_fn(&List_##H::Pop)},                                         \
+      {kList_##H.cls, "SqInplaceConcat", member_fn(&List_##H::SqInplaceConcat)},                 \
+      {kList_##H.cls, "SqInplaceRepeat", member_fn(&List_##H::SqInplaceRepeat)},                 \
+      {kList_##H.cls, "MpSetItems", member_fn(&List_##H::MpSetItems)},                           \
+      {kList_##H.cls, "MpRemoveItems", member_fn(&List_##H::MpRemoveItems)},                     \
+      {kList_##H.cls, "Reverse", member_fn(&List_##H::Reverse)},                                 \
+      {kList_##H.cls, "Sort", member_fn(&List_##H::Sort)},                                       \
+      {kList_##H.cls, "IndexBy", member_fn(&List_##H::IndexBy)},                                 \
+      {kList_##H.cls, "CountOf", member_fn(&List_##H::CountOf)},                                 \
+  };                                                                                             \
+  const MemberRegistrar list_##H(list_rows_##H);
+#define VELMOR_SI_COLLECTION(H, TYPE, ELEM)                                                      \
+  constexpr ProtocolClass kCol_##H{"Velmor.WrpGen.Generic.SiApiCntCollection_" #H, TYPE};        \
+  using Col_##H = ListClass<ELEM, kCol_##H>;                                                     \
+  const MemberRow col_rows_##H[] = {                                                             \
+      {kCol_##H.cls, "SqLength", member_fn(&Col_##H::SqLength)},                                 \
+      {kCol_##H.cls, "Add", member_fn(&Col_##H::Add)},                                           \
+      {kCol_##H.cls, "Remove", member_fn(&Col_##H::Remove)},                                     \
+      {kCol_##H.cls, "Clear", member_fn(&Col_##H::Clear)},                                       \
+      {kCol_##H.cls, "SqInplaceConcat", member_fn(&Col_##H::SqInplaceConcat)},                   \
+      {kCol_##H.cls, "SqInplaceRepeat", member_fn(&Col_##H::SqInplaceRepeat)},                   \
+      {kCol_##H.cls, "SqContains", member_fn(&Col_##H::SqContains)},                             \
+      {kCol_##H.cls, "CountOf", member_fn(&Col_##H::CountOf)},                                   \
+  };                                                                                             \
+  const MemberRegistrar col_##H(col_rows_##H);
+#define VELMOR_SI_LIST(H, TYPE, ELEM, CASTS)                                                     \
+  constexpr ProtocolClass kList_##H{"Velmor.WrpGen.Generic.SiApiCntList_" #H, TYPE};             \
+  VELMOR_SI_LIST_ROWS(H, ELEM)                                                                   \
+  const MemberRegistrar list_btp_##H(btp_rows<kList_##H>(), (CASTS) ? kBtpMemberCount : 0);      \
+  VELMOR_SI_COLLECTION(H, TYPE, ELEM)
+
 }  // namespace velmor_standin::managed

@@ -52,6 +52,9 @@ constexpr HashType kTypes[] = {
     {"CA80CAA3", "Velmor.Revuza.IPortion[]"},
     {"D72F2413", "Velmor.Revuza.Animation.IBehavior[]"},
     {"0A61B97E", VELMOR_SI_LIST_TYPE},
+    {"686AC273", "Velmor.Revuza.Animation.BehaviorPropertyCollection"},
+    {"8A02FF04", "Velmor.Revuza.Charts.PieSplitCustomPointCollection"},
+    {"E74219A4", "Velmor.Revuza.Effects.ImageTransformOperationCollection"},
 };
 
 VELMOR_SI_FULL(89C90871, "Velmor.Revuza.ISlideText[]", VariantElem)
@@ -79,44 +82,11 @@ VELMOR_SI_FULL(F4EF5B53, "Velmor.Revuza.Ink.IInkTrace[]", VariantElem)
 
 // The list over IHyperlinkContainer: list, collection, enumerable and
 // enumerator classes over one storage.
-constexpr ProtocolClass kList_0A61B97E{"Velmor.WrpGen.Generic.SiApiCntList_0A61B97E", VELMOR_SI_LIST_TYPE};
-constexpr ProtocolClass kCol_0A61B97E{"Velmor.WrpGen.Generic.SiApiCntCollection_0A61B97E", VELMOR_SI_LIST_TYPE};
+VELMOR_SI_LIST(0A61B97E, VELMOR_SI_LIST_TYPE, VariantElem, true)
 constexpr ProtocolClass kEnumerable_0A61B97E{"Velmor.WrpGen.Generic.SiApiEnumerable_0A61B97E", VELMOR_SI_LIST_TYPE};
 constexpr ProtocolClass kEnumerator_0A61B97E{
     "Velmor.WrpGen.Generic.SiApiEnumerator_0A61B97E",
     "System.Collections.Generic.IEnumerator`1[Velmor.Revuza.IHyperlinkContainer]"};
-using L = ListClass<VariantElem, kList_0A61B97E>;
-using C = ListClass<VariantElem, kCol_0A61B97E>;
-const MemberRow list_rows_0A61B97E[] = {
-    {kList_0A61B97E.cls, "SqGetItem", member_fn(&L::SqGetItem)},
-    {kList_0A61B97E.cls, "SqGetItemNoCheck", member_fn(&VariantElem::NoCheck<L>)},
-    {kList_0A61B97E.cls, "SqSetItem", member_fn(&L::SqSetItem)},
-    {kList_0A61B97E.cls, "SqSetItemNoChek", member_fn(&L::SqSetItemNoChek)},
-    {kList_0A61B97E.cls, "Insert", member_fn(&L::Insert)},
-    {kList_0A61B97E.cls, "RemoveAt", member_fn(&L::RemoveAt)},
-    {kList_0A61B97E.cls, "Pop", member_fn(&L::Pop)},
-    {kList_0A61B97E.cls, "SqInplaceConcat", member_fn(&L::SqInplaceConcat)},
-    {kList_0A61B97E.cls, "SqInplaceRepeat", member_fn(&L::SqInplaceRepeat)},
-    {kList_0A61B97E.cls, "MpSetItems", member_fn(&L::MpSetItems)},
-    {kList_0A61B97E.cls, "MpRemoveItems", member_fn(&L::MpRemoveItems)},
-    {kList_0A61B97E.cls, "Reverse", member_fn(&L::Reverse)},
-    {kList_0A61B97E.cls, "Sort", member_fn(&L::Sort)},
-    {kList_0A61B97E.cls, "IndexBy", member_fn(&L::IndexBy)},
-    {kList_0A61B97E.cls, "CountOf", member_fn(&L::CountOf)},
-};
-const MemberRegistrar list_0A61B97E(list_rows_0A61B97E);
-const MemberRegistrar list_btp_0A61B97E(btp_rows<kList_0A61B97E>(), kBtpMemberCount);
-const MemberRow col_rows_0A61B97E[] = {
-    {kCol_0A61B97E.cls, "SqLength", member_fn(&C::SqLength)},
-    {kCol_0A61B97E.cls, "Add", member_fn(&C::Add)},
-    {kCol_0A61B97E.cls, "Remove", member_fn(&C::Remove)},
-    {kCol_0A61B97E.cls, "Clear", member_fn(&C::Clear)},
-    {kCol_0A61B97E.cls, "SqInplaceConcat", member_fn(&C::SqInplaceConcat)},
-    {kCol_0A61B97E.cls, "SqInplaceRepeat", member_fn(&C::SqInplaceRepeat)},
-    {kCol_0A61B97E.cls, "SqContains", member_fn(&C::SqContains)},
-    {kCol_0A61B97E.cls, "CountOf", member_fn(&C::CountOf)},
-};
-const MemberRegistrar col_0A61B97E(col_rows_0A61B97E);
 const MemberRow enumerable_rows_0A61B97E[] = {
     {kEnumerable_0A61B97E.cls, "GetEnumerator", member_fn(&EnumerableClass<kEnumerable_0A61B97E>::GetEnumerator)}};
 const MemberRegistrar enumerable_0A61B97E(enumerable_rows_0A61B97E);
@@ -124,6 +94,11 @@ const MemberRow enumerator_rows_0A61B97E[] = {
     {kEnumerator_0A61B97E.cls, "MoveNext", member_fn(&EnumeratorClass<VariantElem, kEnumerator_0A61B97E>::MoveNext)}};
 const MemberRegistrar enumerator_0A61B97E(enumerator_rows_0A61B97E);
 const MemberRegistrar enumerator_btp_0A61B97E(btp_rows<kEnumerator_0A61B97E>(), kBtpMemberCount);
+
+// The lists and collections whose functions generated collection types use.
+VELMOR_SI_LIST(686AC273, "Velmor.Revuza.Animation.BehaviorPropertyCollection", VariantElem, false)
+VELMOR_SI_COLLECTION(8A02FF04, "Velmor.Revuza.Charts.PieSplitCustomPointCollection", VariantElem)
+VELMOR_SI_COLLECTION(E74219A4, "Velmor.Revuza.Effects.ImageTransformOperationCollection", VariantElem)
 
 VELMOR_SI_INPUT(A6D8D2A5, "System.Char[]")
 VELMOR_SI_INPUT(1BA766B5, "System.Double[]")
