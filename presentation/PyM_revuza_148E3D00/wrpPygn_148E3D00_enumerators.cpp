@@ -1,9 +1,12 @@
-// The enumerable hosts (iteration of the array and list types) and the
-// enumerator types "_IterWrapper_<HASH>" of the presentation module's arrays
-// and lists.
+// The enumerable hosts (the iteration slots of the module's iterable types),
+// the enumerator types "_IterWrapper_<HASH>", the two enumerable types
+// "_IterableWrapper_<HASH>" and the enumerable argument converters.
 #include "wrpPygn_148E3D00_generic_impl.h"
 
 using namespace velmor_generic;
 
 VELMOR_REVUZA_FULL_ARRAYS(VELMOR_GN_DEFINE_ENUMERATOR)
 VELMOR_REVUZA_LISTS(VELMOR_GN_DEFINE_ENUMERATOR)
+VELMOR_REVUZA_ENUMERATORS(VELMOR_GN_DEFINE_ENUMERATOR)
+VELMOR_REVUZA_ENUMERABLES(VELMOR_GN_DEFINE_ENUMERABLE)
+VELMOR_REVUZA_ITERABLE_ARGS(VELMOR_GN_DEFINE_ITERABLE_ARG)

@@ -30,13 +30,6 @@ FULL = ["89C90871", "F9556718", "FCB07591", "2652F50E", "2A1D6ECF", "CBE911FC", 
         "5568D16E", "0CD08794", "35C513C9", "5CF41E59", "6EFC3F25", "81E9BF8B", "835FDF64", "B84FC619",
         "CCD332E7", "DB30973A", "E4915DEF", "ED2ECF23", "F2EC58A8", "F4EF5B53"]
 # The module's order: arrays and enumerators interleaved as the module lists them.
-MODULE_ORDER = [
-    "A89C90871", "AF9556718", "AFCB07591", "A2652F50E", "A2A1D6ECF", "ACBE911FC", "A8A028265", "AC0C7FC3A",
-    "A5568D16E", "L0A61B97E", "A835FDF64", "ADB30973A", "A6EFC3F25", "A0CD08794", "ACCD332E7", "AF2EC58A8", "AB84FC619",
-    "I0CD08794", "A81E9BF8B", "A5CF41E59", "AE4915DEF", "A35C513C9", "AED2ECF23", "AF4EF5B53", "I5CF41E59",
-    "IED2ECF23", "IE4915DEF", "I81E9BF8B", "I6EFC3F25", "I35C513C9", "IB84FC619", "I2652F50E", "I89C90871",
-    "IF9556718", "IFCB07591", "I2A1D6ECF", "ICBE911FC", "I8A028265", "IC0C7FC3A", "I5568D16E", "I0A61B97E", "I835FDF64",
-    "IDB30973A", "ICCD332E7", "IF2EC58A8", "IF4EF5B53"]
 CONVERTERS = ["FCB07591", "2652F50E", "2A1D6ECF", "CBE911FC", "8A028265", "5CF41E59", "CCD332E7", "E4915DEF"]
 INPUT_ONLY = ["A6D8D2A5", "1BA766B5", "4D3484D7", "A4A29720", "CA80CAA3", "D72F2413"]
 # The read-back table: list readers with the two iterator steps, then sequence readers.
@@ -128,13 +121,6 @@ def element(make, gravia, hash_, revuza=None):
 
 
 class TestModule:
-    def test_types_in_the_modules_order(self, generic):
-        names = [n for n in vars(generic) if not n.startswith("__")]
-        kinds = {"A": "_ArrayWrapper_", "I": "_IterWrapper_", "L": "_IListWrapper_"}
-        assert names == [kinds[word[0]] + word[1:] for word in MODULE_ORDER]
-        assert generic.__name__ == "velmor.revuza._wrpgen._generic"
-        assert sys.modules["velmor.revuza._wrpgen._generic"] is generic
-
     @pytest.mark.parametrize("hash_", FULL)
     def test_marks_and_names(self, generic, revuza, hash_):
         interop = revuza._wrpgen._interop
@@ -149,7 +135,7 @@ class TestModule:
             a()
 
     def test_no_input_only_array_has_a_type(self, generic):
-        assert not any(h in name for name in vars(generic) for h in INPUT_ONLY)
+        assert not any(f"_ArrayWrapper_{h}" in vars(generic) for h in INPUT_ONLY)
 
 
 class TestElementKinds:

@@ -197,12 +197,26 @@ public:
 template <typename I>
 class IterableHost : public PyHostBase {
 public:
+    // "GetEnumerator" alone; with an argument converter also
+    // "btp_IsAssignable"; with a Python type of its own also the three casts
+    // before it (I::iterable_members: 1, 2 or 5).
     IterableHost() : PyHostBase(I::iterable_class) {
-        static const char* const members[] = {"GetEnumerator"};
-        void* const slots[] = {&get_enumerator};
-        bind(members, slots, 1);
+        if constexpr (I::iterable_members == 5) {
+            static const char* const members[] = {"GetEnumerator", "btp_TypeOf", "btp_CastTo", "btp_CastAs",
+                                                  "btp_IsAssignable"};
+            void* const slots[] = {&get_enumerator, &type_of, &cast_to, &cast_as, &is_assignable};
+            bind(members, slots, 5);
+        } else {
+            static const char* const members[] = {"GetEnumerator", "btp_IsAssignable"};
+            void* const slots[] = {&get_enumerator, &is_assignable};
+            bind(members, slots, I::iterable_members);
+        }
     }
     PyShManagedFn<int32_t (*)(void* handle, PyObjectOutArg* enumerator)> get_enumerator;
+    PyShManagedFn<int32_t (*)(void** type)> type_of;
+    PyShManagedFn<int32_t (*)(VariantArg* source, void** out)> cast_to;
+    PyShManagedFn<int32_t (*)(VariantArg* source, void** out)> cast_as;
+    PyShManagedFn<int32_t (*)(VariantArg* source)> is_assignable;
 };
 
 // "Velmor.WrpGen.Generic.SiApiEnumerator_<HASH>".
@@ -879,6 +893,82 @@ PyTypeObject make_iter_type() {
 }
 
 // ---------------------------------------------------------------------------
+// Enumerables: a closed IEnumerable<T> with a Python type of its own, and the
+// enumerable argument converters
+
+// The gate of an enumerable type or converter: its enumerable host alone.
+template <typename I>
+const PyHostState& iterable_state() {
+    static const PyShValidityQuery referenced[] = {nullptr};
+    static const PyHostState state = fn_compute_host_state(iterable_query<I>, referenced, 0);
+    return state;
+}
+
+template <typename I>
+struct IterableOps {
+    static IterableHost<I>& host() { return fn_host_singleton<IterableHost<I>>(); }
+    static bool invalidate() { return fn_raise_host_state(iterable_state<I>()); }
+
+    static PyObject* tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+        if (invalidate())
+            return nullptr;
+        PyObject* self = PyType_GenericNew(type, args, kwargs);
+        if (self != nullptr)
+            clr_handle(self) = nullptr;
+        return self;
+    }
+
+    // "O&": None; a managed object the enumerable host takes (kind 0 or 1,
+    // after the gate); any other Python iterable or sequence, as it is, for
+    // the managed side to read through the table (kind 2).
+    static int convert(PyObject* object, VariantArg* arg) {
+        if (object == Py_None) {
+            *arg = VariantArg{0, 0};
+            return 1;
+        }
+        if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, arg)) {
+            if (invalidate())
+                return 0;
+            const int32_t assignable = host().is_assignable(arg);
+            if (PyErr_Occurred())
+                return 0;
+            if (assignable != 0)
+                return 1;
+        } else if (PyShlObject_HasIter(object)) {
+            arg->kind = 2;
+            arg->payload = reinterpret_cast<uintptr_t>(object);
+            return 1;
+        }
+        PyErr_Format(PyExc_TypeError, "can't build IEnumerable value from '%s'", Py_TYPE(object)->tp_name);
+        return 0;
+    }
+};
+
+template <typename I>
+struct IterableTables {
+    using C = VariantCasts<IterableHost<I>, IterableOps<I>::invalidate, I::iterable_type>;
+    static inline PyMethodDef methods[] = {
+        {"_type_of", C::type_of, METH_NOARGS | METH_STATIC, nullptr},
+        {"_cast_to", C::cast_to, METH_O | METH_STATIC, nullptr},
+        {"_cast_from", C::cast_from, METH_O, nullptr},
+        {"_reinterpret_obj", C::reinterpret_obj, METH_O | METH_STATIC, nullptr},
+        {"_cast_as", C::cast_as, METH_O | METH_STATIC, nullptr},
+        {"_is_assignable", C::is_assignable, METH_O | METH_STATIC, nullptr},
+        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+        {nullptr, nullptr, 0, nullptr},
+    };
+};
+
+template <typename I>
+PyTypeObject make_iterable_type() {
+    PyTypeObject type = generic_type(I::iterable_name);
+    type.tp_iter = IterOps<I>::iterable_iter;
+    type.tp_methods = IterableTables<I>::methods;
+    type.tp_new = IterableOps<I>::tp_new;
+    return type;
+}
+
+// ---------------------------------------------------------------------------
 // Lists: a closed IList<T> with its ICollection<T>
 
 // "Velmor.WrpGen.Generic.SiApiCntList_<HASH>": nineteen members.
@@ -1142,9 +1232,11 @@ PyTypeObject make_list_type() {
 // ---------------------------------------------------------------------------
 // Instances: the traits of one closed type, named Gn_<HASH>.
 
-#define VELMOR_GN_INSTANCE(H, KIND)                                                           \
+#define VELMOR_GN_INSTANCE(H, ...) VELMOR_GN_INSTANCE_EX(H, 1, __VA_ARGS__)
+#define VELMOR_GN_INSTANCE_EX(H, ITERABLE_MEMBERS, ...)                                       \
     struct Gn_##H {                                                                           \
-        using Kind = KIND;                                                                    \
+        using Kind = __VA_ARGS__;                                                             \
+        static constexpr int iterable_members = ITERABLE_MEMBERS;                             \
         static constexpr const char* array_class = "Velmor.WrpGen.Generic.SiApiArray_" #H;    \
         static constexpr const char* iterable_class =                                         \
             "Velmor.WrpGen.Generic.SiApiEnumerable_" #H;                                      \
@@ -1169,6 +1261,7 @@ PyTypeObject make_list_type() {
     struct Gn_##H {                                                                           \
         using Kind = KIND;                                                                    \
         static constexpr bool list_casts = true;                                              \
+        static constexpr int iterable_members = 1;                                            \
         static constexpr const char* list_class = "Velmor.WrpGen.Generic.SiApiCntList_" #H;   \
         static constexpr const char* col_class = "Velmor.WrpGen.Generic.SiApiCntCollection_" #H; \
         static constexpr const char* iterable_class =                                         \
@@ -1185,14 +1278,52 @@ PyTypeObject make_list_type() {
         }                                                                                     \
     };
 
+// An enumerable and its enumerator without an array or list type (an
+// input-only array of the same HASH shares the traits).
+#define VELMOR_GN_ITER_INSTANCE(H, ITERABLE_MEMBERS, ...)                                     \
+    struct Gn_##H {                                                                           \
+        using Kind = __VA_ARGS__;                                                             \
+        static constexpr const char* array_class = "Velmor.WrpGen.Generic.SiApiArray_" #H;    \
+        static constexpr int iterable_members = ITERABLE_MEMBERS;                             \
+        static constexpr const char* iterable_class =                                         \
+            "Velmor.WrpGen.Generic.SiApiEnumerable_" #H;                                      \
+        static constexpr const char* iter_class = "Velmor.WrpGen.Generic.SiApiEnumerator_" #H; \
+        static constexpr const char* iter_name =                                              \
+            VELMOR_QUALIFIED("_wrpgen._generic._IterWrapper_" #H);                            \
+        static PyTypeObject& iter_type() { return wrpPygn_tyds_##H##_IterWrapper; }           \
+    };
+
+// An enumerable with a Python type of its own, and its enumerator.
+#define VELMOR_GN_ENUMERABLE_INSTANCE(H, ...)                                                 \
+    struct Gn_##H {                                                                           \
+        using Kind = __VA_ARGS__;                                                             \
+        static constexpr int iterable_members = 5;                                            \
+        static constexpr const char* iterable_class =                                         \
+            "Velmor.WrpGen.Generic.SiApiEnumerable_" #H;                                      \
+        static constexpr const char* iter_class = "Velmor.WrpGen.Generic.SiApiEnumerator_" #H; \
+        static constexpr const char* iterable_name =                                          \
+            VELMOR_QUALIFIED("_wrpgen._generic._IterableWrapper_" #H);                        \
+        static constexpr const char* iter_name =                                              \
+            VELMOR_QUALIFIED("_wrpgen._generic._IterWrapper_" #H);                            \
+        static PyTypeObject& iterable_type() { return wrpPygn_tyds_##H##_IterableWrapper; }   \
+        static PyTypeObject& iter_type() { return wrpPygn_tyds_##H##_IterWrapper; }           \
+    };
+
 // A list or collection whose functions sit in the tables of generated
 // collection types (no Python type of its own, no list casts).
 #define VELMOR_GN_FUNCTIONS_INSTANCE(H, KIND)                                                 \
     struct Gn_##H {                                                                           \
         using Kind = KIND;                                                                    \
         static constexpr bool list_casts = false;                                             \
+        static constexpr int iterable_members = 1;                                            \
         static constexpr const char* list_class = "Velmor.WrpGen.Generic.SiApiCntList_" #H;   \
         static constexpr const char* col_class = "Velmor.WrpGen.Generic.SiApiCntCollection_" #H; \
+        static constexpr const char* iterable_class =                                         \
+            "Velmor.WrpGen.Generic.SiApiEnumerable_" #H;                                      \
+        static constexpr const char* iter_class = "Velmor.WrpGen.Generic.SiApiEnumerator_" #H; \
+        static constexpr const char* iter_name =                                              \
+            VELMOR_QUALIFIED("_wrpgen._generic._IterWrapper_" #H);                            \
+        static PyTypeObject& iter_type() { return wrpPygn_tyds_##H##_IterWrapper; }           \
     };
 
 }  // namespace velmor_generic
@@ -1283,6 +1414,12 @@ PyTypeObject make_list_type() {
     extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_sort(PyObject* s, PyObject* a, PyObject* k) { return ListOps<Gn_##H>::sort(s, a, k); } \
     extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_reverse(PyObject* s, PyObject* a) { return ListOps<Gn_##H>::reverse(s, a); } \
     extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_ilist_copy(PyObject* s, PyObject* a) { return ListOps<Gn_##H>::copy(s, a); }
+#define VELMOR_GN_DEFINE_ENUMERABLE(H)                                                 \
+    PyTypeObject wrpPygn_tyds_##H##_IterableWrapper = make_iterable_type<Gn_##H>();
+#define VELMOR_GN_DEFINE_ITERABLE_ARG(H)                                               \
+    extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_iterable_##H(PyObject* object, VariantArg* arg) { \
+        return IterableOps<Gn_##H>::convert(object, arg);                              \
+    }
 #define VELMOR_GN_DEFINE_ENUMERATOR(H)                                                 \
     PyTypeObject wrpPygn_tyds_##H##_IterWrapper = make_iter_type<Gn_##H>();            \
     bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message) {              \
@@ -1291,6 +1428,6 @@ PyTypeObject make_list_type() {
     bool wrpPygn_bltp_##H##_iter_is_not_valid(std::string& message) {                  \
         return iter_query<Gn_##H>(message);                                            \
     }                                                                                  \
-    PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self) {                       \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self) {  \
         return IterOps<Gn_##H>::iterable_iter(self);                                   \
     }

@@ -16,7 +16,7 @@
     bool wrpPygn_bltp_##H##_array_is_not_valid(std::string& message);                  \
     bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message);               \
     bool wrpPygn_bltp_##H##_iter_is_not_valid(std::string& message);                   \
-    PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self);                        \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self); \
     extern "C" VELMOR_API PyObject* wrpPygn_conv_clr_to_py_array_##H(void* handle);
 #define VELMOR_GN_DECLARE_INPUT(H)                                                     \
     bool wrpPygn_bltp_##H##_array_is_not_valid(std::string& message);                  \
@@ -28,7 +28,15 @@
     bool wrpPygn_bltp_##H##_icol_is_not_valid(std::string& message);                   \
     bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message);               \
     bool wrpPygn_bltp_##H##_iter_is_not_valid(std::string& message);                   \
-    PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self);
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self);
+#define VELMOR_GN_DECLARE_ITER(H)                                                      \
+    extern PyTypeObject wrpPygn_tyds_##H##_IterWrapper;                                \
+    bool wrpPygn_bltp_##H##_iterable_is_not_valid(std::string& message);               \
+    bool wrpPygn_bltp_##H##_iter_is_not_valid(std::string& message);                   \
+    extern "C" VELMOR_API PyObject* wrpPygn_bltp_##H##_iterable_iter(PyObject* self);
+#define VELMOR_GN_DECLARE_ENUMERABLE(H) extern PyTypeObject wrpPygn_tyds_##H##_IterableWrapper;
+#define VELMOR_GN_DECLARE_ITERABLE_ARG(H) \
+    extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_iterable_##H(PyObject* object, VariantArg* arg);
 #define VELMOR_GN_DECLARE_ARG(H) \
     extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_##H(PyObject* object, VariantArg* arg);
 

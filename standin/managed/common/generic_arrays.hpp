@@ -569,6 +569,23 @@ struct InputArrayClass {
       {kArray_##H.cls, "btp_IsAssignable", member_fn(&InputArrayClass<kArray_##H>::IsAssignable)}}; \
   const MemberRegistrar input_##H(input_rows_##H);
 
+// A closed enumerable of `ELEM` alone (TYPE: its element type): the
+// enumerable class (GetEnumerator and the four btp members) and its
+// enumerator (MoveNext and the btp members), over one storage.
+#define VELMOR_SI_ENUM(H, TYPE, ELEM)                                                            \
+  constexpr ProtocolClass kEnumerable_##H{"Velmor.WrpGen.Generic.SiApiEnumerable_" #H,           \
+                                          "System.Collections.Generic.IEnumerable`1[" TYPE "]"}; \
+  constexpr ProtocolClass kEnumerator_##H{"Velmor.WrpGen.Generic.SiApiEnumerator_" #H,           \
+                                          "System.Collections.Generic.IEnumerator`1[" TYPE "]"}; \
+  const MemberRow enumerable_rows_##H[] = {                                                      \
+      {kEnumerable_##H.cls, "GetEnumerator", member_fn(&EnumerableClass<kEnumerable_##H>::GetEnumerator)}}; \
+  const MemberRegistrar enumerable_##H(enumerable_rows_##H);                                     \
+  const MemberRegistrar enumerable_btp_##H(btp_rows<kEnumerable_##H>(), kBtpMemberCount);        \
+  const MemberRow enumerator_rows_##H[] = {                                                      \
+      {kEnumerator_##H.cls, "MoveNext", member_fn(&EnumeratorClass<ELEM, kEnumerator_##H>::MoveNext)}}; \
+  const MemberRegistrar enumerator_##H(enumerator_rows_##H);                                     \
+  const MemberRegistrar enumerator_btp_##H(btp_rows<kEnumerator_##H>(), kBtpMemberCount);
+
 // A generic list of `ELEM` (the managed list type TYPE): its list class
 // (nineteen members, fifteen without the cast members) and its collection
 // class over one storage; VELMOR_SI_COLLECTION for a collection alone.
