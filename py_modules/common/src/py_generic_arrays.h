@@ -865,17 +865,22 @@ struct VariantCasts {
     }
 };
 
+// The first rows of a generic type's method table: the six cast helpers of
+// `C` and get_type.
+#define VELMOR_GN_CAST_ROWS(C)                                                         \
+    {"_type_of", C::type_of, METH_NOARGS | METH_STATIC, nullptr},                      \
+        {"_cast_to", C::cast_to, METH_O | METH_STATIC, nullptr},                       \
+        {"_cast_from", C::cast_from, METH_O, nullptr},                                 \
+        {"_reinterpret_obj", C::reinterpret_obj, METH_O | METH_STATIC, nullptr},       \
+        {"_cast_as", C::cast_as, METH_O | METH_STATIC, nullptr},                       \
+        {"_is_assignable", C::is_assignable, METH_O | METH_STATIC, nullptr},           \
+        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+
 template <typename I>
 struct IterTables {
     using O = VariantCasts<IterHost<I>, IterOps<I>::invalidate, I::iter_type>;
     static inline PyMethodDef methods[] = {
-        {"_type_of", O::type_of, METH_NOARGS | METH_STATIC, nullptr},
-        {"_cast_to", O::cast_to, METH_O | METH_STATIC, nullptr},
-        {"_cast_from", O::cast_from, METH_O, nullptr},
-        {"_reinterpret_obj", O::reinterpret_obj, METH_O | METH_STATIC, nullptr},
-        {"_cast_as", O::cast_as, METH_O | METH_STATIC, nullptr},
-        {"_is_assignable", O::is_assignable, METH_O | METH_STATIC, nullptr},
-        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+        VELMOR_GN_CAST_ROWS(O)
         {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
         {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
         {nullptr, nullptr, 0, nullptr},
@@ -948,13 +953,7 @@ template <typename I>
 struct IterableTables {
     using C = VariantCasts<IterableHost<I>, IterableOps<I>::invalidate, I::iterable_type>;
     static inline PyMethodDef methods[] = {
-        {"_type_of", C::type_of, METH_NOARGS | METH_STATIC, nullptr},
-        {"_cast_to", C::cast_to, METH_O | METH_STATIC, nullptr},
-        {"_cast_from", C::cast_from, METH_O, nullptr},
-        {"_reinterpret_obj", C::reinterpret_obj, METH_O | METH_STATIC, nullptr},
-        {"_cast_as", C::cast_as, METH_O | METH_STATIC, nullptr},
-        {"_is_assignable", C::is_assignable, METH_O | METH_STATIC, nullptr},
-        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+        VELMOR_GN_CAST_ROWS(C)
         {nullptr, nullptr, 0, nullptr},
     };
 };
@@ -1192,13 +1191,7 @@ struct ListTables {
     static inline PyGetSetDef getset[] = {{"length", O::length, nullptr, nullptr, nullptr},
                                           {nullptr, nullptr, nullptr, nullptr, nullptr}};
     static inline PyMethodDef methods[] = {
-        {"_type_of", C::type_of, METH_NOARGS | METH_STATIC, nullptr},
-        {"_cast_to", C::cast_to, METH_O | METH_STATIC, nullptr},
-        {"_cast_from", C::cast_from, METH_O, nullptr},
-        {"_reinterpret_obj", C::reinterpret_obj, METH_O | METH_STATIC, nullptr},
-        {"_cast_as", C::cast_as, METH_O | METH_STATIC, nullptr},
-        {"_is_assignable", C::is_assignable, METH_O | METH_STATIC, nullptr},
-        {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+        VELMOR_GN_CAST_ROWS(C)
         {"extend", O::extend, METH_O, nullptr},
         {"insert", O::insert, METH_VARARGS, nullptr},
         {"pop", O::pop, METH_VARARGS, nullptr},
