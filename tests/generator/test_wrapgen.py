@@ -651,3 +651,18 @@ def test_ready_first_takes_types_of_other_modules(tmp_path, ready, message):
     # In the given order, the other module's type declared through the shared header.
     assert "PyTypeObject* const wrpPy_rdfs_3A1BBD3C[] = {&wrpPy_tyds_318BC93D_Brush, &wrpPye_tyds_idisposable};" in code
     assert "wrpPy_tyds_318BC93D_Brush" in emit_product.emit(built)["gravia_decls.h"]
+
+
+def test_an_iterable_type_takes_the_generic_iteration_slot(tmp_path):
+    product = PRODUCT.replace('modules = ["root.toml", "text.toml"]',
+                              'modules = ["root.toml", "text.toml"]\ngeneric_iterables = ["0A0B0C0D"]')
+    text = TEXT.replace('kind = "class"', 'kind = "class"\niterable = "0A0B0C0D"')
+    built = wrapgen.describe(describe(tmp_path, text=text, product=product))
+    code = emit_product.emit(built)["gravia_text.cpp"]
+    assert 'extern "C" VELMOR_API PyObject* wrpPygn_bltp_0A0B0C0D_iterable_iter(PyObject* self);' in code
+    assert "nullptr, nullptr, wrpPygn_bltp_0A0B0C0D_iterable_iter)" in code
+    assert "wrpPygn_bltp_0A0B0C0D_iterable_is_not_valid}" in code  # the gate consults the enumerable host
+    (tmp_path / "unknown").mkdir()
+    wrong = TEXT.replace('kind = "class"', 'kind = "class"\niterable = "FFFFFFFF"')
+    assert any("iterable 'FFFFFFFF' is not among the product's generic_iterables" in line
+               for line in errors_of(tmp_path / "unknown", text=wrong))

@@ -146,3 +146,15 @@ class TestListFunctions:
         with pytest.raises(TypeError, match="^can't build IBehaviorProperty value from 'int'$"):
             items.sq_ssitem(0, 5)
         del items, col
+
+
+@pytest.mark.parametrize("delta", [1, -1], ids=["one-more", "one-fewer"])
+def test_an_iteration_that_does_not_match_the_length_is_refused(native, revuza, element, delta):
+    c = Collection(native, revuza, "8A02FF04")
+    c.append(element(COLLECTIONS["8A02FF04"][1]))
+    c.append(None)
+    kit.set_property(ctypes.c_void_p.from_address(id(c.self) + 16).value, "iteration_delta", delta)
+    for operation in (lambda: c.sq_repeat(1), lambda: c.copy(None), lambda: c.sq_concat([])):
+        with pytest.raises(ValueError, match="^argument must be iterable or sequence$"):
+            operation()
+    del c

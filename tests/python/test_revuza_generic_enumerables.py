@@ -231,7 +231,8 @@ out = {}
 g = r._wrpgen._generic
 for name, call in (("cast", lambda: g._IterWrapper_C52BE723._cast_to(None)),
                    ("disposable", lambda: g._IterWrapper_E5308196._type_of()),
-                   ("enumerable", lambda: g._IterableWrapper_58A30D0C._type_of())):
+                   ("enumerable", lambda: g._IterableWrapper_58A30D0C._type_of()),
+                   ("iterable type", lambda: r.AudioCollection._type_of())):
     try:
         call()
         out[name] = None
@@ -241,7 +242,8 @@ print("RESULT:" + repr(out))
 """
     missing = [f"{ASSEMBLY}|Velmor.WrpGen.Generic.SiApiEnumerator_C52BE723|btp_CastTo",
                f"{ASSEMBLY}|Velmor.WrpGen.Interop.SiApiDisposable|btp_TypeOf",
-               f"{ASSEMBLY}|Velmor.WrpGen.Generic.SiApiEnumerable_58A30D0C|btp_CastAs"]
+               f"{ASSEMBLY}|Velmor.WrpGen.Generic.SiApiEnumerable_58A30D0C|btp_CastAs",
+               f"{ASSEMBLY}|Velmor.WrpGen.Generic.SiApiEnumerable_C52BE723|GetEnumerator"]
     done = kit.run_python(code, missing=missing)
     line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
     result = eval(line[len("RESULT:"):])
@@ -254,3 +256,44 @@ print("RESULT:" + repr(out))
     assert result["disposable"] == ["one or more refereced type is not initialized",
                                     text("Velmor.WrpGen.Interop.SiApiDisposable", "btp_TypeOf")]
     assert result["enumerable"] == [text("Velmor.WrpGen.Generic.SiApiEnumerable_58A30D0C", "btp_CastAs"), None]
+    # A collection type's gate takes its enumerable host's failure as inherited.
+    assert result["iterable type"] == ["one or more refereced type is not initialized",
+                                       text("Velmor.WrpGen.Generic.SiApiEnumerable_C52BE723", "GetEnumerator")]
+
+
+def _iterable_rows():
+    import pathlib
+    import tomllib
+    root = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
+    product = tomllib.loads((root / "product.toml").read_text())["product"]
+    rows = []
+    for file in product["modules"]:
+        table = tomllib.loads((root / file).read_text())
+        head = table["module"]
+        types = list(table.get("type", []))
+        for part in head.get("parts", []):
+            types += tomllib.loads((root / part).read_text()).get("type", [])
+        namespace = head["namespace"]
+        rows += [(head["name"], f"Velmor.Revuza.{namespace + '.' if namespace else ''}{t['name']}", t)
+                 for t in types if "iterable" in t]
+    return rows
+
+
+ITERABLE_ROWS = _iterable_rows()
+
+
+@pytest.mark.parametrize("module, key, entry", ITERABLE_ROWS, ids=[r[1] for r in ITERABLE_ROWS])
+def test_an_iterable_type_iterates_through_its_generic_enumerable(native, generic, live, module, key, entry):
+    t = getattr(sys.modules[module], entry["name"])
+    assert "__iter__" in t.__dict__
+    handle = kit.new_generic_array(entry["iterable"], 1, module=REVUZA)  # a stand-in object with one item
+    kit.set_property(handle, "interfaces", key)
+    obj = t._cast_as(kit.object_wrapper(handle)).value
+    it = iter(obj)
+    assert type(it) is getattr(generic, f"_IterWrapper_{entry['iterable']}")
+    assert len(list(it)) == 1
+    del obj, it
+
+
+def test_iterable_types_are_those_the_enumerables_serve():
+    assert len(ITERABLE_ROWS) == 121

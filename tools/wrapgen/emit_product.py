@@ -222,7 +222,18 @@ def depends_of(t: model.Type, uses: Uses) -> list:
         query = model.PROTOCOL_QUERIES.get(name)
         if query is not None and query not in queries:
             queries.append(query)
+    if t.iterable is not None:
+        queries.append(f"wrpPygn_bltp_{t.iterable}_iterable_is_not_valid")
     return queries
+
+
+def iteration_declarations(t: model.Type) -> str:
+    """The generic module's iteration slot and validity query the type names."""
+    if t.iterable is None:
+        return ""
+    h = t.iterable
+    return (f"bool wrpPygn_bltp_{h}_iterable_is_not_valid(std::string& message);\n"
+            f"extern \"C\" VELMOR_API PyObject* wrpPygn_bltp_{h}_iterable_iter(PyObject* self);\n")
 
 
 def ref_type_object(name: str, t: model.Type, uses: Uses) -> str:
@@ -306,7 +317,11 @@ def emit_type(t: model.Type, uses: Uses) -> str:
             f"PyMappingMethods wrpPy_tymp_{c} = {{wrpPye_bltp_icol_sq_length, "
             f"wrpPy_bltp_{c}_mp_subscript_sizable, nullptr}};\n")
         iterate = "wrpPye_bltp_iterable_iter" if "_IterableWrapper" in t.interfaces else "nullptr"
+        if t.iterable is not None:
+            iterate = f"wrpPygn_bltp_{t.iterable}_iterable_iter"
         slots = f"&wrpPy_tysq_{c}, &wrpPy_tymp_{c}, {iterate}"
+    elif t.iterable is not None:
+        slots = f"nullptr, nullptr, wrpPygn_bltp_{t.iterable}_iterable_iter"
     getset = "nullptr"
     if prop_rows:
         getset = f"wrpPy_typd_{c}"
@@ -331,7 +346,7 @@ def emit_type(t: model.Type, uses: Uses) -> str:
     method_rows = ",\n    ".join(rows)
     out = [f"""
 // {t.dotted}
-extern const PyShClassSpec wrpPy_spec_{c};
+{iteration_declarations(t)}extern const PyShClassSpec wrpPy_spec_{c};
 {f"extern const PyShOverload wrpPy_ctor_{c}[];{chr(10)}" if t.ctors else ""}const char* const wrpPy_mbrn_{c}[] = {{{members}}};
 {depends_table}PyShClassCache wrpPy_cche_{c};
 const PyShClassSpec wrpPy_spec_{c} = {{&{type_object(t)}, {cstr(t.name)}, {cstr(t.interop)},
@@ -342,7 +357,7 @@ bool wrpPy_uafn_{c}_invalidate() {{ return fn_class_invalidate(wrpPy_spec_{c}); 
 {member_code}PyMethodDef wrpPy_tymd_{c}[] = {{
     {method_rows}
 }};
-PyTypeObject {type_object(t)} = {f"VELMOR_CLASS_TYPE_SLOTS({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init}, {slots})" if t.items_ref is not None else f"VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init})"};
+PyTypeObject {type_object(t)} = {f"VELMOR_CLASS_TYPE_SLOTS({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init}, {slots})" if t.items_ref is not None or t.iterable is not None else f"VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init})"};
 """]
     if t.kind in ("class", "static_class"):
         out.append(f"int wrpPy_conv_py_to_clr_{c}(PyObject* object, void** handle) {{ return fn_class_py_to_clr(wrpPy_spec_{c}, object, handle); }}\n")

@@ -16,7 +16,8 @@ class DescriptionError(Exception):
 PRODUCT_KEYS = {"package": str, "name": str, "namespace": str, "enum_base": str, "header": str,
                 "standin_header": str, "standin_namespace": str, "modules": list, "hooks": dict,
                 "value_types": list, "generic_ids": dict, "generic_arrays": list,
-                "input_arrays": list, "result_arrays": list, "enum_capsules": bool, "type_capsules": bool}
+                "input_arrays": list, "result_arrays": list, "enum_capsules": bool, "type_capsules": bool,
+                "generic_iterables": list}
 PRODUCT_REQUIRED = ("package", "name", "namespace", "enum_base", "header", "modules")
 VALUE_TYPE_KEYS = {"name": str, "record": str, "word": str}
 MODULE_KEYS = {"name": str, "short": str, "namespace": str, "hash": str, "ready_first": list,
@@ -31,7 +32,7 @@ TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
              "interfaces": list, "nested_in": str, "static_fields": int, "mixed": list,
              "ctors": list, "methods": list, "props": list, "statics": list, "static_kind": str,
              "expect": dict, "items": dict, "protocol_methods": list, "protocol_props": list,
-             "bind": list}
+             "bind": list, "iterable": str}
 ITEMS_KEYS = {"kind": str}
 TYPE_REQUIRED = ("name", "hash", "interop", "kind")
 METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
@@ -94,7 +95,8 @@ def load_product(path: pathlib.Path, errors: list) -> model.Product | None:
                          dict(head.get("hooks", {})), dict(head.get("generic_ids", {})),
                          list(head.get("generic_arrays", [])), list(head.get("input_arrays", [])),
                          list(head.get("result_arrays", [])), list(head["modules"]),
-                         head.get("enum_capsules", True), head.get("type_capsules", True), path=str(path))
+                         head.get("enum_capsules", True), head.get("type_capsules", True),
+                         generic_iterables=list(head.get("generic_iterables", [])), path=str(path))
 
 
 def load_entries(part: model.Part, data: dict, errors: list) -> None:
@@ -123,7 +125,7 @@ def load_entries(part: model.Part, data: dict, errors: list) -> None:
             table["name"], table["hash"], table["interop"], table["kind"], table.get("base"),
             list(table.get("interfaces", [])), table.get("nested_in"),
             table.get("static_fields", 0), list(table.get("mixed", [])), module=part.module,
-            part=part, where=where)
+            part=part, where=where, iterable=table.get("iterable"))
         load_members(item, table, where, errors)
         part.types.append(item)
 

@@ -286,6 +286,7 @@ class Type:
     bind: Optional[list] = None   # the stated bind list, checked against bind_order()
     protocol_methods: list = dataclasses.field(default_factory=list)  # from the collection protocol
     protocol_props: list = dataclasses.field(default_factory=list)
+    iterable: Optional[str] = None  # the generic enumerable whose iteration slot the type takes
     # resolved
     items_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
     base_type: Optional["Type"] = dataclasses.field(repr=False, default=None)
@@ -440,6 +441,7 @@ class Product:
     module_files: list = dataclasses.field(default_factory=list)
     enum_capsules: bool = True      # each enumeration exports its converters through a capsule
     type_capsules: bool = True      # each class and interface exports its converters through a capsule
+    generic_iterables: list = dataclasses.field(default_factory=list)  # ids of the generic enumerables
     path: str = ""
     modules: list = dataclasses.field(default_factory=list)
 

@@ -267,6 +267,8 @@ def resolve_type(item: model.Type, types: dict, product: model.Product, errors: 
             item.outer = outer
     if item.static_fields < 0:
         errors.append(f"{item.where}: negative static_fields")
+    if item.iterable is not None and item.iterable not in product.generic_iterables:
+        errors.append(f"{item.where}: iterable '{item.iterable}' is not among the product's generic_iterables")
 
 
 def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:

@@ -522,6 +522,14 @@ struct EnumerableClass {
     Storage* snapshot = storage_of(e, w, true);
     snapshot->backing = Backing::kSnapshot;
     snapshot->values = s->values;
+    // Steering for tests: an enumerable whose int property "iteration_delta"
+    // is n yields n null items more (fewer, when negative) than it holds.
+    if (auto o = object(self, w)) {
+      const int64_t delta = o->int_property("iteration_delta", 0);
+      if (delta > 0) snapshot->values.resize(snapshot->values.size() + static_cast<size_t>(delta));
+      if (delta < 0) snapshot->values.resize(snapshot->values.size() - std::min<size_t>(snapshot->values.size(),
+                                                                                       static_cast<size_t>(-delta)));
+    }
     out->handle = e;
     out->type_key = type_key(type);
     return 0;
