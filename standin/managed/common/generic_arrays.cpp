@@ -2,6 +2,8 @@
 // values, and their JSON form for the kit.
 #include "generic_arrays.hpp"
 
+#include "wrapped_types.hpp"
+
 #include <cstdio>
 
 #define STANDIN_HOOK extern "C" __attribute__((visibility("default")))
@@ -94,6 +96,24 @@ int32_t read_bytes_entry(void* fn, bool seq, void* py, int32_t index, void** ite
   }
   if (info.held == 1) release(view.data());
   return s;
+}
+
+// What the managed side makes of an array argument of `hash`: a new array
+// holding the elements, or null with the reader's Python error pending.
+STANDIN_HOOK void* standin_assembly_generic_array_from(const char* hash, VariantArg* arg) {
+  const GenericArrays* arrays = registered_generic_arrays("kit|readback");
+  Value elements;
+  if (!arrays || !arrays->read(hash, arg, elements, "kit|readback")) return nullptr;
+  return arrays->make(hash, elements, "kit|readback");
+}
+
+// Reads item `index` of `py` through table entry `entry`: the entry's status.
+STANDIN_HOOK int32_t standin_assembly_generic_read_entry(int32_t entry, void* py, int32_t index) {
+  const GenericArrays* arrays = registered_generic_arrays("kit|readback");
+  Value v;
+  int32_t status = -1;
+  if (arrays) arrays->read_entry(entry, py, index, v, &status);
+  return status;
 }
 
 std::vector<GenericReadRecord>& generic_read_records() {

@@ -206,6 +206,8 @@ const GenericArrays* generic_arrays_for(std::string_view w) {
 
 void register_generic_arrays(const GenericArrays& arrays) { generic_arrays() = &arrays; }
 
+const GenericArrays* registered_generic_arrays(std::string_view where) { return generic_arrays_for(where); }
+
 // The elements are read before anything is kept: a refused item leaves the
 // property as it was, with the reader's error pending for the product.
 bool raise_reader_error(std::string_view w) {

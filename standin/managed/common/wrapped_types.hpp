@@ -432,8 +432,14 @@ struct GenericArrays {
   bool (*read)(const char* id, const VariantArg* arg, Value& out, std::string_view where);
   // A new managed array of `id` holding copies of the list's elements.
   void* (*make)(const char* id, const Value& elements, std::string_view where);
+  // Reads item `index` of `py` through entry `entry` of the product's
+  // read-back table into `out`; the entry's status in `status`, false when
+  // it failed.
+  bool (*read_entry)(int32_t entry, void* py, int32_t index, Value& out, int32_t* status);
 };
 void register_generic_arrays(const GenericArrays& arrays);
+// The registered generic arrays of this assembly, or null with a fault.
+const GenericArrays* registered_generic_arrays(std::string_view where);
 // What the managed side does when the product's element reader refused an
 // item: it takes the pending Python error (through the catch-and-clear
 // callback) and throws an ArgumentException carrying its text. False when

@@ -308,7 +308,7 @@ void* make_array(const char* hash, const Value& elements, std::string_view) {
   return new_generic_array_of(array_type(hash ? hash : ""), std::vector<Value>(elements.items));
 }
 
-constexpr GenericArrays kGenericArrays{&read_argument, &make_array};
+constexpr GenericArrays kGenericArrays{&read_argument, &make_array, &read_element};
 const bool registered = (register_generic_arrays(kGenericArrays), true);
 
 }  // namespace
@@ -335,23 +335,6 @@ STANDIN_HOOK void* standin_assembly_new_generic_array(const char* hash, int32_t 
           "System.Collections.Generic.IEnumerable`1[Velmor.Revuza.IHyperlinkContainer]");
     });
   return handle;
-}
-
-// What the managed side makes of an array argument of `hash` (see
-// read_argument): a new array holding the elements, or null with the
-// reader's Python error pending.
-STANDIN_HOOK void* standin_assembly_generic_array_from(const char* hash, VariantArg* arg) {
-  Value elements;
-  if (!read_argument(hash, arg, elements, kWhere)) return nullptr;
-  return new_generic_array_of(array_type(hash ? hash : ""), std::move(elements.items));
-}
-
-// Reads item `index` of `py` through table entry `entry`: the entry's status.
-STANDIN_HOOK int32_t standin_assembly_generic_read_entry(int32_t entry, void* py, int32_t index) {
-  Value v;
-  int32_t status = -1;
-  read_element(entry, py, index, v, &status);
-  return status;
 }
 
 }  // namespace velmor_standin::managed::revuza
