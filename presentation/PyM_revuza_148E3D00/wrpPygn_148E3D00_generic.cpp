@@ -6,13 +6,6 @@
 
 namespace {
 
-PyMethodDef wrpPygn_mlmd_FFFFFF_generic_wrappers[] = {{nullptr, nullptr, 0, nullptr}};
-
-PyModuleDef wrpPygn_mlds_FFFFFF_generic_wrappers = {
-    PyModuleDef_HEAD_INIT, VELMOR_QUALIFIED("_wrpgen._generic"), nullptr, -1,
-    wrpPygn_mlmd_FFFFFF_generic_wrappers, nullptr, nullptr, nullptr, nullptr,
-};
-
 #define A(H) {&wrpPygn_tyds_##H##_ArrayWrapper, PyShGenericShape::Array},
 #define I(H) {&wrpPygn_tyds_##H##_IterWrapper, PyShGenericShape::Iter},
 #define L(H) {&wrpPygn_tyds_##H##_IListWrapper, PyShGenericShape::Iterable},
@@ -39,5 +32,5 @@ const PyShGenericRow kRows[] = {
 }  // namespace
 
 PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers() {
-    return fn_build_generic_module(&wrpPygn_mlds_FFFFFF_generic_wrappers, kRows, sizeof kRows / sizeof kRows[0]);
+    return fn_build_generic_module(kRows, sizeof kRows / sizeof kRows[0]);
 }

@@ -55,6 +55,19 @@ def native(gravia):
     return ctypes.PyDLL(gravia.__file__)
 
 
+@pytest.fixture(scope="session")
+def revuza_native(revuza):
+    """velmor.revuza's extension module with its result builders typed: the
+    class-result wrapper (a handle and a type) and the runtime-type one (a
+    handle and a type key)."""
+    library = ctypes.PyDLL(revuza.__file__)
+    library.fn_conv_clr_clsobj_to_py_clsobj.restype = ctypes.py_object
+    library.fn_conv_clr_clsobj_to_py_clsobj.argtypes = [ctypes.c_void_p, ctypes.py_object]
+    library.fn_write_py_tpo.restype = ctypes.py_object
+    library.fn_write_py_tpo.argtypes = [ctypes.c_void_p, ctypes.c_int64]
+    return library
+
+
 @pytest.fixture
 def live(standin, request):
     """Checks that a test frees every handle and managed storage it made."""

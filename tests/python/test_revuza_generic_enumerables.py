@@ -37,13 +37,8 @@ def generic(revuza):
 
 
 @pytest.fixture(scope="module")
-def native(revuza):
-    library = ctypes.PyDLL(revuza.__file__)
-    library.fn_conv_clr_clsobj_to_py_clsobj.restype = ctypes.py_object
-    library.fn_conv_clr_clsobj_to_py_clsobj.argtypes = [ctypes.c_void_p, ctypes.py_object]
-    library.fn_write_py_tpo.restype = ctypes.py_object
-    library.fn_write_py_tpo.argtypes = [ctypes.c_void_p, ctypes.c_int64]
-    return library
+def native(revuza_native):
+    return revuza_native
 
 
 def holder(native, generic, hash_, count=0):

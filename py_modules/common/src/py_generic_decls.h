@@ -50,7 +50,8 @@ struct PyShGenericRow {
     PyShGenericShape shape;
 };
 
-// Builds "<module>._wrpgen._generic" from `definition`: readies every row's
-// type, then marks and adds each under its short name, in row order; enters
-// nothing in the type map. New reference, or NULL with ImportError set.
-PyObject* fn_build_generic_module(PyModuleDef* definition, const PyShGenericRow* rows, size_t count);
+// Builds "<module>._wrpgen._generic" (no functions, no documentation):
+// readies every row's type, then marks and adds each under its short name,
+// in row order; enters nothing in the type map. New reference, or NULL with
+// ImportError set.
+PyObject* fn_build_generic_module(const PyShGenericRow* rows, size_t count);

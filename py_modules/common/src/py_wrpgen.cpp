@@ -88,7 +88,19 @@ bool mark_and_add(PyObject* module, const PyShGenericRow& row) {
 
 }  // namespace
 
-PyObject* fn_build_generic_module(PyModuleDef* definition, const PyShGenericRow* rows, size_t count) {
+namespace {
+
+PyMethodDef wrpPygn_mlmd_FFFFFF_generic_wrappers[] = {{nullptr, nullptr, 0, nullptr}};
+
+PyModuleDef wrpPygn_mlds_FFFFFF_generic_wrappers = {
+    PyModuleDef_HEAD_INIT, VELMOR_QUALIFIED("_wrpgen._generic"), nullptr, -1,
+    wrpPygn_mlmd_FFFFFF_generic_wrappers, nullptr, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+PyObject* fn_build_generic_module(const PyShGenericRow* rows, size_t count) {
+    PyModuleDef* definition = &wrpPygn_mlds_FFFFFF_generic_wrappers;
     PyObject* module = fn_build_fault("create", definition->m_name) ? nullptr : PyModule_Create2(definition, 1013);
     if (module == nullptr) {
         PyShlErr_ModuleInitializationInternalError(kErrCreateModule, definition->m_name);

@@ -74,6 +74,21 @@ bool read_generic_argument(const char* hash, const VariantArg* arg, Value& out, 
   return true;
 }
 
+bool read_generic_items(int32_t entry, int32_t kind, void* py, std::vector<Value>& out, ReadEntry read_entry) {
+  using ListLength = int64_t (*)(void*);
+  auto length = callback_fn<ListLength>(6, kind == kVariantPyObject ? 1 : 5, "kit|readback");
+  if (!length) return false;
+  const int64_t n = length(py);
+  if (n < 0) return false;
+  for (int64_t i = 0; i < n; ++i) {
+    Value v;
+    int32_t status = 0;
+    if (!read_entry(entry, py, static_cast<int32_t>(i), v, &status)) return false;
+    out.push_back(std::move(v));
+  }
+  return true;
+}
+
 int32_t read_bytes_entry(void* fn, bool seq, void* py, int32_t index, void** item, Value& v) {
   using Size = int32_t (*)();
   using Create = void (*)(void*);

@@ -39,6 +39,12 @@ using ReadItems = bool (*)(const char* hash, int32_t kind, void* py, std::vector
 bool read_generic_argument(const char* hash, const VariantArg* arg, Value& out, std::string_view where,
                            ReadItems read_items);
 
+// Every item of the list (kind 2) or sequence (kind 3) `py`, each read
+// through entry `entry` of the product's table with `read_entry`; false with
+// the reader's Python error pending.
+using ReadEntry = bool (*)(int32_t entry, void* py, int32_t index, Value& out, int32_t* status);
+bool read_generic_items(int32_t entry, int32_t kind, void* py, std::vector<Value>& out, ReadEntry read_entry);
+
 // Calls the byte-array reader `fn` (a sequence reader when `seq`, which
 // also hands over the item) for item `index` of `py`, with a buffer view
 // record of the product's size that is released again after the read; the

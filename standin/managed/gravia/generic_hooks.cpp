@@ -30,25 +30,12 @@ int element_of(std::string_view hash) {
 }
 
 
-using ListLength = int64_t (*)(void*);
-
 bool read_element(int32_t entry, void* py, int32_t index, Value& out, int32_t* status);
 
 // Every item of the list (kind 2) or sequence (kind 3) `py` through the
 // entries of element k; false with the reader's Python error pending.
 bool read_all(int k, int32_t kind, void* py, std::vector<Value>& out) {
-  const bool list = kind == kVariantPyObject;
-  auto length = callback_fn<ListLength>(6, list ? 1 : 5, kWhere);
-  if (!length) return false;
-  const int64_t n = length(py);
-  if (n < 0) return false;
-  for (int64_t i = 0; i < n; ++i) {
-    Value v;
-    int32_t status = 0;
-    if (!read_element(list ? k : 18 + k, py, static_cast<int32_t>(i), v, &status)) return false;
-    out.push_back(std::move(v));
-  }
-  return true;
+  return read_generic_items(kind == kVariantPyObject ? k : 18 + k, kind, py, out, &read_element);
 }
 
 void let_go(int32_t entry, void* item) {

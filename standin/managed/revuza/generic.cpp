@@ -196,28 +196,15 @@ int32_t entry_of(std::string_view hash, bool sequence) {
 
 bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* status);
 
-using ListLength = int64_t (*)(void*);
-
 // Every item of the list (kind 2) or sequence (kind 3) `py`; false with the
 // reader's Python error pending.
 bool read_all(std::string_view hash, int32_t kind, void* py, std::vector<Value>& out) {
-  const bool list = kind == kVariantPyObject;
-  const int32_t entry = entry_of(hash, !list);
+  const int32_t entry = entry_of(hash, kind != kVariantPyObject);
   if (entry < 0) {
     record_fault("bad_argument", kWhere, "no read-back entries for this element type");
     return false;
   }
-  auto length = callback_fn<ListLength>(6, list ? 1 : 5, kWhere);
-  if (!length) return false;
-  const int64_t n = length(py);
-  if (n < 0) return false;
-  for (int64_t i = 0; i < n; ++i) {
-    Value v;
-    int32_t status = 0;
-    if (!read_element(entry, py, static_cast<int32_t>(i), v, &status)) return false;
-    out.push_back(std::move(v));
-  }
-  return true;
+  return read_generic_items(entry, kind, py, out, &read_element);
 }
 
 struct Rec16 { uint8_t b[16]; };
