@@ -15,54 +15,7 @@
 #include "py_protocol_hosts.h"
 #include "py_wrappers.h"
 
-// ---------------------------------------------------------------------------
-// Payload records (fixed with the interop assembly).
-
-struct ShlPointObject {
-    int32_t x;
-    int32_t y;
-};
-struct ShlSizeObject {
-    int32_t width;
-    int32_t height;
-};
-struct ShlRectangleObject {
-    int32_t x;
-    int32_t y;
-    int32_t width;
-    int32_t height;
-};
-struct ShlPointFObject {
-    double x;
-    double y;
-};
-struct ShlSizeFObject {
-    double width;
-    double height;
-};
-struct ShlRectangleFObject {
-    double x;
-    double y;
-    double width;
-    double height;
-};
-// state: 0 a colour made from components, 1 the empty colour; any other
-// value is the managed side's and is only carried here.
-struct ShlColorObject {
-    uint8_t a;
-    uint8_t r;
-    uint8_t g;
-    uint8_t b;
-    int32_t state;
-};
-
-static_assert(sizeof(ShlPointObject) == 8, "ShlPointObject layout");
-static_assert(sizeof(ShlSizeObject) == 8, "ShlSizeObject layout");
-static_assert(sizeof(ShlRectangleObject) == 16, "ShlRectangleObject layout");
-static_assert(sizeof(ShlPointFObject) == 16, "ShlPointFObject layout");
-static_assert(sizeof(ShlSizeFObject) == 16, "ShlSizeFObject layout");
-static_assert(sizeof(ShlRectangleFObject) == 32, "ShlRectangleFObject layout");
-static_assert(sizeof(ShlColorObject) == 8, "ShlColorObject layout");
+#include "py_drawing_records.h"
 
 // Python objects: the object header followed by the payload.
 template <typename Record>

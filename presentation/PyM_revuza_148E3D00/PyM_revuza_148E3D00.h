@@ -2,6 +2,7 @@
 #pragma once
 
 #include "py_clr_object.h"
+#include "py_drawing_records.h"
 
 // What the link check keeps of the drawing module's and the siblings'
 // conversion capsules: entry 0 argument converters, entry 1 result
@@ -31,11 +32,6 @@ extern PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_54938D61_FileMode;
 extern PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_8B64AC59_FileAccess;
 extern PyShCapsuleConverter wrpPyl_convcaps_py_to_clr_D5FD382E_SeekOrigin;
 
-// The drawing module's value records behind those capsules.
-struct ShlPointFObject {
-    double x;
-    double y;
-};
 
 extern PyModuleDef wrpPy_mlds_148E3D00_revuza;  // generated with the module tree
 extern PyMethodDef wrpPy_mlmd_148E3D00_revuza[];

@@ -666,3 +666,142 @@ def test_an_iterable_type_takes_the_generic_iteration_slot(tmp_path):
     wrong = TEXT.replace('kind = "class"', 'kind = "class"\niterable = "FFFFFFFF"')
     assert any("iterable 'FFFFFFFF' is not among the product's generic_iterables" in line
                for line in errors_of(tmp_path / "unknown", text=wrong))
+
+
+# ---- the presentation template -------------------------------------------------
+
+PRESENTATION = textwrap.dedent("""
+    [product]
+    package = "velmor"
+    name = "sample"
+    namespace = "Velmor.Sample"
+    enum_base = "IntFlag"
+    header = "py_sample.h"
+    template = "presentation"
+    modules = ["root.toml"]
+""")
+
+PRESENTATION_ROOT = textwrap.dedent("""
+    [module]
+    name = "velmor.sample"
+    short = ""
+    namespace = ""
+    hash = "0000ABCD"
+    ready_first = []
+    enums = 0
+    types = 6
+    value_types = 0
+    capsules = 6
+
+    [[type]]
+    name = "IComponent"
+    hash = "11110001"
+    interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_ICompone_A0000001"
+    kind = "interface"
+    props = [{name = "Owner", py = "owner", kind = "IComponent", ro = true}]
+
+    [[type]]
+    name = "IThing"
+    hash = "11110002"
+    interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_IThing_A0000002"
+    kind = "interface"
+    interfaces = ["IComponent"]
+    gate = ["IComponent"]
+    methods = [{name = "Move", py = "move", over = ["", "dx f32, dy f32"]}]
+    props = [
+      {name = "X", py = "x", kind = "f32"},
+      {view = "IComponent", py = "as_i_component"},
+      {py = "owner", from = "IComponent"},
+    ]
+    expect = {bind = 9}
+
+    [[type]]
+    name = "Thing"
+    hash = "11110003"
+    interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_Thing_A0000003"
+    kind = "class"
+    interfaces = ["IThing", "IComponent"]
+    methods = [{py = "move", from = "IThing"}]
+    props = [{view = "IComponent", py = "as_i_component", from = "IThing"}, {py = "owner", from = "IThing"}]
+
+    [[type]]
+    name = "IThings"
+    hash = "11110004"
+    interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_IThings_A0000004"
+    kind = "interface"
+    interfaces = ["_IterableWrapper", "_IColWrapper"]
+    items = {kind = "IThing", layout = 2}
+
+    [[type]]
+    name = "Things"
+    hash = "11110005"
+    interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_Things_A0000005"
+    kind = "class"
+    interfaces = ["IThings", "_IterableWrapper", "_IColWrapper"]
+    items = {kind = "IThing", layout = 1}
+
+    [[type]]
+    name = "MoreThings"
+    hash = "11110006"
+    interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_MoreThin_A0000006"
+    kind = "class"
+    base = "Things"
+    interfaces = ["IThings", "_IterableWrapper", "_IColWrapper"]
+    items = {kind = "IThing", layout = 1, from = "Things"}
+""")
+
+
+def presentation(tmp_path, root=PRESENTATION_ROOT):
+    (tmp_path / "product.toml").write_text(PRESENTATION)
+    (tmp_path / "root.toml").write_text(root)
+    return tmp_path
+
+
+def test_presentation_rows_views_and_gates(tmp_path):
+    product = wrapgen.describe(presentation(tmp_path))
+    types = {t.name: t for t in product.types}
+    # Rows from interfaces bind nothing; own views after the properties.
+    assert types["IThing"].bind_order()[:5] == ["call_000_Move", "call_001_Move", "get_X", "set_X",
+                                               "get_AsIComponent"]
+    assert types["Thing"].bind_order() == ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs",
+                                           "btp_IsAssignable"]
+    # A row taken from an interface that takes it itself is its owner's.
+    assert types["Thing"].props[1].origin.owner.name == "IComponent"
+    # The gate: the types whose functions stand in the tables, by first appearance.
+    from wrapgen import model
+    assert model.gate_tokens(types["Thing"]) == ["IThing", "IComponent"]
+    assert model.gate_tokens(types["Things"]) == ["icollection", "iterable"]
+    code = emit_product.emit(product)["sample_root.cpp"]
+    # Interface rows are exported functions that the implementers' tables name.
+    assert '{"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_hgfn_11110002_IThing_000_move))' in code
+    assert '{"owner", wrpPy_phfn_11110001_IComponent_000_get_owner, nullptr, nullptr, nullptr}' in code
+    assert '{"as_i_component", wrpPy_phfn_11110002_IThing_000_get_as_i_component, nullptr' in code
+    # An interface's export is its own host; a class's its whole gate.
+    assert "return fn_class_own_is_not_valid(wrpPy_spec_11110002_IThing, message)" in code
+    assert "return fn_class_is_not_valid(wrpPy_spec_11110003_Thing, message)" in code
+    # Item access by layout: the shared functions are exported (blts) and the
+    # sharing type binds no item member.
+    assert "wrpPy_blts_11110005_Things_sq_item" in code and "wrpPy_bltp_11110004_IThings_sq_ssitem" in code
+    assert "btp_SqGetItem" not in types["MoreThings"].bind_order()
+    assert types["IThings"].item_members() == ["btp_SqGetItem", "btp_SqGetItemNoCheck", "btp_SqSetItem",
+                                               "btp_SqSetItemNoChek", "btp_MpSetItemsSizable"]
+    stand_in = emit_standin.emit(product)["sample_root.cpp"]
+    assert '{"Velmor.Sample.IThing", "Velmor.Sample.Thing"}' in stand_in  # the default runtime type
+    assert "ViewMember<" in stand_in and "ItemAccessMember<" in stand_in
+
+
+@pytest.mark.parametrize("change, message", [
+    (('gate = ["IComponent"]', 'gate = []'), "the stated gate [] differs from the one its rows give ['IComponent']"),
+    (('{py = "owner", from = "IComponent"}', '{py = "owner", from = "IThing"}'), "the rows take each other"),
+    (('{py = "owner", from = "IThing"}', '{py = "ownr", from = "IThing"}'), "IThing has no row 'ownr'"),
+    (('methods = [{py = "move", from = "IThing"}]', 'methods = [{py = "move", from = "Things"}]'),
+     "'Things' is no interface"),
+    (('items = {kind = "IThing", layout = 1, from = "Things"}', 'items = {kind = "IThing", layout = 1, from = "MoreThings"}'),
+     "items: 'MoreThings' has no item functions of its own"),
+    (('items = {kind = "IThing", layout = 2}', 'items = {kind = "IThing", layout = 9}'), "items: layout 9"),
+    (("expect = {bind = 9}", "expect = {bind = 10}"), "states 10 bind, the lists give 9"),
+])
+def test_presentation_errors(tmp_path, change, message):
+    with pytest.raises(wrapgen.DescriptionError) as raised:
+        wrapgen.describe(presentation(tmp_path, PRESENTATION_ROOT.replace(*change)))
+    assert any(message in line for line in str(raised.value).splitlines()), str(raised.value)

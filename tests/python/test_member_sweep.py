@@ -56,6 +56,11 @@ def is_list_kind(kind: str) -> bool:
 VALUE_ARGUMENTS = {"Color": (10, 20, 30), "Point": (1, 2), "PointF": (1.5, 2.5), "Size": (3, 4),
                    "SizeF": (3.5, 4.5), "Rectangle": (1, 2, 3, 4),
                    "RectangleF": (1.5, 2.5, 3.5, 4.5)}
+# Kinds of the presentation description that name the drawing module's and
+# the siblings' types.
+PRESENTATION_ONLY = {"Size", "SizeF", "PointF", "Color", "RectangleF", "Bitmap", "Image", "GraphicsPath",
+                     "Graphics", "PrinterSettings", "ImageFormat", "FontStyle", "FileMode", "FileAccess",
+                     "SeekOrigin"}
 # A parameter of the sweep's own making (a setter's value, the made-up overloads).
 Param = collections.namedtuple("Param", "keyword kind")
 # Managed types behind the protocol marks, for the objects the sweep makes.
@@ -241,14 +246,21 @@ def ctor_calls(t):
 
 def method_calls(t, own_only=False):
     for method in t.methods:
+        if method.source is not None:
+            if not own_only:
+                yield from form_calls(t, method.origin, False, None, method.origin.owner)
+            continue
         for form in ((False, True) if method.mixed else (None,)):
             yield from form_calls(t, method, own_only, form)
 
 
-def form_calls(t, method, own_only, form):
+def form_calls(t, method, own_only, form, owner_type=None):
     """The calls of one method, or of one form of a mixed method (the class
-    form holds its static overloads, the instance form the others)."""
-    trial = method_trial(t, method, form)
+    form holds its static overloads, the instance form the others); a row
+    taken from an interface runs the interface's group (`owner_type`)."""
+    trial = method_trial(owner_type or t, method, form)
+    if owner_type is not None:
+        own_only = False
     lists = [m.overloads[i].params for _, m, i in trial]
     for position, (owner, m, i) in enumerate(trial):
         if own_only and owner is not t:
@@ -257,23 +269,37 @@ def form_calls(t, method, own_only, form):
         r_owner, r_method, r_index = trial[reached]
         name = f"call_{i:03d}_{m.name}"
         case = name if owner is t else f"{name}.in_{owner.name}"
+        if owner_type is not None:
+            case = f"{name}.from_{owner.name}"
         yield Call(f"{t.dotted}.{case}", t, r_owner, name, f"call_{r_index:03d}_{r_method.name}",
                    py=method.py, params=tuple(lists[position]), taken_by=tuple(lists[reached]),
                    by_keyword=by_keyword, static=bool(method.static or form),
                    result=r_method.overloads[r_index].result or r_method.result)
 
 
+def row_of(p):
+    """The row whose function a property row uses: its own, or the
+    interface's it is taken from."""
+    return p.origin if p.source is not None else p
+
+
 def getter_calls(t):
     for p in t.props:
-        yield Call(f"{t.dotted}.get_{p.name}", t, t, f"get_{p.name}", f"get_{p.name}", py=p.py,
-                   result=p.kind)
+        row = row_of(p)
+        owner = row.owner if p.source is not None else t
+        case = f"get_{p.name}" if p.source is None else f"{p.py}.from_{owner.name}"
+        yield Call(f"{t.dotted}.{case}", t, owner, f"get_{row.name}", f"get_{row.name}", py=p.py,
+                   result=row.kind)
 
 
 def setter_calls(t):
     for p in t.props:
-        if not p.read_only:
-            param = Param(p.py, p.set_kind or p.kind)
-            yield Call(f"{t.dotted}.set_{p.name}", t, t, f"set_{p.name}", f"set_{p.name}", py=p.py,
+        row = row_of(p)
+        if not row.read_only:
+            owner = row.owner if p.source is not None else t
+            case = f"set_{p.name}" if p.source is None else f"{p.py}.from_{owner.name}.set"
+            param = Param(p.py, row.set_kind or row.kind)
+            yield Call(f"{t.dotted}.{case}", t, owner, f"set_{row.name}", f"set_{row.name}", py=p.py,
                        params=(param,), taken_by=(param,))
 
 
@@ -288,7 +314,7 @@ METHODS = [c for t in SWEPT for c in method_calls(t)]
 GETTERS = [c for t in SWEPT for c in getter_calls(t)]
 SETTERS = [c for t in SWEPT for c in setter_calls(t)]
 STATICS = [c for t in SWEPT for c in static_calls(t)]
-READ_ONLY = [(t, p) for t in SWEPT for p in t.props if p.read_only]
+READ_ONLY = [(t, p) for t in SWEPT for p in t.props if row_of(p).read_only]
 
 
 def sweep(cases):
@@ -326,7 +352,35 @@ def instance(t):
     return cast.value
 
 
+def drawing_argument(kind):
+    """An argument of one of the drawing module's or a sibling's kinds (the
+    presentation description), or None."""
+    gravia = importlib.import_module("velmor.gravia")
+    values = {"Size": lambda: gravia.Size(3, 4), "SizeF": lambda: gravia.SizeF(3.5, 4.5),
+              "PointF": lambda: gravia.PointF(1.5, 2.5), "Color": lambda: gravia.Color.from_argb(1, 2, 3, 4),
+              "FontStyle": lambda: gravia.FontStyle.BOLD}
+    classes = {"Bitmap": ("velmor.gravia", "Bitmap"), "Image": ("velmor.gravia", "Bitmap"),
+               "Graphics": ("velmor.gravia", "Graphics"),
+               "GraphicsPath": ("velmor.gravia.drawing2d", "GraphicsPath"),
+               "PrinterSettings": ("velmor.gravia.printing", "PrinterSettings"),
+               "ImageFormat": ("velmor.gravia.imaging", "ImageFormat")}
+    siblings = {"FileMode", "FileAccess", "SeekOrigin"}
+    if kind in values:
+        return values[kind]()
+    if kind in classes:
+        module, name = classes[kind]
+        cls = getattr(importlib.import_module(module), name)
+        managed = {"Image": "System.Drawing.Bitmap"}.get(kind, f"{module.replace('velmor.gravia', 'System.Drawing')}.{name}")
+        return cls._cast_to(kit.object_wrapper(kit.new_object(managed))).value
+    if kind in siblings:
+        e = getattr(importlib.import_module("velmor.vostrin"), kind)
+        return list(e)[0]
+    return None
+
+
 def argument(kind):
+    if described.DESCRIPTION.name == "revuza" and kind in PRESENTATION_ONLY:
+        return drawing_argument(kind)
     if kind in SCALARS:
         return SCALARS[kind][0]
     if is_list_kind(kind):
@@ -368,8 +422,33 @@ def check_reached(call):
     assert logged == [(call.owner.interop, call.member)], call.note
 
 
+DRAWING_RESULTS = {"Size": "Size", "SizeF": "SizeF", "PointF": "PointF", "Color": "Color",
+                   "RectangleF": "RectangleF", "Bitmap": "Bitmap", "Image": "Image",
+                   "GraphicsPath": "GraphicsPath"}
+VIEW_RESULTS = {"IDisposable": "_IDisposableWrapper", "ICollection": "_IColWrapper",
+                "IEnumerable": "_IterableWrapper"}
+
+
+def stands_for(value, t) -> bool:
+    """A result of declared type `t`: an instance of its wrapper type, or of
+    a registered class that lists it (an interface result by runtime type)."""
+    declared = python_type(t)
+    return isinstance(value, declared) or declared in type(value).__dict__.get("_implicit_interfaces", ())
+
+
 def check_result(kind, value):
-    if kind == "void":
+    if value is None and (kind in TYPES or kind in DRAWING_RESULTS or kind in VIEW_RESULTS or
+                          kind.startswith(("enumerable:", "list:")) or kind == "stream"):
+        return  # a null handle
+    if kind in DRAWING_RESULTS:
+        assert type(value).__name__ == DRAWING_RESULTS[kind], (kind, type(value))
+    elif kind in VIEW_RESULTS:
+        assert VIEW_RESULTS[kind] in {c.__name__ for c in type(value).__mro__} or \
+            VIEW_RESULTS[kind] in {c.__name__ for c in type(value).__dict__.get("_implicit_interfaces", ())}, \
+            (kind, type(value))
+    elif kind.startswith(("enumerable:", "list:")) or kind == "stream":
+        pass  # a collection or stream wrapper, by the runtime type
+    elif kind == "void":
         assert value is None
     elif kind in ("obj", "type"):
         pass  # any Python object the managed side builds; a reflection Type of the sibling
@@ -384,7 +463,7 @@ def check_result(kind, value):
         else:
             assert type(value) in (cls, int), (kind, value)
     elif kind in TYPES:
-        assert isinstance(value, python_type(TYPES[kind])), (kind, type(value))
+        assert stands_for(value, TYPES[kind]), (kind, type(value))
     elif kind.endswith("[]"):
         assert type(value).__name__ == f"_ArrayWrapper_{described.array_id(kind)}", (kind, type(value))
     else:
@@ -487,14 +566,16 @@ def test_static_member(gravia, live, call):
 
 @pytest.mark.parametrize("t, prop", READ_ONLY, ids=[f"{t.dotted}.{p.py}" for t, p in READ_ONLY])
 def test_read_only_property_refuses_assignment(gravia, live, t, prop):
-    target, value = instance(t), argument(prop.kind)
+    # The interpreter refuses before any conversion: any value serves.
+    target, value = instance(t), 7
     kit.clear_log()
     with pytest.raises(AttributeError):
         setattr(target, prop.py, value)
     assert [c for c in kit.managed_calls() if c["class"] == t.interop] == []
 
 
-ITEMS = [t for t in SWEPT if t.items is not None]
+# The presentation collections' item access is tested with their types.
+ITEMS = [t for t in SWEPT if t.items is not None and t.layout is None and t.module.product.template != "presentation"]
 
 
 @pytest.mark.parametrize("t", ITEMS, ids=[t.dotted for t in ITEMS])
@@ -521,10 +602,11 @@ def test_every_bound_member_is_swept():
         own += sorted((c.target for c in method_calls(t, own_only=True)),
                       key=lambda name: described.bound_members(t).index(name))
         for p in t.props:
-            own += [f"get_{p.name}"] + ([] if p.read_only else [f"set_{p.name}"])
+            if p.source is None and p.view is None:
+                own += [f"get_{p.name}"] + ([] if p.read_only else [f"set_{p.name}"])
         own += [c.target for c in static_calls(t)]
-        if t.items is not None:
-            own += ["btp_SqGetItem", "btp_SqGetItemNoCheck"]
+        own += [f"get_{p.name}" for p in t.props if p.view is not None and p.source is None]
+        own += t.item_members()
         assert own == described.bound_members(t), t.dotted
 
 

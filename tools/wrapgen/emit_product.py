@@ -23,6 +23,45 @@ def class_types(items: list) -> list:
     return [t for t in items if t.kind != "value_type"]
 
 
+def exported_rows(t: model.Type) -> bool:
+    """An interface of the presentation module: its rows are exported
+    functions that the tables of other types name."""
+    return t.module.product.template == "presentation" and t.kind == "interface"
+
+
+def method_function(m: model.Method) -> tuple:
+    """(C++ name, method flags, declaration) of a method row's function."""
+    t = m.owner
+    forms = [o for o in m.overloads if not o.static] if m.mixed else m.overloads
+    # A presentation group continued by its base's overloads is a group
+    # even with one overload of its own.
+    continued = m.base_method is not None and t.module.product.template == "presentation"
+    several = len(forms) > 1 or continued
+    if exported_rows(t):
+        family = "hgfn" if several else "htfn"
+    else:
+        family = "mgfn" if several else "mtfn"
+    fn = f"wrpPy_{family}_{t.cname}_000_{m.py}"
+    if len(forms) == 1 and not continued and not forms[0].params and not m.mixed:
+        return fn, "METH_NOARGS", f"PyObject* {fn}(PyObject* self, PyObject*);"
+    return (fn, "METH_FASTCALL | METH_KEYWORDS",
+            f"PyObject* {fn}(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);")
+
+
+def property_functions(p: model.Property) -> tuple:
+    """(getter, setter or None) C++ names of a property row's functions."""
+    t = p.owner
+    family = "phfn" if exported_rows(t) else "pafn"
+    get = f"wrpPy_{family}_{t.cname}_000_get_{p.py}"
+    return get, (None if p.read_only else f"wrpPy_{family}_{t.cname}_000_set_{p.py}")
+
+
+def function_entry(fn: str, flags: str) -> str:
+    if flags == "METH_NOARGS":
+        return fn
+    return f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
+
+
 # ---------------------------------------------------------------------------
 # Declarations
 
@@ -54,6 +93,20 @@ def declarations(item, what: str) -> list:
         return [f"bool wrpPy_bltp_{c}_is_not_valid(std::string& message);"]
     if what.startswith("mthd:"):
         return [f"extern const PyShMethodSpec wrpPy_mthd_{c}_{what[5:]};"]
+    if what.startswith("htgn:"):
+        return [f"extern const PyShMethodSpec wrpPy_htgn_{c}_000_{what[5:]};"]
+    if what.startswith("mfn:"):
+        method = next(m for m in item.methods if m.py == what[4:] and m.source is None)
+        return [method_function(method)[2]]
+    if what.startswith("pfn:"):
+        prop = next(p for p in item.props if p.py == what[4:] and p.source is None)
+        get, set_ = property_functions(prop)
+        lines = [f"PyObject* {get}(PyObject* self, void*);"]
+        if set_ is not None:
+            lines.append(f"int {set_}(PyObject* self, PyObject* value, void*);")
+        return lines
+    if what.startswith("item:"):
+        return [f"{what[5:]};"]
     if item.kind in ("class", "static_class"):
         arg, ret = "void** handle", "void* handle"
     elif item.kind == "interface":
@@ -71,8 +124,19 @@ def own_declarations(part: model.Part) -> list:
         lines += declarations(e, "tyds") + declarations(e, "conv")
     for t in class_types(part.types):
         lines += declarations(t, "tyds") + declarations(t, "gate") + declarations(t, "conv")
-        lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};" for m in t.methods]
+        lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};" for m in t.methods
+                  if m.source is None]
         lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py}_static;" for m in t.methods if m.mixed]
+        if t.shares_items and t.module.product.template == "presentation":
+            lines += [ITEM_PROTOTYPES[w].format(fn=item_function(t, w)) + ";" for w in ITEM_FUNCTIONS[t.layout or 1]]
+        if exported_rows(t):
+            # Other types of this file may name them before their definition.
+            for m in t.methods:
+                if m.source is None:
+                    lines += declarations(t, f"mfn:{m.py}")
+            for prop in t.props:
+                if prop.source is None:
+                    lines += declarations(t, f"pfn:{prop.py}")
     return lines
 
 
@@ -127,6 +191,12 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
         out.append(f"int wrpPy_tpsb_{c}_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) "
                    f"{{ return fn_class_init(wrpPy_spec_{c}, self, args, kwargs); }}\n")
     for m in t.methods:
+        if m.source is not None:
+            # The row of the interface that owns the function.
+            fn, flags, _ = method_function(m.origin)
+            uses.add(m.origin.owner, f"mfn:{m.origin.py}")
+            rows.append(f"{{{cstr(m.py)}, {function_entry(fn, flags)}, {flags}, nullptr}}")
+            continue
         forms = [(m.static, list(enumerate(m.overloads)), "", "000")]
         if m.mixed:
             forms = [(False, [(i, o) for i, o in enumerate(m.overloads) if not o.static], "", "000"),
@@ -145,13 +215,24 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
             base = "nullptr"
             if m.base_method is not None:
                 owner = m.base_method.owner
-                uses.add(owner, f"mthd:{m.py}")
-                base = f"&wrpPy_mthd_{owner.cname}_{m.py}"
+                if m.base_from is not None:
+                    uses.add(owner, f"htgn:{m.py}")
+                    base = f"&wrpPy_htgn_{owner.cname}_000_{m.py}"
+                else:
+                    uses.add(owner, f"mthd:{m.py}")
+                    base = f"&wrpPy_mthd_{owner.cname}_{m.py}"
             out.append(f"const PyShMethodSpec {group_name} = {{&wrpPy_spec_{c}, wrpPy_ovls_{c}_{m.py}{suffix}, "
                        f"{len(group)}, {'true' if static else 'false'}, {base}}};\n")
+            if m.exported_from is not None:
+                # The overloads that derived groups try after their own.
+                k = m.exported_from
+                out.append(f"const PyShMethodSpec wrpPy_htgn_{c}_000_{m.py} = {{&wrpPy_spec_{c}, "
+                           f"wrpPy_ovls_{c}_{m.py}{suffix} + {k}, {len(group) - k}, "
+                           f"{'true' if static else 'false'}, nullptr}};\n")
             family = "mgfn" if len(group) > 1 else "mtfn"
-            fn = f"wrpPy_{family}_{c}_{number}_{m.py}"
-            noargs = len(group) == 1 and not group[0][1].params
+            fn = f"wrpPy_{family}_{c}_{number}_{m.py}" if m.mixed else method_function(m)[0]
+            noargs = len(group) == 1 and not group[0][1].params and not (
+                m.base_method is not None and t.module.product.template == "presentation")
             if noargs:
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject*) "
                            f"{{ return fn_call_method({group_name}, self, nullptr, nullptr); }}\n")
@@ -176,6 +257,11 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                 flags += " | METH_STATIC"
             rows.append(f"{{{cstr(m.py)}, {entry}, {flags}, nullptr}}")
     for p in t.props:
+        if p.source is not None:
+            get, set_ = property_functions(p.origin)
+            uses.add(p.origin.owner, f"pfn:{p.origin.py}")
+            props.append(f"{{{cstr(p.py)}, {get}, {set_ or 'nullptr'}, nullptr, nullptr}}")
+            continue
         getter = f"fn_overload<{signature('Instance', p.kind_ref, [], uses)}>(nullptr, {slot[f'get_{p.name}']})"
         if p.read_only:
             setter = "PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}"
@@ -184,11 +270,11 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
             setter = (f"fn_overload<{signature('Instance', VOID, [value], uses)}>"
                       f"(nullptr, {slot[f'set_{p.name}']})")
         out.append(f"const PyShPropertySpec wrpPy_prop_{c}_{p.py} = {{&wrpPy_spec_{c}, {getter}, {setter}}};\n")
-        get = f"wrpPy_pafn_{c}_000_get_{p.py}"
+        get, set_ = property_functions(p)
         out.append(f"PyObject* {get}(PyObject* self, void*) {{ return fn_property_get(wrpPy_prop_{c}_{p.py}, self); }}\n")
-        set_ = "nullptr"
-        if not p.read_only:
-            set_ = f"wrpPy_pafn_{c}_000_set_{p.py}"
+        if set_ is None:
+            set_ = "nullptr"
+        else:
             out.append(f"int {set_}(PyObject* self, PyObject* value, void*) "
                        f"{{ return fn_property_set(wrpPy_prop_{c}_{p.py}, self, value); }}\n")
         props.append(f"{{{cstr(p.py)}, {get}, {set_}, nullptr, nullptr}}")
@@ -210,8 +296,26 @@ def has_installer(t: model.Type) -> bool:
     return bool(t.statics) or any(m.mixed for m in t.methods)
 
 
+GATE_QUERIES = {"idisposable": "wrpPye_bltp_idisposable_is_not_valid",
+                "icollection": "wrpPye_bltp_icollection_is_not_valid",
+                "iterable": "wrpPye_bltp_iterable_is_not_valid"}
+
+
 def depends_of(t: model.Type, uses: Uses) -> list:
     """Validity queries the type's gate consults after its own host."""
+    if t.module.product.template == "presentation":
+        queries = []
+        for token in model.gate_tokens(t):
+            if token in GATE_QUERIES:
+                queries.append(GATE_QUERIES[token])
+            elif token.startswith("gn:"):
+                queries.append(f"wrpPygn_bltp_{token[3:]}_iterable_is_not_valid")
+            else:
+                target = t.base_type if t.base_type is not None and t.base_type.name == token else next(
+                    r.origin.owner for r in t.methods + t.props if r.origin is not None and r.origin.owner.name == token)
+                uses.add(target, "gate")
+                queries.append(f"wrpPy_bltp_{target.cname}_is_not_valid")
+        return queries
     queries = []
     if t.base_type is not None:
         uses.add(t.base_type, "gate")
@@ -225,6 +329,131 @@ def depends_of(t: model.Type, uses: Uses) -> list:
     if t.iterable is not None:
         queries.append(f"wrpPygn_bltp_{t.iterable}_iterable_is_not_valid")
     return queries
+
+
+def item_function(owner: model.Type, which: str) -> str:
+    """The item function `which` (sq_item, mp_subscript_sizable, sq_ssitem,
+    mp_ssubscript_sizable) of the type that owns the item functions;
+    exported (blts) when other types share them."""
+    family = "blts" if owner.shares_items else "bltp"
+    return f"wrpPy_{family}_{owner.cname}_{which}"
+
+
+ITEM_PROTOTYPES = {"sq_item": "PyObject* {fn}(PyObject* self, Py_ssize_t index)",
+                   "mp_subscript_sizable": "PyObject* {fn}(PyObject* self, PyObject* key)",
+                   "sq_ssitem": "int {fn}(PyObject* self, Py_ssize_t index, PyObject* value)",
+                   "mp_ssubscript_sizable": "int {fn}(PyObject* self, PyObject* key, PyObject* value)"}
+# The generic collection and list functions layouts 5 and 6 take, by the
+# word after "_icol_" / "_ilist_".
+GENERIC_PROTOTYPES = {
+    "sq_length": "Py_ssize_t {fn}(PyObject* self)", "sq_contains": "int {fn}(PyObject* self, PyObject* value)",
+    "sq_concat": "PyObject* {fn}(PyObject* self, PyObject* other)",
+    "sq_repeat": "PyObject* {fn}(PyObject* self, Py_ssize_t count)",
+    "sq_inplace_concat": "PyObject* {fn}(PyObject* self, PyObject* other)",
+    "sq_inplace_repeat": "PyObject* {fn}(PyObject* self, Py_ssize_t count)",
+    "length": "PyObject* {fn}(PyObject* self, void* closure)",
+    "sq_item": "PyObject* {fn}(PyObject* self, Py_ssize_t index)",
+    "mp_subscript": "PyObject* {fn}(PyObject* self, PyObject* key)",
+    "sq_ssitem": "int {fn}(PyObject* self, Py_ssize_t index, PyObject* value)",
+    "mp_ssubscript": "int {fn}(PyObject* self, PyObject* key, PyObject* value)",
+    "sort": "PyObject* {fn}(PyObject* self, PyObject* args, PyObject* kwargs)",
+    **{word: "PyObject* {fn}(PyObject* self, PyObject* arg)"
+       for word in ("contains", "count", "append", "remove", "extend", "clear", "copy", "reverse", "insert",
+                    "pop", "index")},
+}
+# Which item functions each layout has of its own.
+ITEM_FUNCTIONS = {1: ("sq_item", "mp_subscript_sizable"),
+                  2: ("sq_item", "mp_subscript_sizable", "sq_ssitem", "mp_ssubscript_sizable"),
+                  3: ("sq_item",), 4: ("sq_item", "sq_ssitem"), 5: ("sq_item", "mp_subscript_sizable"),
+                  6: (), 7: ()}
+
+
+def emit_item_access(t: model.Type, uses: Uses) -> tuple:
+    """Item functions and slot tables of a presentation collection type;
+    returns (code, method rows, property rows, slot arguments)."""
+    c = t.cname
+    layout = t.layout or 1
+    owner = t.items_owner or t
+    own = ITEM_FUNCTIONS[layout]
+    code = []
+    if owner is t and own:
+        order = t.bind_order()
+
+        def slot_of(member):
+            return str(order.index(member)) if member in order else "-1"
+
+        element = t.items_ref.target
+        conv_out = f"wrpPy_conv_clr_to_py_{element.cname}" if isinstance(element, model.Type) else "nullptr"
+        conv_in = (f"wrpPy_conv_py_to_clr_{element.cname}" if isinstance(element, model.Type)
+                   and layout in (2, 4) else "nullptr")
+        if isinstance(element, model.Type):
+            uses.add(element, "conv")
+        code.append(f"const PyShItemAccessSpec wrpPy_itac_{c} = {{&wrpPy_spec_{c}, "
+                    + ", ".join(slot_of(m) for m in ("btp_SqGetItem", "btp_SqGetItemNoCheck", "btp_SqSetItem",
+                                                     "btp_SqSetItemNoChek", "btp_MpSetItemsSizable"))
+                    + f", {conv_out}, {conv_in}}};\n")
+        engine = {"sq_item": "fn_item_get(wrpPy_itac_{c}, self, index)",
+                  "mp_subscript_sizable": "fn_item_subscript(wrpPy_itac_{c}, self, key)",
+                  "sq_ssitem": "fn_item_set(wrpPy_itac_{c}, self, index, value)",
+                  "mp_ssubscript_sizable": "fn_item_ass_subscript(wrpPy_itac_{c}, self, key, value)"}
+        for which in own:
+            fn = item_function(t, which)
+            code.append(ITEM_PROTOTYPES[which].format(fn=fn) + " { return " + engine[which].format(c=c) + "; }\n")
+    elif owner is not t:
+        for which in own:
+            uses.add(owner, "item:" + ITEM_PROTOTYPES[which].format(fn=item_function(owner, which)))
+    fns = {which: item_function(owner, which) for which in own}
+    methods, props = [], []
+    n = "nullptr"
+    if layout in (1, 2, 7):
+        col = "wrpPye_bltp_icol_"
+        sq = [col + "sq_length", col + "sq_concat", col + "sq_repeat", fns.get("sq_item", n), n,
+              fns.get("sq_ssitem", n), n, col + "sq_contains", n, n]
+        mp = [col + "sq_length", fns["mp_subscript_sizable"], fns.get("mp_ssubscript_sizable", n)] \
+            if layout != 7 else None
+        methods = [f"{{{cstr(name)}, {fn}, {flags}, nullptr}}" for name, (fn, flags) in model.PROTOCOL_METHODS.items()]
+        props = [f"{{\"length\", {model.PROTOCOL_PROPS['length']}, nullptr, nullptr, nullptr}}"]
+    elif layout in (3, 4):
+        sq = [n, n, n, fns["sq_item"], n, fns.get("sq_ssitem", n), n, n, n, n]
+        mp = None
+    else:
+        h = t.iterable
+        col, lst = f"wrpPygn_bltp_{h}_icol_", f"wrpPygn_bltp_{h}_ilist_"
+        generic = [col + "sq_length", col + "sq_contains", col + "sq_concat", col + "sq_repeat",
+                   col + "sq_inplace_concat", col + "sq_inplace_repeat", col + "length", col + "contains",
+                   col + "count", col + "append", col + "remove", col + "clear", col + "extend", col + "copy"]
+        if layout == 5:
+            sq = [col + "sq_length", col + "sq_concat", col + "sq_repeat", fns["sq_item"], n, n, n,
+                  col + "sq_contains", col + "sq_inplace_concat", col + "sq_inplace_repeat"]
+            mp = [col + "sq_length", fns["mp_subscript_sizable"], n]
+            rows = [("append", col + "append", "METH_O"), ("remove", col + "remove", "METH_O"),
+                    ("clear", col + "clear", "METH_NOARGS"), ("extend", col + "extend", "METH_O"),
+                    ("contains", col + "contains", "METH_O"), ("count", col + "count", "METH_O"),
+                    ("copy", col + "copy", "METH_NOARGS")]
+        else:
+            sq = [col + "sq_length", lst + "sq_concat", lst + "sq_repeat", lst + "sq_item", n, lst + "sq_ssitem", n,
+                  col + "sq_contains", lst + "sq_inplace_concat", lst + "sq_inplace_repeat"]
+            mp = [col + "sq_length", lst + "mp_subscript", lst + "mp_ssubscript"]
+            generic += [lst + w for w in ("sq_item", "mp_subscript", "sq_ssitem", "mp_ssubscript", "sq_concat",
+                                          "sq_repeat", "sq_inplace_concat", "sq_inplace_repeat", "extend",
+                                          "insert", "pop", "index", "count", "sort", "reverse", "copy")]
+            rows = [("extend", lst + "extend", "METH_O"), ("insert", lst + "insert", "METH_VARARGS"),
+                    ("pop", lst + "pop", "METH_VARARGS"), ("index", lst + "index", "METH_VARARGS"),
+                    ("count", lst + "count", "METH_O"),
+                    ("sort", f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({lst}sort))",
+                     "METH_VARARGS | METH_KEYWORDS"),
+                    ("reverse", lst + "reverse", "METH_NOARGS"), ("copy", lst + "copy", "METH_NOARGS"),
+                    ("append", col + "append", "METH_O"), ("remove", col + "remove", "METH_O"),
+                    ("clear", col + "clear", "METH_NOARGS"), ("contains", col + "contains", "METH_O")]
+        methods = [f"{{{cstr(name)}, {fn}, {flags}, nullptr}}" for name, fn, flags in rows]
+        props = [f"{{\"length\", {col}length, nullptr, nullptr, nullptr}}"]
+        code.insert(0, "".join(
+            "extern \"C\" VELMOR_API " + GENERIC_PROTOTYPES[fn.split("_icol_" if "_icol_" in fn else "_ilist_")[-1]]
+            .format(fn=fn) + ";\n" for fn in dict.fromkeys(generic)))
+    code.append(f"PySequenceMethods wrpPy_tysq_{c} = {{{', '.join(sq)}}};\n")
+    if mp is not None:
+        code.append(f"PyMappingMethods wrpPy_tymp_{c} = {{{', '.join(mp)}}};\n")
+    return "".join(code), methods, props, f"&wrpPy_tysq_{c}, {f'&wrpPy_tymp_{c}' if mp is not None else 'nullptr'}"
 
 
 def iteration_declarations(t: model.Type) -> str:
@@ -297,11 +526,25 @@ def emit_type(t: model.Type, uses: Uses) -> str:
     for name in t.protocol_methods:
         fn, flags = model.PROTOCOL_METHODS[name]
         rows.append(f"{{{cstr(name)}, {fn}, {flags}, nullptr}}")
+    protocol_count = len(rows)
     rows.extend(method_rows)
     prop_rows = [f"{{{cstr(name)}, {model.PROTOCOL_PROPS[name]}, nullptr, nullptr, nullptr}}"
                  for name in t.protocol_props] + prop_rows
     slots = "nullptr, nullptr, nullptr"
-    if t.items_ref is not None:
+    presentation = t.module.product.template == "presentation"
+    has_slots = t.items_ref is not None or t.iterable is not None
+    if presentation and t.items_ref is not None:
+        code, item_rows, item_props, tables = emit_item_access(t, uses)
+        member_code += code
+        rows[protocol_count:protocol_count] = item_rows
+        prop_rows = item_props + prop_rows
+        iterate = "nullptr"
+        if "_IterableWrapper" in t.interfaces and (t.layout or 1) in (1, 2, 7):
+            iterate = "wrpPye_bltp_iterable_iter"
+        if t.iterable is not None:
+            iterate = f"wrpPygn_bltp_{t.iterable}_iterable_iter"
+        slots = f"{tables}, {iterate}"
+    elif t.items_ref is not None:
         order = t.bind_order()
         member_code += (
             f"const PyShItemsSpec wrpPy_itms_{c} = {{&wrpPy_spec_{c}, {order.index('btp_SqGetItem')}, "
@@ -352,12 +595,12 @@ def emit_type(t: model.Type, uses: Uses) -> str:
 const PyShClassSpec wrpPy_spec_{c} = {{&{type_object(t)}, {cstr(t.name)}, {cstr(t.interop)},
     PyShTypeKind::{KIND_CPP[t.kind]}, wrpPy_mbrn_{c}, {t.bound_members()}, {f"wrpPy_deps_{c}" if depends else "nullptr"}, {len(depends)},
     {ctors}, &wrpPy_cche_{c}}};
-bool wrpPy_bltp_{c}_is_not_valid(std::string& message) {{ return fn_class_is_not_valid(wrpPy_spec_{c}, message); }}
+bool wrpPy_bltp_{c}_is_not_valid(std::string& message) {{ return {"fn_class_own_is_not_valid" if exported_rows(t) else "fn_class_is_not_valid"}(wrpPy_spec_{c}, message); }}
 bool wrpPy_uafn_{c}_invalidate() {{ return fn_class_invalidate(wrpPy_spec_{c}); }}
 {member_code}PyMethodDef wrpPy_tymd_{c}[] = {{
     {method_rows}
 }};
-PyTypeObject {type_object(t)} = {f"VELMOR_CLASS_TYPE_SLOTS({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init}, {slots})" if t.items_ref is not None or t.iterable is not None else f"VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init})"};
+PyTypeObject {type_object(t)} = {f"VELMOR_CLASS_TYPE_SLOTS({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init}, {slots})" if has_slots else f"VELMOR_CLASS_TYPE({cstr(t.dotted)}, wrpPy_spec_{c}, wrpPy_tymd_{c}, {getset}, {base}, {is_struct}, {init})"};
 """]
     if t.kind in ("class", "static_class"):
         out.append(f"int wrpPy_conv_py_to_clr_{c}(PyObject* object, void** handle) {{ return fn_class_py_to_clr(wrpPy_spec_{c}, object, handle); }}\n")

@@ -75,6 +75,8 @@ class Emitter:
             rows.append(f"{{{cls}, {cstr(name)}, member_fn(&CtorMember<{label}{kinds}>::fn)}}")
             index += 1
         for m in t.methods:
+            if m.source is not None:
+                continue  # the interface's own row answers it
             for i, overload in enumerate(m.overloads):
                 name = f"call_{i:03d}_{m.name}"
                 label = member(index, name, "Static" if m.static or overload.static else "Instance")
@@ -82,7 +84,13 @@ class Emitter:
                 kinds += "".join(", " + standin for _, standin in model.trailing_kinds(overload.params))
                 rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::row()}}")
                 index += 1
+        views = []
         for p in t.props:
+            if p.source is not None:
+                continue
+            if p.view is not None:
+                views.append(p)
+                continue
             label = member(index, f"get_{p.name}", "Get", key=p.py)
             rows.append(f"{{{cls}, {cstr('get_' + p.name)}, CallMember<{label}, {self.result(p.kind_ref)}>::row()}}")
             index += 1
@@ -95,7 +103,21 @@ class Emitter:
             label = member(index, f"getsa_{s.name}", "Static")
             rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, CallMember<{label}, {self.result(s.kind_ref)}>::row()}}")
             index += 1
-        if t.items is not None:
+        for p in views:
+            label = member(index, f"get_{p.name}", "Instance")
+            collection = "true" if p.view in ("ICollection", "IEnumerable") else "false"
+            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, member_fn(&ViewMember<{label}, {collection}>::fn)}}")
+            index += 1
+        if t.items is not None and t.module.product.template == "presentation":
+            handles = "false" if t.items in ("obj", "str") else "true"
+            functions = {"btp_SqGetItem": "get" if handles == "true" else "get_object",
+                         "btp_SqGetItemNoCheck": "nocheck", "btp_SqSetItem": "set",
+                         "btp_SqSetItemNoChek": "set_nocheck", "btp_MpSetItemsSizable": "bulk"}
+            for name in t.item_members():
+                label = member(index, name, "Instance")
+                rows.append(f"{{{cls}, {cstr(name)}, member_fn(&ItemAccessMember<{label}, {handles}>::{functions[name]})}}")
+                index += 1
+        elif t.items is not None:
             handles = "false" if t.items in ("obj", "str") else "true"
             label = member(index, "btp_SqGetItem", "Instance")
             rows.append(f"{{{cls}, \"btp_SqGetItem\", member_fn(&ItemsMember<{label}, {handles}>::get)}}")
@@ -143,6 +165,19 @@ def emit_part(part: model.Part) -> str:
         out.append(f"constexpr char kArrayId_{ident}[] = {cstr(ident)};\n")
     out.append("\n")
     out.extend(body)
+    implementers = []
+    if product.template == "presentation":
+        # The runtime type of an interface result: the first class of the
+        # product that lists the interface.
+        classes = [c for c in product.types if c.kind == "class"]
+        for t in part.types:
+            if t.kind == "interface":
+                impl = next((c for c in classes if t in c.interface_types), None)
+                if impl is not None:
+                    implementers.append(f"{{{cstr(t.map_key)}, {cstr(impl.map_key)}}}")
+    if implementers:
+        out.append("const ImplementerRow kImplementers[] = {\n    " + ",\n    ".join(implementers) + "\n};\n")
+        out.append("const ImplementerRegistrar reg_implementers(kImplementers);\n")
     if supers:
         out.append("const TypeSupers kSupers[] = {\n    " + ",\n    ".join(supers) + "\n};\n")
         out.append("const SupersRegistrar reg_supers(kSupers);\n")

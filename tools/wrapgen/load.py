@@ -17,7 +17,8 @@ PRODUCT_KEYS = {"package": str, "name": str, "namespace": str, "enum_base": str,
                 "standin_header": str, "standin_namespace": str, "modules": list, "hooks": dict,
                 "value_types": list, "generic_ids": dict, "generic_arrays": list,
                 "input_arrays": list, "result_arrays": list, "enum_capsules": bool, "type_capsules": bool,
-                "generic_iterables": list}
+                "generic_iterables": list, "template": str, "enumerable_converters": list,
+                "enumerable_types": list, "list_types": list}
 PRODUCT_REQUIRED = ("package", "name", "namespace", "enum_base", "header", "modules")
 VALUE_TYPE_KEYS = {"name": str, "record": str, "word": str}
 MODULE_KEYS = {"name": str, "short": str, "namespace": str, "hash": str, "ready_first": list,
@@ -32,13 +33,17 @@ TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
              "interfaces": list, "nested_in": str, "static_fields": int, "mixed": list,
              "ctors": list, "methods": list, "props": list, "statics": list, "static_kind": str,
              "expect": dict, "items": dict, "protocol_methods": list, "protocol_props": list,
-             "bind": list, "iterable": str}
-ITEMS_KEYS = {"kind": str}
+             "bind": list, "iterable": str, "gate": list}
+ITEMS_KEYS = {"kind": str, "layout": int, "from": str}
 TYPE_REQUIRED = ("name", "hash", "interop", "kind")
 METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
-               "base_group": str, "mixed": bool}
+               "base_group": str, "mixed": bool, "from": str, "base_from": int}
 METHOD_REQUIRED = ("name", "py")
 PROP_KEYS = {"name": str, "py": str, "kind": str, "ro": bool, "set": str}
+# A row taken from an interface names only its Python name and the interface;
+# a view names the viewed interface.
+FROM_KEYS = {"py": str, "from": str}
+VIEW_KEYS = {"view": str, "py": str, "from": str}
 PROP_REQUIRED = ("name", "py", "kind")
 EXPECT_KEYS = {"bind": int, "ctors": int, "methods": int, "props": int, "statics": int}
 
@@ -96,7 +101,11 @@ def load_product(path: pathlib.Path, errors: list) -> model.Product | None:
                          list(head.get("generic_arrays", [])), list(head.get("input_arrays", [])),
                          list(head.get("result_arrays", [])), list(head["modules"]),
                          head.get("enum_capsules", True), head.get("type_capsules", True),
-                         generic_iterables=list(head.get("generic_iterables", [])), path=str(path))
+                         generic_iterables=list(head.get("generic_iterables", [])),
+                         template=head.get("template", "drawing"),
+                         enumerable_converters=list(head.get("enumerable_converters", [])),
+                         enumerable_types=list(head.get("enumerable_types", [])),
+                         list_types=list(head.get("list_types", [])), path=str(path))
 
 
 def load_entries(part: model.Part, data: dict, errors: list) -> None:
@@ -223,7 +232,11 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
         if not isinstance(entry, dict):
             errors.append(f"{here}: a method must be a table")
             continue
-        here = f"{where} method {entry.get('name', f'#{index}')}"
+        here = f"{where} method {entry.get('name', entry.get('py', f'#{index}'))}"
+        if "from" in entry:
+            if check_keys(errors, here, entry, FROM_KEYS, tuple(FROM_KEYS)):
+                item.methods.append(model.Method("", entry["py"], "void", [], owner=item, source=entry["from"]))
+            continue
         if not check_keys(errors, here, entry, METHOD_KEYS, METHOD_REQUIRED):
             continue
         overloads = [parse_overload(o, here, errors) for o in entry.get("over", [""])]
@@ -232,13 +245,21 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
         item.methods.append(model.Method(entry["name"], entry["py"], entry.get("result", "void"),
                                          [o for o in overloads if o is not None],
                                          entry.get("static", False), entry.get("base_group"),
-                                         entry.get("mixed", False), owner=item))
+                                         entry.get("mixed", False), owner=item,
+                                         base_from=entry.get("base_from")))
     for index, entry in enumerate(table.get("props", [])):
         here = f"{where} property {entry.get('name', f'#{index}') if isinstance(entry, dict) else index}"
         if not isinstance(entry, dict):
             errors.append(f"{here}: a property must be a table")
             continue
-        if check_keys(errors, here, entry, PROP_KEYS, PROP_REQUIRED):
+        if "view" in entry:
+            if check_keys(errors, here, entry, VIEW_KEYS, ("view", "py")):
+                item.props.append(model.Property("As" + entry["view"], entry["py"], entry["view"], True,
+                                                 view=entry["view"], source=entry.get("from")))
+        elif "from" in entry:
+            if check_keys(errors, here, entry, FROM_KEYS, tuple(FROM_KEYS)):
+                item.props.append(model.Property("", entry["py"], "void", True, source=entry["from"]))
+        elif check_keys(errors, here, entry, PROP_KEYS, PROP_REQUIRED):
             item.props.append(model.Property(entry["name"], entry["py"], entry["kind"],
                                              entry.get("ro", False), entry.get("set")))
     default_kind = table.get("static_kind")
@@ -258,6 +279,13 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
     item.expect = dict(expect)
     if "items" in table and check_keys(errors, f"{where} items", table["items"], ITEMS_KEYS, ("kind",)):
         item.items = table["items"]["kind"]
+        item.layout = table["items"].get("layout")
+        item.items_from = table["items"].get("from")
+    if "gate" in table:
+        if all(isinstance(name, str) for name in table["gate"]):
+            item.gate = list(table["gate"])
+        else:
+            errors.append(f"{where}: 'gate' must list dependency names")
     if "bind" in table:
         if all(isinstance(name, str) for name in table["bind"]):
             item.bind = list(table["bind"])

@@ -40,6 +40,13 @@ PROTOCOL_PROPS = {"length": "wrpPye_bltp_icol_length"}
 # Managed names of the protocol interfaces a type can be marked with.
 PROTOCOL_MANAGED = {"_IDisposableWrapper": "System.IDisposable"}
 
+# The item accessors of each item-access layout, in binding order.
+ITEM_MEMBERS = {1: ("btp_SqGetItem", "btp_SqGetItemNoCheck"),
+                2: ("btp_SqGetItem", "btp_SqGetItemNoCheck", "btp_SqSetItem", "btp_SqSetItemNoChek",
+                    "btp_MpSetItemsSizable"),
+                3: ("btp_SqGetItem",), 4: ("btp_SqGetItem", "btp_SqSetItem"),
+                5: ("btp_SqGetItem", "btp_SqGetItemNoCheck"), 6: (), 7: ()}
+
 TYPE_KINDS = ("class", "static_class", "interface", "struct", "value_type")
 ENUM_BASES = ("IntEnum", "IntFlag")
 # Underlying types of enumerations: the engine's width constant and the
@@ -147,6 +154,63 @@ def carrier_count(params: list) -> int:
     """Managed arguments of an overload's parameters, hidden ones included."""
     return sum(p.kind_ref.carriers for p in params) + len(trailing_kinds(params))
 
+# IEnumerable<E>: an argument through the enumerable converter of E's
+# instantiation, a result in a collection out-record wrapped as its
+# _IterableWrapper_<id>; IList<E> results as its _IListWrapper_<id>.
+ENUMERABLE_KIND = ("PyShKEnumerable<{conv}, {type}>", "KCollectionOut<kEnumerableName>")
+LIST_KIND = ("PyShKEnumerable<nullptr, {type}>", "KCollectionOut<kListName>")
+
+# The presentation module's kinds of the drawing module's and the siblings'
+# types, through the capsule entries its link check keeps: (engine,
+# stand-in, argument, result[, engine result]).
+PRESENTATION_KINDS = {
+    "Size": ("PyShKCapsValue<ShlSizeObject, &wrpPyl_convcaps_py_to_clr_9AEB81BC_Size, "
+             "&wrpPyl_convcaps_clr_to_py_9AEB81BC_Size>", "KRecord<drawing::Size>", True, True),
+    "SizeF": ("PyShKCapsValue<ShlSizeFObject, &wrpPyl_convcaps_py_to_clr_3C9568BB_SizeF, "
+              "&wrpPyl_convcaps_clr_to_py_3C9568BB_SizeF>", "KRecord<drawing::SizeF>", True, True),
+    "PointF": ("PyShKCapsValue<ShlPointFObject, &wrpPyl_convcaps_py_to_clr_EDE1485C_PointF, "
+               "&wrpPyl_convcaps_clr_to_py_EDE1485C_PointF>", "KRecord<drawing::PointF>", True, True),
+    "Color": ("PyShKCapsValue<ShlColorObject, &wrpPyl_convcaps_py_to_clr_52DA2AC5_Color, "
+              "&wrpPyl_convcaps_clr_to_py_52DA2AC5_Color>", "KRecord<drawing::Color>", True, True),
+    "RectangleF": ("PyShKCapsValue<ShlRectangleFObject, nullptr, &wrpPyl_convcaps_clr_to_py_9003D9E4_RectangleF>",
+                   "KRecord<drawing::RectangleF>", False, True),
+    "Bitmap": ("PyShKCapsClass<&wrpPyl_convcaps_py_to_clr_0C548EAB_Bitmap, &wrpPyl_convcaps_clr_to_py_0C548EAB_Bitmap>",
+               "KClass<kDrawingBitmap>", True, True),
+    "Image": ("PyShKCapsClass<&wrpPyl_convcaps_py_to_clr_38F75AAE_Image, &wrpPyl_convcaps_clr_to_py_38F75AAE_Image>",
+              "KClass<kDrawingImage>", True, True),
+    "GraphicsPath": ("PyShKCapsClass<&wrpPyl_convcaps_py_to_clr_9FD5C346_GraphicsPath, "
+                     "&wrpPyl_convcaps_clr_to_py_9FD5C346_GraphicsPath>", "KClass<kDrawingGraphicsPath>", True, True),
+    "Graphics": ("PyShKCapsClass<&wrpPyl_convcaps_py_to_clr_5A729016_Graphics, nullptr>",
+                 "KClass<kDrawingGraphics>", True, False),
+    "PrinterSettings": ("PyShKCapsClass<&wrpPyl_convcaps_py_to_clr_AB15B619_PrinterSettings, nullptr>",
+                        "KClass<kDrawingPrinterSettings>", True, False),
+    "ImageFormat": ("PyShKCapsClass<&wrpPyl_convcaps_py_to_clr_A73C31DF_ImageFormat, nullptr>",
+                    "KClass<kDrawingImageFormat>", True, False),
+    "FontStyle": ("PyShKCapsEnum<&wrpPyl_convcaps_py_to_clr_9BAFC424_FontStyle>", "KSiblingEnum", True, False),
+    "FileMode": ("PyShKCapsEnum<&wrpPyl_convcaps_py_to_clr_54938D61_FileMode>", "KSiblingEnum", True, False),
+    "FileAccess": ("PyShKCapsEnum<&wrpPyl_convcaps_py_to_clr_8B64AC59_FileAccess>", "KSiblingEnum", True, False),
+    "SeekOrigin": ("PyShKCapsEnum<&wrpPyl_convcaps_py_to_clr_D5FD382E_SeekOrigin>", "KSiblingEnum", True, False),
+    # A stream result comes in a collection out-record.
+    "stream": ("PyShKStream", "KCollectionOut<kStreamResultName>", True, True),
+}
+
+# Interface views onto the protocols: the viewed type's engine kind.
+VIEW_KINDS = {
+    "IDisposable": ("PyShKView<&wrpPye_tyds_idisposable>", "_IDisposableWrapper"),
+    "ICollection": ("PyShKCollectionView<&wrpPye_tyds_icol>", "_IColWrapper"),
+    "IEnumerable": ("PyShKCollectionView<&wrpPye_tyds_iterable>", "_IterableWrapper"),
+}
+
+
+@dataclasses.dataclass(frozen=True)
+class GenericTarget:
+    """The generic enumerable or list instantiation behind such a kind."""
+    id: str
+    form: str        # "enumerable" or "list"
+    converts: bool
+    full: bool
+
+
 @dataclasses.dataclass(frozen=True)
 class ArrayTarget:
     """The generic array instantiation behind an array kind."""
@@ -202,9 +266,13 @@ class Method:
     static: bool = False
     base_group: Optional[str] = None  # base type whose group of this name follows
     mixed: bool = False  # one name for a class form (its static overloads) and an instance form
+    source: Optional[str] = None  # the interface whose row this is (binds nothing here)
+    base_from: Optional[int] = None  # the first of the base group's overloads that this group tries
+    exported_from: Optional[int] = None  # derived groups try this group's overloads from here on
     result_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
     base_method: Optional["Method"] = dataclasses.field(repr=False, default=None)
     owner: Optional["Type"] = dataclasses.field(repr=False, default=None)
+    origin: Optional["Method"] = dataclasses.field(repr=False, default=None)  # the row a `source` row uses
 
 
 @dataclasses.dataclass
@@ -214,8 +282,12 @@ class Property:
     kind: str
     read_only: bool = False
     set_kind: Optional[str] = None   # the setter's kind, where it differs ("obj" read, "variant" written)
+    view: Optional[str] = None       # an interface view (get_As<view>): the viewed interface
+    source: Optional[str] = None     # the interface whose row this is (binds nothing here)
     kind_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
     set_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
+    origin: Optional["Property"] = dataclasses.field(repr=False, default=None)  # the row a `source` row uses
+    owner: Optional["Type"] = dataclasses.field(repr=False, default=None)
 
 
 @dataclasses.dataclass
@@ -287,7 +359,12 @@ class Type:
     protocol_methods: list = dataclasses.field(default_factory=list)  # from the collection protocol
     protocol_props: list = dataclasses.field(default_factory=list)
     iterable: Optional[str] = None  # the generic enumerable whose iteration slot the type takes
+    layout: Optional[int] = None    # item-access layout of a presentation collection (1 to 7)
+    items_from: Optional[str] = None  # the type whose exported item functions this one uses
+    gate: Optional[list] = None     # the stated validity dependencies, checked against gate_tokens
     # resolved
+    items_owner: Optional["Type"] = dataclasses.field(repr=False, default=None)
+    shares_items: bool = False      # other types use this type's item functions
     items_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
     base_type: Optional["Type"] = dataclasses.field(repr=False, default=None)
     interface_types: list = dataclasses.field(repr=False, default_factory=list)
@@ -329,21 +406,32 @@ class Type:
             casts.append("btp_ReInterpretObj")
         return casts + ["btp_CastAs", "btp_IsAssignable"]
 
+    def item_members(self) -> list:
+        """The item accessors the host binds: none for a type that uses
+        another type's item functions or takes its slots from a generic
+        list; by layout for presentation collections."""
+        if self.items is None or self.items_from is not None:
+            return []
+        return list(ITEM_MEMBERS.get(self.layout or 1, ()))
+
     def bind_order(self) -> list:
         """The host's members in binding order: constructors, methods (each
         overload), property accessors (getter before setter), static getters,
-        the cast members."""
+        interface views, item accessors, the cast members. Rows taken from an
+        interface bind nothing."""
         members = [f"ctor_{i:03d}_{self.name}" for i in range(len(self.ctors))]
         for method in self.methods:
-            members += [f"call_{i:03d}_{method.name}" for i in range(len(method.overloads))]
+            if method.source is None:
+                members += [f"call_{i:03d}_{method.name}" for i in range(len(method.overloads))]
         for prop in self.props:
+            if prop.source is not None or prop.view is not None:
+                continue
             members.append(f"get_{prop.name}")
             if not prop.read_only:
                 members.append(f"set_{prop.name}")
         members += [f"getsa_{s.name}" for s in self.statics]
-        if self.items is not None:
-            members += ["btp_SqGetItem", "btp_SqGetItemNoCheck"]
-        return members + self.cast_members()
+        members += [f"get_{p.name}" for p in self.props if p.view is not None and p.source is None]
+        return members + self.item_members() + self.cast_members()
 
     def bound_members(self) -> int:
         return len(self.bind_order())
@@ -442,6 +530,10 @@ class Product:
     enum_capsules: bool = True      # each enumeration exports its converters through a capsule
     type_capsules: bool = True      # each class and interface exports its converters through a capsule
     generic_iterables: list = dataclasses.field(default_factory=list)  # ids of the generic enumerables
+    template: str = "drawing"       # "drawing" or "presentation": the wrapper template's variant
+    enumerable_converters: list = dataclasses.field(default_factory=list)  # ids with an IEnumerable converter
+    enumerable_types: list = dataclasses.field(default_factory=list)       # ids with an _IterableWrapper_<id>
+    list_types: list = dataclasses.field(default_factory=list)             # ids with an _IListWrapper_<id>
     path: str = ""
     modules: list = dataclasses.field(default_factory=list)
 
@@ -464,3 +556,28 @@ class Product:
     @property
     def enums(self) -> list:
         return [e for m in self.modules for e in m.enums]
+
+
+def gate_tokens(item: Type) -> list:
+    """The validity dependencies of a presentation type, derived from its
+    rows: the wrapped base, the generic enumerable, the disposable and
+    collection protocols its slots use, then every other type whose
+    functions stand in its tables, by first appearance."""
+    tokens = []
+    if item.base_type is not None:
+        tokens.append(item.base_type.name)
+    if item.iterable is not None:
+        tokens.append(f"gn:{item.iterable}")
+    if item.disposable:
+        tokens.append("idisposable")
+    layout = item.layout or 1
+    if item.items is not None and layout in (1, 2, 7):
+        tokens.append("icollection")
+    if item.items is not None and item.iterable is None and "_IterableWrapper" in item.interfaces \
+            and layout in (1, 2, 7):
+        tokens.append("iterable")
+    for row in item.methods + item.props:
+        owner = row.origin.owner if row.origin is not None else None
+        if owner is not None and owner is not item and owner.name not in tokens:
+            tokens.append(owner.name)
+    return tokens

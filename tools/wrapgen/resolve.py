@@ -45,10 +45,16 @@ class Kinds:
         self.made = {}
 
     def lookup(self, word: str):
-        if word in self.scalars:
-            return self.scalars[word]
         if word in self.made:
             return self.made[word]
+        if self.product.template == "presentation":
+            row = model.PRESENTATION_KINDS.get(word)
+            if row is not None:
+                kind = model.Kind(word, row[0], row[1], param=row[2], result=row[3])
+                self.made[word] = kind
+                return kind
+        if word in self.scalars:
+            return self.scalars[word]
         if word.startswith("ref:"):
             inner = self.scalars.get(word[4:])
             if inner is None or word[4:] not in HOLDER_SCALARS:
@@ -90,6 +96,8 @@ class Kinds:
             return kind
         if word.endswith("[]"):
             return self.array(word)
+        if word.startswith(("enumerable:", "list:")):
+            return self.generic(word)
         value = self.product.value_types.get(word)
         target = value or self.enums.get(word) or self.types.get(word)
         if target is None:
@@ -124,6 +132,37 @@ class Kinds:
         self.made[word] = kind
         return kind
 
+
+    def element_id(self, element: str):
+        ident = self.product.generic_ids.get(element)
+        target = self.enums.get(element) or self.types.get(element)
+        if ident is None and isinstance(target, model.Type):
+            ident = target.interop.rsplit("_", 1)[-1]
+        return ident
+
+    def generic(self, word: str):
+        """IEnumerable<E> ("enumerable:E", argument and result) and IList<E>
+        ("list:E", results only) of the product's generic instantiations."""
+        form, _, element = word.partition(":")
+        ident = self.element_id(element)
+        if ident is None:
+            return None
+        if form == "enumerable":
+            converts = ident in self.product.enumerable_converters
+            full = ident in self.product.enumerable_types
+            engine, standin = model.ENUMERABLE_KIND
+        else:
+            converts, full = False, ident in self.product.list_types
+            engine, standin = model.LIST_KIND
+        if not (converts or full):
+            return None
+        kind = model.Kind(word, engine.format(
+            conv=f"wrpPygn_conv_py_to_clr_iterable_{ident}" if converts else "nullptr",
+            type=f"&wrpPygn_tyds_{ident}_{'IterableWrapper' if form == 'enumerable' else 'IListWrapper'}"
+            if full else "nullptr"), standin, param=converts, result=full,
+            target=model.GenericTarget(ident, form, converts, full))
+        self.made[word] = kind
+        return kind
 
     def array(self, word: str):
         element = word[:-2]
@@ -314,6 +353,8 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
                 param.key = prop.py
     names = {}
     for method in item.methods:
+        if method.source is not None:
+            continue
         method.result_ref = kind_of(method.result, f"method {method.name} result", result=True)
         for index, overload in enumerate(method.overloads):
             check_params(overload, f"method {method.name} overload {index}")
@@ -345,7 +386,37 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
                 errors.append(f"{item.where}: method {method.name}: base groups nest too deep")
             else:
                 method.base_method = target
+                if method.base_from is not None:
+                    if not 0 <= method.base_from < len(target.overloads) or \
+                            target.exported_from not in (None, method.base_from):
+                        errors.append(f"{item.where}: method {method.name}: base_from {method.base_from} "
+                                      f"does not select {target.owner.name}'s exported overloads")
+                    else:
+                        target.exported_from = method.base_from
+        elif method.base_from is not None:
+            errors.append(f"{item.where}: method {method.name}: base_from without base_group")
+    for method in item.methods:
+        if method.source is not None:
+            names.setdefault(method.py, []).append(f"{method.source}.{method.py}")
     for prop in item.props:
+        prop.owner = item
+        if prop.source is not None and prop.view is None:
+            names.setdefault(prop.py, []).append(f"{prop.source}.{prop.py}")
+            continue
+        if prop.view is not None:
+            names.setdefault(prop.py, []).append(f"view {prop.view}")
+            if prop.source is not None:
+                continue
+            row = model.VIEW_KINDS.get(prop.view)
+            if row is not None:
+                prop.kind_ref = model.Kind(prop.view, row[0], "", param=False)
+            else:
+                viewed = kinds.types.get(prop.view)
+                if viewed is None or viewed.kind != "interface":
+                    errors.append(f"{item.where}: view {prop.py}: '{prop.view}' is no interface")
+                    continue
+                prop.kind_ref = kind_of(prop.view, f"view {prop.py}", result=True)
+            continue
         # A getter gives the kind back; a setter takes it as well.
         prop.kind_ref = kind_of(prop.kind, f"property {prop.name}", result=prop.kind != "void")
         if prop.set_kind is not None:
@@ -360,15 +431,32 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     for static in item.statics:
         static.kind_ref = kind_of(static.kind, f"static member {static.name}", result=True)
         names.setdefault(static.py, []).append(static.name)
+    presentation = item.module.product.template == "presentation"
     if item.items is not None:
         kind = kinds.lookup(item.items)
         target = kind.target if kind is not None else None
+        elements = ("class", "struct", "interface") if presentation else ("class", "struct")
         if kind is None or not (item.items in ("obj", "str") or (
-                isinstance(target, model.Type) and target.kind in ("class", "struct"))):
-            errors.append(f"{item.where}: items: kind '{item.items}' is no class, struct or obj")
+                isinstance(target, model.Type) and target.kind in elements)):
+            errors.append(f"{item.where}: items: kind '{item.items}' is no {', '.join(elements)} or obj")
         else:
             item.items_ref = kind
-    if (item.protocol_methods or item.protocol_props or item.items is not None) and \
+        if item.layout is not None and (not presentation or item.layout not in model.ITEM_MEMBERS):
+            errors.append(f"{item.where}: items: layout {item.layout} (1 to 7, presentation collections only)")
+        if item.items_from is not None:
+            owner = kinds.types.get(item.items_from)
+            if owner is None or owner.items is None or owner.items_from is not None:
+                errors.append(f"{item.where}: items: '{item.items_from}' has no item functions of its own")
+            else:
+                item.items_owner = owner
+                owner.shares_items = True
+                if (owner.layout or 1) != (item.layout or 1) or owner.items != item.items:
+                    errors.append(f"{item.where}: items: layout and element differ from {owner.name}'s")
+        if item.layout in (5, 6) and item.iterable is None:
+            errors.append(f"{item.where}: items: layout {item.layout} takes its slots from the element's "
+                          "generic instantiation, which 'iterable' names")
+    collection = item.items is not None and (item.layout or 1) in (1, 2, 7)
+    if (item.protocol_methods or item.protocol_props or collection) and \
             "_IColWrapper" not in item.interfaces:
         errors.append(f"{item.where}: the collection protocol needs the _IColWrapper mark")
     for name in item.protocol_methods:
@@ -379,7 +467,9 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
         if name not in model.PROTOCOL_PROPS:
             errors.append(f"{item.where}: unknown protocol property '{name}'")
         names.setdefault(name, []).append(f"protocol {name}")
-    for member in item.methods + item.props + item.statics:
+    # The presentation module's Python names are data: its renamed members
+    # keep names that are not their managed names' snake-case forms.
+    for member in [] if presentation else item.methods + item.props + item.statics:
         form = snake_case(member.name)
         if member.py not in (form, form.upper()):
             errors.append(f"{item.where}: Python name '{member.py}' of {member.name} is not its "
@@ -404,6 +494,48 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     for key, stated in item.expect.items():
         if key in listed and stated != listed[key]:
             errors.append(f"{item.where}: states {stated} {key}, the lists give {listed[key]}")
+
+
+def resolve_sources(item: model.Type, types: dict, errors: list) -> None:
+    """Rows taken from an interface: the row of the same Python name in that
+    interface, followed to the type that owns the function (an interface may
+    itself take the row from another one)."""
+    def origin(source: str, py: str, attribute: str, view: bool):
+        seen = set()
+        while True:
+            owner = types.get(source)
+            if owner is None or owner.kind != "interface":
+                return None, f"'{source}' is no interface"
+            if (owner.name, py) in seen:
+                return None, "the rows take each other"
+            seen.add((owner.name, py))
+            row = next((r for r in getattr(owner, attribute) if r.py == py), None)
+            if row is None or (attribute == "props" and (row.view is not None) != view):
+                return None, f"{owner.name} has no {'view' if view else 'row'} '{py}'"
+            if row.source is None:
+                return row, None
+            source = row.source
+
+    for method in item.methods:
+        if method.source is not None:
+            method.origin, problem = origin(method.source, method.py, "methods", False)
+            if problem:
+                errors.append(f"{item.where}: method {method.py} from {method.source}: {problem}")
+    for prop in item.props:
+        if prop.source is not None:
+            prop.origin, problem = origin(prop.source, prop.py, "props", prop.view is not None)
+            if problem:
+                errors.append(f"{item.where}: property {prop.py} from {prop.source}: {problem}")
+
+
+def check_gate(item: model.Type, errors: list) -> None:
+    if item.module.product.template != "presentation":
+        if item.gate is not None:
+            errors.append(f"{item.where}: 'gate' is stated for presentation types only")
+        return
+    derived = model.gate_tokens(item)
+    if item.gate is not None and item.gate != derived:
+        errors.append(f"{item.where}: the stated gate {item.gate} differs from the one its rows give {derived}")
 
 
 def check_tree(product: model.Product, errors: list) -> None:
@@ -436,4 +568,8 @@ def resolve(product: model.Product, errors: list) -> None:
             resolve_type(item, types, product, errors)
     for item in product.types:
         resolve_members(item, kinds, errors)
+    for item in product.types:
+        resolve_sources(item, types, errors)
+    for item in product.types:
+        check_gate(item, errors)
     check_tree(product, errors)

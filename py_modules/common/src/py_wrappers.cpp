@@ -468,6 +468,13 @@ bool fn_class_is_not_valid(const PyShClassSpec& desc, std::string& message) {
     return state.not_valid;
 }
 
+bool fn_class_own_is_not_valid(const PyShClassSpec& desc, std::string& message) {
+    const PyShClassHost& host = fn_class_host(desc);
+    if (host.is_not_valid())
+        message = host.error_msg();
+    return host.is_not_valid();
+}
+
 bool fn_class_invalidate_first(const PyShClassSpec& desc) {
     return fn_raise_host_state(class_state(desc));
 }
@@ -1281,22 +1288,12 @@ PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyOb
     const Py_ssize_t length = PyObject_Length(self);
     if (length < 0 && PyErr_Occurred())
         return nullptr;
-    if (Py_TYPE(key)->tp_as_number != nullptr && Py_TYPE(key)->tp_as_number->nb_index != nullptr) {
-        Py_ssize_t index = PyNumber_AsSsize_t(key, PyExc_IndexError);
-        if (index == -1 && PyErr_Occurred())
-            return nullptr;
-        if (index < 0)
-            index += length;
-        return get_index(items, self, index);
-    }
-    if (Py_TYPE(key) != &PySlice_Type) {
-        PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
+    PyShSubscript asked;
+    if (fn_parse_subscript(key, length, &asked) < 0)
         return nullptr;
-    }
-    Py_ssize_t start = 0, stop = 0, step = 0;
-    if (PyShlSlice_Unpack35(key, &start, &stop, &step) < 0)
-        return nullptr;
-    const Py_ssize_t count = PyShlSlice_AdjustIndices35(length, &start, &stop, step);
+    if (!asked.slice)
+        return get_index(items, self, asked.index);
+    const Py_ssize_t count = asked.count, start = asked.start, step = asked.step;
     if (count <= 0)
         return PyList_New(0);
     auto fn = reinterpret_cast<SqGetItemNoCheckFn>(item_member(items, items.nocheck_slot));

@@ -608,6 +608,127 @@ struct PyShKManagedTypeResult {
     static void release(void* handle) { fn_release_handle(handle); }
 };
 
+// The presentation module's kinds of the drawing module's and the siblings'
+// types: the capsule entries its link check keeps in these data slots (an
+// argument converter `*Conv`, a result builder `*Build`).
+using PyShCapsuleConverterSlot = int (*)(PyObject* object, void* out);
+using PyShCapsuleBuilderSlot = PyObject* (*)(void* value);
+
+// A drawing value type: the converter copies the payload into the record,
+// whose address the member takes; a result is an out-record the member
+// fills, built into a new drawing value.
+template <typename Record, PyShCapsuleConverterSlot* Conv, PyShCapsuleBuilderSlot* Build>
+struct PyShKCapsValue {
+    using arg = const Record*;
+    using out_t = Record;
+    static constexpr bool out = true;
+    static int convert(PyObject* object, void* carrier) { return (*Conv)(object, carrier); }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier); }
+    static PyObject* result_out(out_t& record) { return PyErr_Occurred() ? nullptr : (*Build)(&record); }
+};
+
+// A drawing class: a bare handle lent by the converter for the call; a
+// result handle becomes a new wrapper of exactly that class (None for
+// null), released when none can be made.
+template <PyShCapsuleConverterSlot* Conv, PyShCapsuleBuilderSlot* Build>
+struct PyShKCapsClass {
+    using arg = void*;
+    using ret = void*;
+    static constexpr bool out = false;
+    static int convert(PyObject* object, void* carrier) { return (*Conv)(object, carrier); }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<void*>(carrier); }
+    static PyObject* result(void* handle) {
+        if (handle == nullptr)
+            Py_RETURN_NONE;
+        return (*Build)(handle);
+    }
+    static void release(void* handle) { fn_release_handle(handle); }
+};
+
+// An enumeration of the drawing module or of a sibling, taken as an
+// argument only: its 32-bit value.
+template <PyShCapsuleConverterSlot* Conv>
+struct PyShKCapsEnum {
+    using arg = int32_t;
+    static int convert(PyObject* object, void* carrier) { return (*Conv)(object, carrier); }
+    static arg pass(PyShCarrier& carrier) { return fn_carried<int32_t>(carrier); }
+};
+
+// What a collection out-record holds, released when it is not converted.
+inline void fn_release_collection_out(PyCollectionArg& record) {
+    if (record.kind == 2)
+        Py_XDECREF(static_cast<PyObject*>(record.result.handle));
+    else
+        fn_release_handle(record.result.handle);
+    record.result.handle = nullptr;
+}
+
+// A stream: the stream converter into a VariantArg; a result in a
+// collection out-record, wrapped by its registered type or as a stream
+// wrapper.
+struct PyShKStream {
+    using arg = VariantArg*;
+    using out_t = PyCollectionArg;
+    static constexpr bool out = true;
+    static int convert(PyObject* object, void* carrier) {
+        return wrpPye_conv_py_to_clr_stream(object, static_cast<VariantArg*>(carrier));
+    }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
+    static PyObject* result_out(out_t& record) {
+        if (PyErr_Occurred()) {
+            fn_release_collection_out(record);
+            return nullptr;
+        }
+        return fn_conv_clr_absobj_to_py_absobj(&record, &wrpPye_tyds_stream);
+    }
+};
+
+// IEnumerable<T> (argument and result) and IList<T> (result): the
+// instantiation's converter, and its wrapper type for results.
+template <int (*Conv)(PyObject*, VariantArg*), PyTypeObject* Type>
+struct PyShKEnumerable {
+    using arg = VariantArg*;
+    using out_t = PyCollectionArg;
+    static constexpr bool out = true;
+    static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
+    static PyObject* result_out(out_t& record) {
+        if (PyErr_Occurred()) {
+            fn_release_collection_out(record);
+            return nullptr;
+        }
+        return fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&record, Type);
+    }
+};
+
+// Interface views onto the protocols: the disposable view in an object
+// out-record, the collection and enumerable views in a collection
+// out-record.
+template <PyTypeObject* Type>
+struct PyShKView {
+    using out_t = PyObjectOutArg;
+    static constexpr bool out = true;
+    static PyObject* result_out(out_t& record) {
+        if (PyErr_Occurred()) {
+            fn_release_handle(record.handle);
+            return nullptr;
+        }
+        return fn_conv_clr_ifcimpl_to_py_ifcimpl(&record, Type);
+    }
+};
+template <PyTypeObject* Type>
+struct PyShKCollectionView {
+    using out_t = PyCollectionArg;
+    static constexpr bool out = true;
+    static PyObject* result_out(out_t& record) {
+        if (PyErr_Occurred()) {
+            fn_release_collection_out(record);
+            return nullptr;
+        }
+        return fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&record, Type);
+    }
+};
+
 // A byte-array result: the bytes object the managed side builds.
 struct PyShKBytesResult : PyShKObject {};
 
@@ -1048,6 +1169,47 @@ PyObject* fn_item_result(void* item) {
 // or a slice, which gives a list).
 PyObject* fn_items_sq_item(const PyShItemsSpec& items, PyObject* self, Py_ssize_t index);
 PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyObject* key);
+
+// ---------------------------------------------------------------------------
+// Item access of presentation collections: the host's "btp_SqGetItem"
+// (handle, index, out record) -> status (0 item, 2 out of range),
+// "btp_SqGetItemNoCheck" (handle, index, out record), "btp_SqSetItem"
+// (handle, index, value) -> status, "btp_SqSetItemNoChek" (handle, index,
+// value) and "btp_MpSetItemsSizable" (handle, source, start, slice length,
+// step, length) -> 1 when the managed side stored every item. Items are
+// interface results (the element's result converter); items to store go
+// through the element's argument converter. A slot of -1 is not bound.
+struct PyShItemAccessSpec {
+    const PyShClassSpec* cls;          // the host that serves the items
+    int32_t get_slot;
+    int32_t nocheck_slot;
+    int32_t set_slot;
+    int32_t set_nocheck_slot;
+    int32_t bulk_slot;
+    PyObject* (*element)(PyObjectOutArg* item);    // null: the out slot holds a Python object
+    int (*store)(PyObject* value, VariantArg* arg);  // null: no item assignment
+};
+
+// What a subscript key asks of a collection of `length` items: one index
+// (the length added once when it is negative), or a slice (start, step and
+// the slice's length, adjusted to the collection). 0, or -1 with the error:
+// IndexError for an index beyond Py_ssize_t, TypeError for other keys.
+struct PyShSubscript {
+    bool slice;
+    Py_ssize_t index;
+    Py_ssize_t start;
+    Py_ssize_t step;
+    Py_ssize_t count;
+};
+int fn_parse_subscript(PyObject* key, Py_ssize_t length, PyShSubscript* out);
+
+PyObject* fn_item_get(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_t index);
+PyObject* fn_item_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObject* key);
+int fn_item_set(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_t index, PyObject* value);
+int fn_item_ass_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObject* key, PyObject* value);
+
+// The validity export of a presentation interface: its own host only.
+bool fn_class_own_is_not_valid(const PyShClassSpec& desc, std::string& message);
 
 // ---------------------------------------------------------------------------
 // Module builders

@@ -45,6 +45,7 @@ __all__ = [
     "make_list", "make_array", "make_array_list", "make_collection_base",
     "make_read_only_collection_base", "list_over", "sequence_over", "iterable_over",
     "make_stream", "stream_over", "stream_bytes", "storage_count",
+    "set_elements", "elements", "is_disposed", "refuse_disposed",
 ]
 
 # ---- names and status codes -------------------------------------------------
@@ -773,6 +774,60 @@ def stream_bytes(handle: int) -> bytes:
 def storage_count() -> int:
     """Objects whose managed storage is still held."""
     return _hooks().standin_assembly_storage_count()
+
+
+# ---- elements and disposal of the wrapped types' objects ------------------------
+
+_element_ready = set()
+
+
+def _element_hooks(assembly: str):
+    lib = _hooks(assembly)
+    if assembly not in _element_ready:
+        lib.standin_assembly_set_elements.restype = _c.c_int32
+        lib.standin_assembly_set_elements.argtypes = [_c.c_void_p, _c.POINTER(_c.c_void_p), _c.c_int32]
+        lib.standin_assembly_elements_json.restype = _c.c_char_p
+        lib.standin_assembly_elements_json.argtypes = [_c.c_void_p]
+        lib.standin_assembly_refuse_disposed.restype = _c.c_int32
+        lib.standin_assembly_refuse_disposed.argtypes = [_c.c_int32]
+        _element_ready.add(assembly)
+    return lib
+
+
+def set_elements(handle: int, handles, assembly: str = "revuza") -> None:
+    """Makes aliases of `handles` (None for a null element), in order, the
+    stored elements of the object `handle` in `assembly`'s storage: what the
+    generated item members (btp_SqGetItem ...), the collection protocol
+    members (SqLength, SqContains, CountOf) and the generic enumerables read.
+    The aliases are the object's own, freed with it; the given handles stay
+    the caller's."""
+    handles = list(handles)
+    array = (_c.c_void_p * len(handles))(*handles)
+    if _element_hooks(assembly).standin_assembly_set_elements(handle, array, len(handles)) != 0:
+        raise ValueError("set_elements: a handle is not live (see faults())")
+
+
+def elements(handle: int, assembly: str = "revuza"):
+    """The object's stored elements in `assembly`: object ids (handle_id)
+    for managed objects, None for null, strings and numbers as they are;
+    [] when it has none yet; None when the object is not live or is backed
+    by something else (a Python list, a stream)."""
+    raw = _element_hooks(assembly).standin_assembly_elements_json(handle)
+    return None if raw is None else _json(raw)
+
+
+def is_disposed(handle: int):
+    """True once ObjectHost (or SiApiDisposable) Dispose ran on the object
+    (None when it is not live)."""
+    info = object_info(handle)
+    return None if info is None else bool(info["properties"].get("disposed", False))
+
+
+def refuse_disposed(on: bool = True, assembly: str = "gravia") -> bool:
+    """Whether `assembly`'s generated members raise ObjectDisposedException
+    for a disposed object (the presentation assembly does from the start,
+    the drawing assembly does not); answers the previous setting."""
+    return bool(_element_hooks(assembly).standin_assembly_refuse_disposed(1 if on else 0))
 
 
 # ---- generic arrays of the product modules ------------------------------------

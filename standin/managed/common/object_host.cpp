@@ -1,6 +1,7 @@
 // Velmor.WrpGen.Interop.ObjectHost: the System.Object members every wrapped
 // object answers (string form, hash, equality, runtime type, Dispose).
 #include "assembly.hpp"
+#include "wrapped_types.hpp"
 
 namespace velmor_standin::managed {
 namespace {
@@ -98,11 +99,12 @@ int32_t type_of(const char* member, void* handle, void** type_handle_out) {
 int32_t GetObjType(void* handle, void** out) { return type_of("GetObjType", handle, out); }
 int32_t GetStcType(void* handle, void** out) { return type_of("GetStcType", handle, out); }
 
+// The object counts the call and is disposed from then on: the generated
+// members refuse it (ObjectDisposedException); the members above still
+// answer.
 void Dispose(void* handle) {
   if (enter(kClass, "Dispose", ArgText().handle(handle))) return;
-  update(handle, where(kClass, "Dispose"), [](Object& o) {
-    o.properties["dispose_count"] = o.int_property("dispose_count") + 1;
-  });
+  mark_disposed(handle, where(kClass, "Dispose"));
 }
 
 const MemberRow rows[] = {

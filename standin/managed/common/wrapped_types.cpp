@@ -1,10 +1,13 @@
 // Cast and type members of the wrapped types' interop classes.
 #include "wrapped_types.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "store.hpp"
+
+#define STANDIN_HOOK extern "C" __attribute__((visibility("default")))
 
 namespace velmor_standin::managed {
 
@@ -83,10 +86,24 @@ std::map<std::string, std::string>& supers_table() {
   return table;
 }
 
+std::map<std::string, std::string, std::less<>>& implementer_table() {
+  static std::map<std::string, std::string, std::less<>> table;
+  return table;
+}
+
 }  // namespace
 
 SupersRegistrar::SupersRegistrar(const TypeSupers* rows, size_t count) {
   for (size_t i = 0; i < count; ++i) supers_table()[rows[i].type] = rows[i].supers;
+}
+
+ImplementerRegistrar::ImplementerRegistrar(const ImplementerRow* rows, size_t count) {
+  for (size_t i = 0; i < count; ++i) implementer_table()[rows[i].interface_type] = rows[i].class_type;
+}
+
+std::string default_result_type(std::string_view declared) {
+  auto found = implementer_table().find(declared);
+  return found != implementer_table().end() ? found->second : std::string(declared);
 }
 
 void* new_instance(std::string_view type_name) {
@@ -97,9 +114,9 @@ void* new_instance(std::string_view type_name) {
   return h;
 }
 
-std::optional<std::string> result_type(const char* cls, const char* member, const char* declared) {
+std::optional<std::optional<std::string>> configured_result_type(const char* cls, const char* member) {
   const char* config = std::getenv("VELMOR_STANDIN_RESULT_TYPE");
-  if (config == nullptr) return std::string(declared);
+  if (config == nullptr) return std::nullopt;
   const std::string key = std::string(cls) + "|" + member + "=";
   std::string_view text(config);
   while (!text.empty()) {
@@ -107,19 +124,57 @@ std::optional<std::string> result_type(const char* cls, const char* member, cons
     std::string_view entry = text.substr(0, end);
     if (entry.substr(0, key.size()) == key) {
       std::string_view type = entry.substr(key.size());
-      if (type == "<null>") return std::nullopt;
-      return std::string(type);
+      if (type == "<null>") return std::optional<std::string>();
+      return std::optional<std::string>(std::string(type));
     }
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-  return std::string(declared);
+  return std::nullopt;
+}
+
+std::optional<std::string> result_type(const char* cls, const char* member, const char* declared) {
+  if (auto configured = configured_result_type(cls, member)) return *configured;
+  return default_result_type(declared);
 }
 
 bool check_this(void* self, std::string_view w) {
   if (self != nullptr) return true;
   raise_exception(std::string("System.NullReferenceException"),
                   std::string("Object reference not set to an instance of an object."), w);
+  return false;
+}
+
+void mark_disposed(void* handle, std::string_view w) {
+  update(handle, w, [](Object& o) {
+    o.properties[kDisposed] = true;
+    o.properties["dispose_count"] = o.int_property("dispose_count") + 1;
+  });
+}
+
+namespace {
+
+bool& refuse_disposed_flag() {
+  static bool on = false;
+  return on;
+}
+
+}  // namespace
+
+void set_refuse_disposed(bool on) { refuse_disposed_flag() = on; }
+
+bool refuses_disposed() { return refuse_disposed_flag(); }
+
+bool check_self(void* self, std::string_view w) {
+  if (!check_this(self, w)) return false;
+  if (!refuses_disposed()) return true;
+  // A handle that is not live is left to the member's own use of it, which
+  // records the fault once.
+  if (handle_state(self) != 1) return true;
+  auto o = object(self, w);
+  if (!o || !o->flag_property(kDisposed)) return true;
+  raise_exception(std::string("System.ObjectDisposedException"), std::string("Cannot access a disposed object."),
+                  w);
   return false;
 }
 
@@ -136,17 +191,171 @@ void* object_result(void* self, std::string_view w) {
 
 namespace {
 
+std::string kept_key(const std::string& key) { return "handle:" + key; }
+
+// A new result object of `type`, shaped for a collection result.
+MemberResult made(const std::string& type, ResultShape shape, std::string_view w) {
+  void* h = new_instance(type);
+  if (shape == ResultShape::Collection) {
+    const bool stream = type.size() >= 6 && type.compare(type.size() - 6, 6, "Stream") == 0;
+    update(h, w, [&](Object& o) {
+      if (o.properties.count(kInterfaces)) return;
+      o.properties[kInterfaces] =
+          std::string(stream ? "System.IO.Stream,System.IDisposable"
+                             : "System.Collections.IList,System.Collections.ICollection,System.Collections.IEnumerable");
+    });
+    if (Storage* s = storage_of(h, w, true)) s->backing = stream ? Backing::kBytes : Backing::kStored;
+  }
+  return MemberResult{h, type_key(type), kCollectionRef};
+}
+
+// What a kept value answers: a new alias of a handle, a Python object as
+// it is (kind 2), null for None.
+MemberResult answer_of(const Value& v, std::string_view w) {
+  if (v.kind == Value::kPython) return MemberResult{v.py, 0, kCollectionPython};
+  if ((v.kind != Value::kRef && v.kind != Value::kStruct) || !v.handle) return MemberResult{};
+  void* alias = velmor_standin::new_alias(v.handle, w);
+  auto o = alias ? object(alias, w) : std::nullopt;
+  return MemberResult{alias, o ? o->type_key : 0, v.kind == Value::kStruct ? kCollectionValue : kCollectionRef};
+}
+
+// An element or kept value from a VariantArg: a kind 0/1 handle as an
+// alias of its own (payload 0: None), a Python object of kind 2/3 with a
+// reference of its own. False with a fault for anything else.
+bool value_of(const VariantArg* v, Value& out, std::string_view w) {
+  out = Value();
+  if (!v) {
+    record_fault("null_argument", w, "no value record");
+    return false;
+  }
+  void* payload = variant_handle(v);
+  switch (v->kind) {
+    case kVariantRef:
+    case kVariantValue:
+      if (!payload) return true;
+      out.kind = v->kind == kVariantRef ? Value::kRef : Value::kStruct;
+      out.handle = velmor_standin::new_alias(payload, w);
+      return out.handle != nullptr;
+    case kVariantPyObject:
+    case kVariantSequence:
+      out = hold_python(payload);
+      return true;
+    default:
+      record_fault("null_argument", w, "unknown variant kind " + std::to_string(v->kind));
+      return false;
+  }
+}
+
+}  // namespace
+
+MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape) {
+  auto w = where(m.cls, m.member);
+  if (auto configured = configured_result_type(m.cls, m.member))
+    return *configured ? made(**configured, shape, w) : MemberResult{};
+  const std::string type = default_result_type(declared);
+  if (!self || m.form != MemberForm::Get || m.key == nullptr || *m.key == '\0') return made(type, shape, w);
+  Storage* s = storage_of(self, w, true);
+  if (!s) return made(type, shape, w);  // not live: the fault is recorded
+  const std::string key = kept_key(m.key);
+  auto it = s->held.find(key);
+  if (it != s->held.end()) return answer_of(it->second, w);
+  // The first read: the child is made and kept (the parent's own handle).
+  MemberResult child = made(type, shape, w);
+  Value kept;
+  kept.kind = Value::kRef;
+  kept.handle = child.handle;
+  if (Storage* parent = storage_of(self, w)) parent->held[key] = std::move(kept);
+  child.handle = velmor_standin::new_alias(child.handle, w);
+  return child;
+}
+
+void kept_variant_set(const WrappedMember& m, void* self, const std::string& key, const VariantArg* v,
+                      bool python) {
+  auto w = where(m.cls, m.member);
+  if (!self || !v) return;
+  if (!python && v->kind != kVariantRef && v->kind != kVariantValue) return;
+  Value kept;
+  if (!value_of(v, kept, w)) return;
+  if (Storage* s = storage_of(self, w, true)) s->held[kept_key(key)] = std::move(kept);
+}
+
+namespace {
+
+template <class Out>
+bool view_alias(const WrappedMember& m, void* self, Out* out, PyObjectOutArg& result) {
+  if (out) *out = Out{};
+  if (enter(m.cls, m.member, ArgText().handle(self).pointer(out))) return false;
+  auto w = where(m.cls, m.member);
+  if (!out) {
+    record_fault("null_out", w, "no place for the result");
+    return false;
+  }
+  if (!check_self(self, w)) return false;
+  void* alias = velmor_standin::new_alias(self, w);
+  if (!alias) return false;
+  auto o = object(alias, w);
+  result = PyObjectOutArg{alias, o ? o->type_key : 0};
+  return true;
+}
+
+}  // namespace
+
+void view_result(const WrappedMember& m, void* self, PyObjectOutArg* out) {
+  PyObjectOutArg r{nullptr, 0};
+  if (view_alias(m, self, out, r)) *out = r;
+}
+
+void view_result(const WrappedMember& m, void* self, PyCollectionArg* out) {
+  PyObjectOutArg r{nullptr, 0};
+  if (view_alias(m, self, out, r)) *out = PyCollectionArg{kCollectionRef, r};
+}
+
+namespace {
+
+// The stored elements of a collection object, made on first use (from its
+// "items" strings, as the collection protocol members do); null with a
+// fault when the object is dead or backed by something else.
+Storage* element_storage(void* self, std::string_view w) {
+  Storage* s = storage_of(self, w);
+  if (!s) {
+    if (handle_state(self) != 1) return nullptr;  // the fault is recorded
+    s = storage_of(self, w, true);
+    if (!s) return nullptr;
+  }
+  if (s->backing == Backing::kNone) {
+    s->backing = Backing::kStored;
+    if (auto o = object(self, w)) {
+      for (const std::u16string& text : string_items(*o, w)) {
+        Value v;
+        v.kind = Value::kString;
+        v.text = text;
+        s->values.push_back(std::move(v));
+      }
+    }
+  }
+  if (s->backing != Backing::kStored && s->backing != Backing::kSnapshot) {
+    record_fault("no_items", w, "the collection has no stored elements");
+    return nullptr;
+  }
+  return s;
+}
+
+bool in_range(const Storage& s, int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < s.values.size();
+}
+
+int32_t raise_index(std::string_view w) {
+  return fail("System.IndexOutOfRangeException", "Index was outside the bounds of the array.", w, -1);
+}
+
 // The stored value at `index` of a collection object: 1 found, 2 out of
 // range, -1 failed (exception raised or fault recorded).
 int32_t stored_item(const WrappedMember& m, void* self, int32_t index, Value& out) {
   auto w = where(m.cls, m.member);
-  if (!check_this(self, w)) return -1;
-  Storage* s = storage_of(self, w);
-  if (!s || s->backing != Backing::kStored) {
-    record_fault("no_items", w, "the collection has no stored items");
-    return -1;
-  }
-  if (index < 0 || static_cast<size_t>(index) >= s->values.size()) return 2;
+  if (!check_self(self, w)) return -1;
+  Storage* s = element_storage(self, w);
+  if (!s) return -1;
+  if (!in_range(*s, index)) return 2;
   out = s->values[static_cast<size_t>(index)];
   return 1;
 }
@@ -160,6 +369,34 @@ void* item_of(const WrappedMember& m, const Value& v, bool handles) {
     return nullptr;
   }
   return velmor_standin::new_alias(v.handle, w);
+}
+
+// An element as an object result: false with a fault when it is no
+// managed object.
+bool element_out(const WrappedMember& m, const Value& v, PyObjectOutArg* out) {
+  auto w = where(m.cls, m.member);
+  if (v.kind == Value::kNone) return true;
+  if ((v.kind != Value::kRef && v.kind != Value::kStruct) || !v.handle) {
+    record_fault("no_handle", w, "a stored element is no managed object");
+    return false;
+  }
+  MemberResult r = answer_of(v, w);
+  if (!r.handle) return false;
+  *out = PyObjectOutArg{r.handle, r.type_key};
+  return true;
+}
+
+// The element at `index` for the item getters: 1 found, 2 outside, -1
+// failed; `out` is cleared first.
+template <class Out>
+int32_t access_item(const WrappedMember& m, void* self, int32_t index, Out* out, Value& v) {
+  if (out) *out = Out{};
+  if (enter(m.cls, m.member, ArgText().handle(self).integer(index).pointer(out))) return -1;
+  if (!out) {
+    record_fault("null_out", where(m.cls, m.member), "no place for the result");
+    return -1;
+  }
+  return stored_item(m, self, index, v);
 }
 
 }  // namespace
@@ -186,6 +423,74 @@ void* items_get_nocheck(const WrappedMember& m, void* self, int32_t index, bool 
     return nullptr;
   }
   return found == 1 ? item_of(m, v, handles) : nullptr;
+}
+
+int32_t item_access_get(const WrappedMember& m, void* self, int32_t index, PyObjectOutArg* out) {
+  Value v;
+  const int32_t found = access_item(m, self, index, out, v);
+  if (found != 1) return found;
+  return element_out(m, v, out) ? 0 : -1;
+}
+
+int32_t item_access_get_object(const WrappedMember& m, void* self, int32_t index, void** out) {
+  Value v;
+  const int32_t found = access_item(m, self, index, out, v);
+  if (found != 1) return found;
+  *out = build_value(v, where(m.cls, m.member));
+  return *out ? 0 : -1;
+}
+
+void item_access_nocheck(const WrappedMember& m, void* self, int32_t index, PyObjectOutArg* out) {
+  Value v;
+  const int32_t found = access_item(m, self, index, out, v);
+  if (found == 2) raise_index(where(m.cls, m.member));
+  if (found == 1) element_out(m, v, out);
+}
+
+void item_access_nocheck_object(const WrappedMember& m, void* self, int32_t index, void** out) {
+  Value v;
+  const int32_t found = access_item(m, self, index, out, v);
+  if (found == 2) raise_index(where(m.cls, m.member));
+  if (found == 1) *out = build_value(v, where(m.cls, m.member));
+}
+
+int32_t item_access_set(const WrappedMember& m, void* self, int32_t index, const VariantArg* value, bool checked) {
+  if (enter(m.cls, m.member, ArgText().handle(self).integer(index).variant(value))) return -1;
+  auto w = where(m.cls, m.member);
+  if (!check_self(self, w)) return -1;
+  Storage* s = element_storage(self, w);
+  if (!s) return -1;
+  if (!in_range(*s, index)) return checked ? 2 : raise_index(w);
+  Value v;
+  if (!value_of(value, v, w)) return -1;
+  s->values[static_cast<size_t>(index)] = std::move(v);
+  return 0;
+}
+
+int32_t item_access_bulk(const WrappedMember& m, void* self, const VariantArg* source, int32_t start,
+                         int32_t count, int32_t step, int32_t length) {
+  if (enter(m.cls, m.member,
+            ArgText().handle(self).variant(source).integer(start).integer(count).integer(step).integer(length)))
+    return -1;
+  auto w = where(m.cls, m.member);
+  if (!check_self(self, w)) return -1;
+  auto o = object(self, w);
+  if (!o) return -1;
+  if (auto answer = o->int_property_if("bulk_answer")) return static_cast<int32_t>(*answer);  // test hook
+  if (!source || (source->kind != kVariantRef && source->kind != kVariantValue) || source->payload == 0) return 0;
+  Storage* s = element_storage(self, w);
+  if (!s) return -1;
+  Storage* from = storage_of(variant_handle(source), w);
+  if (!from || (from->backing != Backing::kStored && from->backing != Backing::kSnapshot)) return 0;
+  if (static_cast<int64_t>(from->values.size()) != count) return 0;
+  std::vector<Value> items = from->values;  // a copy: the source may be this collection
+  for (int32_t k = 0; k < count; ++k) {
+    const int64_t at = int64_t{start} + int64_t{k} * step;
+    if (at < 0 || at >= static_cast<int64_t>(s->values.size())) return 0;
+  }
+  for (int32_t k = 0; k < count; ++k)
+    s->values[static_cast<size_t>(int64_t{start} + int64_t{k} * step)] = std::move(items[static_cast<size_t>(k)]);
+  return 1;
 }
 
 namespace {
@@ -295,3 +600,86 @@ void* build_py_bytes(const std::string& data, std::string_view where) {
 }
 
 }  // namespace velmor_standin::managed
+
+// ---- kit entry points (velmor_standin.set_elements, elements) ----
+// Called with the interpreter lock held (ctypes.PyDLL).
+
+namespace velmor_standin::managed {
+namespace {
+
+constexpr const char* kElementsWhere = "kit|elements";
+
+std::string element_json(const Value& v) {
+  switch (v.kind) {
+    case Value::kNone:
+      return "null";
+    case Value::kRef:
+    case Value::kStruct:
+      return std::to_string(handle_id(v.handle));
+    case Value::kString:
+      return json_quote(utf16_to_utf8(v.text));
+    case Value::kBool:
+      return v.u ? "true" : "false";
+    case Value::kInt:
+      return v.status == 3 ? std::to_string(v.u) : std::to_string(static_cast<int64_t>(v.u));
+    case Value::kDouble: {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.17g", v.d);
+      return buf;
+    }
+    default:
+      return "{\"kind\": " + std::to_string(v.kind) + "}";
+  }
+}
+
+}  // namespace
+}  // namespace velmor_standin::managed
+
+// Turns the refusal of disposed objects by this assembly's generated
+// members on (1) or off (0); answers the previous setting.
+STANDIN_HOOK int32_t standin_assembly_refuse_disposed(int32_t on) {
+  const bool before = velmor_standin::managed::refuses_disposed();
+  velmor_standin::managed::set_refuse_disposed(on != 0);
+  return before ? 1 : 0;
+}
+
+// Makes the `count` handles (null for None) the object's stored elements,
+// in order, each kept as an alias of its own: 0, or -1 with a fault.
+STANDIN_HOOK int32_t standin_assembly_set_elements(void* handle, void* const* elements, int32_t count) {
+  using namespace velmor_standin::managed;
+  std::vector<Value> values;
+  for (int32_t i = 0; i < count; ++i) {
+    Value v;
+    if (elements[i]) {
+      v.kind = Value::kRef;
+      v.handle = velmor_standin::new_alias(elements[i], kElementsWhere);
+      if (!v.handle) return -1;
+    }
+    values.push_back(std::move(v));
+  }
+  Storage* s = storage_of(handle, kElementsWhere, true);
+  if (!s) return -1;
+  s->backing = Backing::kStored;
+  s->values = std::move(values);
+  return 0;
+}
+
+// The object's stored elements as a JSON array (object ids for handles,
+// null for None, strings and numbers as they are), "[]" when it has none
+// yet, null when it is not live or its elements are not stored ones.
+STANDIN_HOOK const char* standin_assembly_elements_json(void* handle) {
+  using namespace velmor_standin::managed;
+  static thread_local std::string text;
+  if (velmor_standin::handle_state(handle) != 1) return nullptr;
+  Storage* s = storage_of(handle, kElementsWhere);
+  if (!s) return "[]";
+  if (s->backing != Backing::kStored && s->backing != Backing::kSnapshot && s->backing != Backing::kNone)
+    return nullptr;
+  text = "[";
+  for (const Value& v : s->values) {
+    if (text.size() > 1) text += ", ";
+    text += element_json(v);
+  }
+  text += "]";
+  return text.c_str();
+}

@@ -139,13 +139,21 @@ const MemberRow* class_rows() {
 //                   the Python name (unset: the kind's default); an array's
 //                   elements in the object's storage, under the same name,
 //                   given back as a new array;
-//   getsa_, class   a new object of the declared type, or of the type that
-//   and interface   VELMOR_STANDIN_RESULT_TYPE names for the member
-//   results         (`;`-separated `cls|member=Type.Full.Name`, `<null>` for
+//   getsa_, class   a new object of the declared type (or of its registered
+//   and interface   implementer, ImplementerRegistrar), or of the type that
+//   results         VELMOR_STANDIN_RESULT_TYPE names for the member
+//                   (`;`-separated `cls|member=Type.Full.Name`, `<null>` for
 //                   a null handle);
+//   get_ of a       a child of the object, made on the first read and kept
+//   class or        by it (or what a setter kept there): every read answers
+//   interface       a new alias of it; a RESULT_TYPE entry for the getter
+//                   gives a new object (or null) instead, uncached;
+//   views           get_As<Interface>: a new alias of the object itself;
 //   object results  a copy of the object, built through the product's
 //                   object-building callback (Clone).
-// A null `this` raises NullReferenceException.
+// A null `this` raises NullReferenceException, a disposed one (ObjectHost
+// Dispose) ObjectDisposedException where the assembly refuses disposed
+// objects; the member then answers its default.
 
 enum class MemberForm { Ctor, Instance, Static, Get, Set };
 
@@ -171,13 +179,46 @@ class SupersRegistrar {
   explicit SupersRegistrar(const TypeSupers (&rows)[N]) : SupersRegistrar(rows, N) {}
 };
 
+// The class that a declared interface (or abstract class) type is
+// answered as by default, registered by the generated code:
+// {"Velmor.Revuza.IShape", "Velmor.Revuza.Shape"}.
+struct ImplementerRow {
+  const char* interface_type;
+  const char* class_type;
+};
+class ImplementerRegistrar {
+ public:
+  ImplementerRegistrar(const ImplementerRow* rows, size_t count);
+  template <size_t N>
+  explicit ImplementerRegistrar(const ImplementerRow (&rows)[N]) : ImplementerRegistrar(rows, N) {}
+};
+
 // A new object of `type_name` knowing its bases and interfaces.
 void* new_instance(std::string_view type_name);
-// The runtime type a class or interface result of `cls|member` gets:
-// `declared`, the configured one, or empty for a null handle.
+// The registered implementer of `declared`, or `declared` itself.
+std::string default_result_type(std::string_view declared);
+// The VELMOR_STANDIN_RESULT_TYPE entry for `cls|member`, read now: empty
+// when none applies; else the configured type, itself empty for `<null>`.
+std::optional<std::optional<std::string>> configured_result_type(const char* cls, const char* member);
+// The runtime type a class or interface result of `cls|member` gets: the
+// configured one (empty for a null handle), else default_result_type.
 std::optional<std::string> result_type(const char* cls, const char* member, const char* declared);
 // The this-check of instance members: false (exception raised) for null.
 bool check_this(void* self, std::string_view where);
+
+// Objects disposed through ObjectHost Dispose carry this bool property.
+inline constexpr const char* kDisposed = "disposed";
+// Marks a live object disposed and counts the call ("dispose_count").
+void mark_disposed(void* handle, std::string_view where);
+// Whether this assembly's generated members refuse disposed objects: off
+// unless the assembly turns it on (the presentation assembly does, through
+// revuza_kinds.hpp) or the kit does (standin_assembly_refuse_disposed).
+void set_refuse_disposed(bool on);
+bool refuses_disposed();
+// The this-check of generated members: check_this, then, for a live
+// disposed object when the assembly refuses them, ObjectDisposedException
+// (false).
+bool check_self(void* self, std::string_view where);
 // A copy of `self` as a Python object (object results); null when no copy.
 void* object_result(void* self, std::string_view where);
 
@@ -315,8 +356,9 @@ struct KOutSlot {
   static void store(Object&, const std::string&, arg) {}
 };
 
-// A string argument (stored as UTF-8, None as absent); a string result is
-// a Python str built through the product's builder.
+// A string argument (stored as UTF-8, None as a null property); a string
+// result is a Python str built through the product's builder: a getter's
+// the kept text ("" when never set), None for a kept None.
 struct KString {
   using arg = PyStringArg*;
   using ret = void*;
@@ -326,7 +368,7 @@ struct KString {
     if (v && v->length >= 0)
       o.properties[key] = ucs_to_utf8(v->width, v->data, v->length);
     else
-      o.properties.erase(key);
+      o.properties[key] = std::monostate{};
   }
 };
 
@@ -362,15 +404,52 @@ struct KStruct {
   static void log(ArgText& t, arg v) { t.variant(v); }
   static void store(Object&, const std::string&, arg) {}
 };
+// An interface: a VariantArg as an argument (a setter or constructor keeps
+// a handle of kind 0 or 1 under its key), a PyObjectOutArg as a result.
 template <const char* Name>
 struct KInterface {
   using arg = VariantArg*;
   using out_t = PyObjectOutArg;
   static constexpr bool out = true;
   static constexpr const char* type = Name;
+  static constexpr bool keeps_python = false;
   static void log(ArgText& t, arg v) { t.variant(v); }
   static void store(Object&, const std::string&, arg) {}
 };
+
+// The result record of members whose result may be a Python object handed
+// in earlier (streams, enumerables, lists, collection views): `kind` 0 a
+// reference handle, 1 a value-type handle, 2 a Python object (then
+// `result.handle` is the object itself, a reference the managed side keeps).
+struct PyCollectionArg {
+  uint32_t kind;
+  PyObjectOutArg result;
+};
+static_assert(sizeof(PyCollectionArg) == 24, "PyCollectionArg layout");
+inline constexpr uint32_t kCollectionRef = 0;
+inline constexpr uint32_t kCollectionValue = 1;
+inline constexpr uint32_t kCollectionPython = 2;
+
+// What a new class, interface or collection result is made as: a plain
+// object, or one with managed storage (an empty memory stream when its type
+// name ends in "Stream", else an empty collection of stored elements).
+enum class ResultShape { Object, Collection };
+
+// A class, interface or collection result: the handle (null for None), its
+// runtime type key and its PyCollectionArg kind.
+struct MemberResult {
+  void* handle = nullptr;
+  int64_t type_key = 0;
+  uint32_t kind = kCollectionRef;
+};
+// The result of member `m` declared as `declared`. A RESULT_TYPE entry for
+// the member: a new object of that type, or null, uncached. Otherwise a
+// getter answers a new alias of what is kept under its key (what a setter
+// or constructor kept, or the child made by its first read, which the
+// object keeps and frees with itself; kept None answers null, a kept Python
+// object comes back as kind 2), and any other member a new object of
+// default_result_type(declared).
+MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape);
 
 // A byte array argument: its record (data and length, -1 for None), the
 // bytes kept; a byte-array result: a bytes object built through the
@@ -485,6 +564,12 @@ struct KValue {
 // that key answers a new alias of it (`kept` false: nothing kept there).
 void kept_handle_set(const WrappedMember& m, void* self, const std::string& key, void* handle);
 void* kept_handle_get(const WrappedMember& m, void* self, bool& kept);
+// Variant arguments of interface or collection kind kept the same way: a
+// handle of kind 0 or 1 (None: null, which the getter then answers) and,
+// with `python`, a Python object of kind 2 or 3 (a reference of its own).
+// Other kinds leave what was kept.
+void kept_variant_set(const WrappedMember& m, void* self, const std::string& key, const VariantArg* v,
+                      bool python);
 
 namespace members {
 
@@ -493,13 +578,31 @@ struct IsClassKind : std::false_type {};
 template <const char* Name>
 struct IsClassKind<KClass<Name>> : std::true_type {};
 
+// Kinds whose VariantArg arguments are kept (they declare keeps_python).
+template <class K, class = void>
+struct KeepsVariant : std::false_type {};
+template <class K>
+struct KeepsVariant<K, std::void_t<decltype(K::keeps_python)>> : std::true_type {};
+
 template <class K>
 void keep_handle(const WrappedMember& m, void* self, const char* key, typename K::arg v) {
   if constexpr (IsClassKind<K>::value) {
     if (key != nullptr && *key != '\0') kept_handle_set(m, self, key, v);
+  } else if constexpr (KeepsVariant<K>::value) {
+    if (key != nullptr && *key != '\0') kept_variant_set(m, self, key, v, K::keeps_python);
   }
   (void)m, (void)self, (void)key, (void)v;
 }
+
+// How a kind's new results are made.
+template <class K, class = void>
+struct ShapeOf {
+  static constexpr ResultShape value = ResultShape::Object;
+};
+template <class K>
+struct ShapeOf<K, std::void_t<decltype(K::shape)>> {
+  static constexpr ResultShape value = K::shape;
+};
 
 // The generic array id of an array kind, or null.
 template <class K, class = void>
@@ -534,8 +637,17 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
     return build_py_bytes(data, w);
   } else if constexpr (std::is_same_v<R, KString>) {
     std::string text;
-    if (self && m.form == MemberForm::Get)
-      if (auto o = object(self, w)) text = o->text_property(m.key);
+    if (self && m.form == MemberForm::Get) {
+      if (auto o = object(self, w)) {
+        auto it = o->properties.find(m.key);
+        if (it != o->properties.end() && std::holds_alternative<std::monostate>(it->second)) {
+          GetNoneFn none = callbacks().get_none.load();
+          if (!none) record_fault("callback_missing", w, "get_none not registered");
+          return none ? none() : nullptr;
+        }
+        text = o->text_property(m.key);
+      }
+    }
     return build_py_str(utf8_to_utf16(text), w);
   } else if constexpr (array_id<R>() != nullptr) {
     if (self && m.form == MemberForm::Get) {
@@ -548,12 +660,7 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
   } else if constexpr (std::is_same_v<typename R::ret, void*> && !std::is_same_v<typename R::arg, void*>) {
     return class_result<R>(m);  // a struct
   } else if constexpr (std::is_same_v<typename R::arg, void*>) {
-    if (self && m.form == MemberForm::Get) {
-      bool kept = false;
-      void* handle = kept_handle_get(m, self, kept);
-      if (kept) return handle;
-    }
-    return class_result<R>(m);
+    return member_result(m, self, R::type, ResultShape::Object).handle;  // a class
   } else {
     if (self && m.form == MemberForm::Get) {
       auto o = object(self, w);
@@ -570,9 +677,12 @@ void out_result(const WrappedMember& m, void* self, typename R::out_t* out) {
     return;
   }
   if constexpr (std::is_same_v<typename R::out_t, PyObjectOutArg>) {
-    auto type = result_type(m.cls, m.member, R::type);
-    out->handle = type ? new_instance(*type) : nullptr;
-    out->type_key = type ? type_key(*type) : 0;
+    MemberResult r = member_result(m, self, R::type, ShapeOf<R>::value);
+    if (r.kind == kCollectionPython) r = MemberResult{};  // no Python object fits this record
+    *out = PyObjectOutArg{r.handle, r.type_key};
+  } else if constexpr (std::is_same_v<typename R::out_t, PyCollectionArg>) {
+    MemberResult r = member_result(m, self, R::type, ShapeOf<R>::value);
+    *out = PyCollectionArg{r.kind, PyObjectOutArg{r.handle, r.type_key}};
   } else {
     *out = typename R::out_t{};
     if (self && m.form == MemberForm::Get) {
@@ -633,7 +743,7 @@ struct CallBody<R, false, A...> {
   using Ret = typename R::ret;
   [[gnu::noinline]] static Ret run(const WrappedMember& m, void* self, bool has_self, typename A::arg... a) {
     if (enter(m.cls, m.member, members::args_text<A...>(m, self, a...))) return Ret();
-    if (has_self && !check_this(self, where(m.cls, m.member))) return Ret();
+    if (has_self && !check_self(self, where(m.cls, m.member))) return Ret();
     if constexpr (!std::is_void_v<Ret>) return members::value_result<R>(m, self);
   }
   template <const WrappedMember& M>
@@ -648,8 +758,10 @@ struct CallBody<R, true, A...> {
   using Out = typename R::out_t;
   [[gnu::noinline]] static void run(const WrappedMember& m, void* self, bool has_self, typename A::arg... a,
                                     Out* out) {
+    // An out-record reads as empty (a null handle) whenever the member fails.
+    if (out) *out = Out{};
     if (enter(m.cls, m.member, members::args_text<A...>(m, self, a...))) return;
-    if (has_self && !check_this(self, where(m.cls, m.member))) return;
+    if (has_self && !check_self(self, where(m.cls, m.member))) return;
     members::out_result<R>(m, self, out);
   }
   template <const WrappedMember& M>
@@ -682,6 +794,78 @@ struct ItemsMember {
   static void* nocheck(void* self, int32_t index) { return items_get_nocheck(M, self, index, Handles); }
 };
 
+// Interface views (get_As<Interface>): the object itself as the interface,
+// a new alias of `self` with the type key of its runtime type, in a
+// PyObjectOutArg or (collection views) a PyCollectionArg of kind 0.
+void view_result(const WrappedMember& m, void* self, PyObjectOutArg* out);
+void view_result(const WrappedMember& m, void* self, PyCollectionArg* out);
+
+template <const WrappedMember& M, bool Collection = false>
+struct ViewMember {
+  using Out = std::conditional_t<Collection, PyCollectionArg, PyObjectOutArg>;
+  static void fn(void* self, Out* out) { view_result(M, self, out); }
+};
+
+// Item access of the presentation collections over the object's stored
+// elements (the storage the collection protocol members and the generic
+// enumerables read; the kit's set_elements fills it): statuses 0 done, 2
+// index outside 0..n-1, -1 failed (exception raised or fault recorded).
+//   btp_SqGetItem          get: the item in `out`, a new alias of the stored
+//                          element's handle with its type key (None: null);
+//                          with Handles false `out` is a PyObject** and the
+//                          item a Python object built from the element
+//                          (get_object, the same for either Handles)
+//   btp_SqGetItemNoCheck   nocheck: the item; outside: IndexOutOfRangeException
+//   btp_SqSetItem          set: stores the value (a kind 0/1 handle as an
+//                          alias of its own, None as null, a Python object of
+//                          kind 2/3 with a reference)
+//   btp_SqSetItemNoChek    set_nocheck: the same; outside: IndexOutOfRangeException
+//   btp_MpSetItemsSizable  bulk: 1 when `source` is a kind 0/1 handle of an
+//                          object whose stored elements number `count`, after
+//                          copying them to start + k * step; else 0. An int
+//                          property "bulk_answer" on self is answered instead,
+//                          storing nothing.
+int32_t item_access_get(const WrappedMember& m, void* self, int32_t index, PyObjectOutArg* out);
+int32_t item_access_get_object(const WrappedMember& m, void* self, int32_t index, void** out);
+void item_access_nocheck(const WrappedMember& m, void* self, int32_t index, PyObjectOutArg* out);
+void item_access_nocheck_object(const WrappedMember& m, void* self, int32_t index, void** out);
+int32_t item_access_set(const WrappedMember& m, void* self, int32_t index, const VariantArg* value, bool checked);
+int32_t item_access_bulk(const WrappedMember& m, void* self, const VariantArg* source, int32_t start,
+                         int32_t count, int32_t step, int32_t length);
+
+template <const WrappedMember& M, bool Handles = true>
+struct ItemAccessMember {
+  using Out = std::conditional_t<Handles, PyObjectOutArg, void*>;
+  static int32_t get(void* self, int32_t index, Out* out) {
+    if constexpr (Handles)
+      return item_access_get(M, self, index, out);
+    else
+      return item_access_get_object(M, self, index, out);
+  }
+  static void nocheck(void* self, int32_t index, Out* out) {
+    if constexpr (Handles)
+      item_access_nocheck(M, self, index, out);
+    else
+      item_access_nocheck_object(M, self, index, out);
+  }
+  static int32_t get_object(void* self, int32_t index, void** out) {
+    return item_access_get_object(M, self, index, out);
+  }
+  static void nocheck_object(void* self, int32_t index, void** out) {
+    item_access_nocheck_object(M, self, index, out);
+  }
+  static int32_t set(void* self, int32_t index, const VariantArg* value) {
+    return item_access_set(M, self, index, value, true);
+  }
+  static void set_nocheck(void* self, int32_t index, const VariantArg* value) {
+    item_access_set(M, self, index, value, false);
+  }
+  static int32_t bulk(void* self, const VariantArg* source, int32_t start, int32_t count, int32_t step,
+                      int32_t length) {
+    return item_access_bulk(M, self, source, start, count, step, length);
+  }
+};
+
 // Property setters: the value into the property bag.
 template <class K>
 struct SetBody {
@@ -691,7 +875,7 @@ struct SetBody {
     K::log(t, v);
     if (enter(m.cls, m.member, t)) return;
     auto w = where(m.cls, m.member);
-    if (!check_this(self, w)) return;
+    if (!check_self(self, w)) return;
     if constexpr (members::array_id<K>() != nullptr) {
       array_property_set(m, self, K::id, v);
     } else {
