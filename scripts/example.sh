@@ -10,4 +10,6 @@ export NETCORE_WRAPPER_NETCORE_DIR_velmor="$build/standin/runtime"
 export NETCORE_WRAPPER_ASSEMBLY_DIR_velmor="$build/standin/assemblies"
 export COREHOST_TRACE="${COREHOST_TRACE:-1}"
 echo "== Running examples/hello_gravia.py" >&2
-exec /usr/bin/python3 "$root/examples/hello_gravia.py"
+/usr/bin/python3 "$root/examples/hello_gravia.py"
+echo "== Running examples/hello_revuza.py" >&2
+COREHOST_TRACE=0 /usr/bin/python3 "$root/examples/hello_revuza.py"

@@ -359,18 +359,20 @@ def drawing_argument(kind):
     values = {"Size": lambda: gravia.Size(3, 4), "SizeF": lambda: gravia.SizeF(3.5, 4.5),
               "PointF": lambda: gravia.PointF(1.5, 2.5), "Color": lambda: gravia.Color.from_argb(1, 2, 3, 4),
               "FontStyle": lambda: gravia.FontStyle.BOLD}
-    classes = {"Bitmap": ("velmor.gravia", "Bitmap"), "Image": ("velmor.gravia", "Bitmap"),
-               "Graphics": ("velmor.gravia", "Graphics"),
-               "GraphicsPath": ("velmor.gravia.drawing2d", "GraphicsPath"),
-               "PrinterSettings": ("velmor.gravia.printing", "PrinterSettings"),
-               "ImageFormat": ("velmor.gravia.imaging", "ImageFormat")}
+    # (module, Python type, managed type of the stand-in object)
+    classes = {"Bitmap": ("velmor.gravia", "Bitmap", "System.Drawing.Bitmap"),
+               "Image": ("velmor.gravia", "Bitmap", "System.Drawing.Bitmap"),
+               "Graphics": ("velmor.gravia", "Graphics", "System.Drawing.Graphics"),
+               "GraphicsPath": ("velmor.gravia.drawing2d", "GraphicsPath", "System.Drawing.Drawing2D.GraphicsPath"),
+               "PrinterSettings": ("velmor.gravia.printing", "PrinterSettings",
+                                   "System.Drawing.Printing.PrinterSettings"),
+               "ImageFormat": ("velmor.gravia.imaging", "ImageFormat", "System.Drawing.Imaging.ImageFormat")}
     siblings = {"FileMode", "FileAccess", "SeekOrigin"}
     if kind in values:
         return values[kind]()
     if kind in classes:
-        module, name = classes[kind]
+        module, name, managed = classes[kind]
         cls = getattr(importlib.import_module(module), name)
-        managed = {"Image": "System.Drawing.Bitmap"}.get(kind, f"{module.replace('velmor.gravia', 'System.Drawing')}.{name}")
         return cls._cast_to(kit.object_wrapper(kit.new_object(managed))).value
     if kind in siblings:
         e = getattr(importlib.import_module("velmor.vostrin"), kind)
@@ -507,8 +509,24 @@ def frozen_heap():
     gc.unfreeze()
 
 
+@functools.lru_cache(maxsize=None)
+def replaced() -> frozenset:
+    """Members of the presentation assembly whose stand-in rows are written
+    by hand (they load, save, count and look up for real); the plain path of
+    the sweep does not fit them: their tests go with their types."""
+    if described.DESCRIPTION.name != "revuza":
+        return frozenset()
+    return frozenset(kit.replaced_members("revuza"))
+
+
+def skip_hand_written(call):
+    if (call.owner.interop, call.member) in replaced():
+        pytest.skip("the stand-in's row is written by hand; tested with its type")
+
+
 @sweep(CTORS)
 def test_constructor(gravia, live, call):
+    skip_hand_written(call)
     cls = python_type(call.type)
     args, kwargs, received = arguments(call)
     kit.clear_log()
@@ -523,6 +541,7 @@ def test_constructor(gravia, live, call):
 
 @sweep(METHODS)
 def test_method(gravia, live, call):
+    skip_hand_written(call)
     target = python_type(call.type) if call.static else instance(call.type)
     args, kwargs, _ = arguments(call)
     kit.clear_log()
@@ -539,6 +558,7 @@ def test_method(gravia, live, call):
 
 @sweep(GETTERS)
 def test_property_get(gravia, live, call):
+    skip_hand_written(call)
     target = instance(call.type)
     kit.clear_log()
     value = getattr(target, call.py)
@@ -548,6 +568,7 @@ def test_property_get(gravia, live, call):
 
 @sweep(SETTERS)
 def test_property_set(gravia, live, call):
+    skip_hand_written(call)
     target = instance(call.type)
     (value,), _, ((param, _),) = arguments(call)
     kit.clear_log()
@@ -558,6 +579,7 @@ def test_property_set(gravia, live, call):
 
 @sweep(STATICS)
 def test_static_member(gravia, live, call):
+    skip_hand_written(call)
     kit.clear_log()
     value = getattr(python_type(call.type), call.py)
     check_reached(call)

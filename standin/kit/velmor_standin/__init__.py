@@ -525,6 +525,15 @@ def registered_callback_address(assembly: str, member: str):
     return None
 
 
+def replaced_members(assembly: str) -> set:
+    """(interop class, member) of the members whose rows the assembly's
+    hand-written code replaces (they compute rather than default)."""
+    lib = _hooks(assembly)
+    lib.standin_assembly_replaced_json.restype = _c.c_char_p
+    lib.standin_assembly_replaced_json.argtypes = []
+    return {tuple(entry.split("|", 1)) for entry in json.loads(lib.standin_assembly_replaced_json().decode())}
+
+
 def write_report(path=None) -> bool:
     return core().standin_write_report(_b(str(path)) if path is not None else None) == 0
 
@@ -745,11 +754,14 @@ def iterable_over(iterable, type_name="Velmor.Test.PyEnumerable",
 
 
 def make_stream(data=b"", read_chunk=None, can_seek=True, can_read=True, can_write=True,
-                close_raises=False, read_answer=None, type_name="System.IO.MemoryStream") -> int:
-    """A managed memory stream over a copy of `data`. read_chunk: at most that
-    many bytes per Read; read_answer: Read answers this count instead."""
+                close_raises=False, read_answer=None, type_name="System.IO.MemoryStream",
+                assembly="gravia") -> int:
+    """A managed memory stream over a copy of `data`, in `assembly`'s storage
+    (each assembly keeps its own: a stream handed to the presentation
+    assembly's members is made with assembly="revuza"). read_chunk: at most
+    that many bytes per Read; read_answer: Read answers this count instead."""
     data = bytes(data)
-    handle = _hooks().standin_assembly_new_stream(_b(type_name), data, len(data), None)
+    handle = _hooks(assembly).standin_assembly_new_stream(_b(type_name), data, len(data), None)
     flags = {"read_chunk": read_chunk, "read_answer": read_answer}
     for name, value in flags.items():
         if value is not None:
@@ -761,19 +773,21 @@ def make_stream(data=b"", read_chunk=None, can_seek=True, can_read=True, can_wri
     return handle
 
 
-def stream_over(file, type_name="Velmor.Test.PyFileStream") -> int:
+def stream_over(file, type_name="Velmor.Test.PyFileStream", assembly="gravia") -> int:
     """A managed stream over a Python file object (raw I/O callbacks)."""
-    return _hooks().standin_assembly_new_stream(_b(type_name), None, 0, id(file))
+    return _hooks(assembly).standin_assembly_new_stream(_b(type_name), None, 0, id(file))
 
 
-def stream_bytes(handle: int) -> bytes:
-    """The current bytes of a managed memory stream."""
-    return bytes(_hooks().standin_assembly_stream_bytes(handle))
+def stream_bytes(handle: int, assembly="gravia") -> bytes:
+    """The current bytes of a managed memory stream (through the product's
+    bytes builder)."""
+    return bytes(_hooks(assembly).standin_assembly_stream_bytes(handle))
 
 
-def storage_count() -> int:
-    """Objects whose managed storage is still held."""
-    return _hooks().standin_assembly_storage_count()
+def storage_count(assembly="gravia") -> int:
+    """Objects whose managed storage is still held in `assembly` (storage of
+    objects without a live handle is released first)."""
+    return _hooks(assembly).standin_assembly_storage_count()
 
 
 # ---- elements and disposal of the wrapped types' objects ------------------------

@@ -312,6 +312,25 @@ ASSEMBLY_EXPORT int32_t standin_assembly_catch_and_clear(CatchResult* out) {
   return out->status;
 }
 
+// The members whose rows are hand-written replacements of generated ones:
+// ["<class>|<member>", ...].
+ASSEMBLY_EXPORT const char* standin_assembly_replaced_json() {
+  thread_local std::string out;
+  MemberTable& t = table();
+  std::lock_guard<std::mutex> lock(t.mu);
+  out = "[";
+  bool first = true;
+  for (const auto& [cls, members] : t.classes)
+    for (const auto& [member, entry] : members) {
+      if (entry.standing != RowStanding::Replacement) continue;
+      if (!first) out += ",";
+      first = false;
+      out += json_quote(cls + "|" + member);
+    }
+  out += "]";
+  return out.c_str();
+}
+
 ASSEMBLY_EXPORT const char* standin_assembly_callbacks_json() {
   thread_local std::string out;
   RegistrationLog& r = registrations();

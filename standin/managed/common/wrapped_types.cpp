@@ -1,9 +1,12 @@
 // Cast and type members of the wrapped types' interop classes.
 #include "wrapped_types.hpp"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "store.hpp"
 
@@ -99,6 +102,40 @@ SupersRegistrar::SupersRegistrar(const TypeSupers* rows, size_t count) {
 
 ImplementerRegistrar::ImplementerRegistrar(const ImplementerRow* rows, size_t count) {
   for (size_t i = 0; i < count; ++i) implementer_table()[rows[i].interface_type] = rows[i].class_type;
+}
+
+namespace {
+
+std::set<std::pair<std::string, std::string>, std::less<>>& secret_table() {
+  static std::set<std::pair<std::string, std::string>, std::less<>> table;
+  return table;
+}
+
+}  // namespace
+
+SecretRegistrar::SecretRegistrar(const SecretMember* rows, size_t count) {
+  for (size_t i = 0; i < count; ++i) secret_table().emplace(rows[i].cls, rows[i].member);
+}
+
+bool names_password(std::string_view text) {
+  static constexpr std::string_view kWord = "password";
+  for (size_t at = 0; at + kWord.size() <= text.size(); ++at) {
+    size_t k = 0;
+    while (k < kWord.size() && std::tolower(static_cast<unsigned char>(text[at + k])) == kWord[k]) ++k;
+    if (k == kWord.size()) return true;
+  }
+  return false;
+}
+
+bool secret_member(std::string_view cls, std::string_view member) {
+  return names_password(member) || secret_table().count(std::make_pair(std::string(cls), std::string(member))) != 0;
+}
+
+bool secret_argument(const WrappedMember& m, size_t index) {
+  if (secret_member(m.cls, m.member)) return true;
+  if (m.form == MemberForm::Ctor && m.keywords) return names_password(m.keywords[index]);
+  if (m.form == MemberForm::Set && m.key) return names_password(m.key);
+  return false;
 }
 
 std::string default_result_type(std::string_view declared) {

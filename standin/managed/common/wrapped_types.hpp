@@ -166,6 +166,31 @@ struct WrappedMember {
   const char* const* keywords;    // parameter names (Ctor)
 };
 
+// Secrets in the call log: an argument logged as '***' instead of its text.
+// Every argument of a member whose managed name holds "password" (in any
+// case) is one, so is a constructor argument whose keyword holds it and the
+// value of a setter whose property key holds it, and every argument of a
+// member registered here: the records of methods carry no parameter names,
+// so the file that knows a method takes a password (CheckWriteProtection)
+// registers it.
+inline constexpr const char* kSecretText = "'***'";
+struct SecretMember {
+  const char* cls;
+  const char* member;
+};
+class SecretRegistrar {
+ public:
+  SecretRegistrar(const SecretMember* rows, size_t count);
+  template <size_t N>
+  explicit SecretRegistrar(const SecretMember (&rows)[N]) : SecretRegistrar(rows, N) {}
+};
+// Whether `text` holds "password" in any case.
+bool names_password(std::string_view text);
+// Whether every argument of cls/member is a secret (by its name or its registration).
+bool secret_member(std::string_view cls, std::string_view member);
+// Whether argument `index` (after `this`) of the generated member `m` is a secret.
+bool secret_argument(const WrappedMember& m, size_t index);
+
 // The managed types a type is assignable to besides itself (its bases and
 // interfaces), registered by the generated code.
 struct TypeSupers {
@@ -697,7 +722,9 @@ std::string args_text(const WrappedMember& m, void* self, typename A::arg... a) 
   ArgText t;
   if (m.form == MemberForm::Instance || m.form == MemberForm::Get || m.form == MemberForm::Set)
     t.handle(self);
-  (A::log(t, a), ...);
+  size_t i = 0;
+  ((secret_argument(m, i++) ? void(t.text(kSecretText)) : A::log(t, a)), ...);
+  (void)i;
   return t.value();
 }
 
@@ -872,7 +899,10 @@ struct SetBody {
   [[gnu::noinline]] static void run(const WrappedMember& m, void* self, typename K::arg v) {
     ArgText t;
     t.handle(self);
-    K::log(t, v);
+    if (secret_argument(m, 0))
+      t.text(kSecretText);
+    else
+      K::log(t, v);
     if (enter(m.cls, m.member, t)) return;
     auto w = where(m.cls, m.member);
     if (!check_self(self, w)) return;
