@@ -47,6 +47,13 @@ class TestIdentity:
         assert p.presentation == p and type(p.presentation) is r.Presentation
         del p, other
 
+    def test_init_again_releases_the_first_object(self, r):
+        p = r.Presentation()
+        before = kit.live_handles()
+        p.__init__()
+        assert kit.live_handles() == before and len(p.revuza) == 0
+        del p
+
     def test_constructor_trial(self, r):
         with pytest.raises(TypeError) as caught:
             r.Presentation(1)
