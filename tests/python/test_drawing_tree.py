@@ -192,12 +192,15 @@ class TestClassHelpers:
 def test_a_failing_enumeration_builder_stops_the_build():
     report = start(before="""
         import enum
-        real = enum.IntEnum
-        def failing(name, members, **kw):
-            if name == "PaperKind":
-                raise ValueError("no paper")
-            return real(name, members, **kw)
-        enum.IntEnum = failing
+        real = enum._simple_enum
+        def simple(etype, **kw):
+            make = real(etype, **kw)
+            def build(cls):
+                if cls.__name__ == "PaperKind":
+                    raise ValueError("no paper")
+                return make(cls)
+            return build
+        enum._simple_enum = simple
     """)
     assert not report["ok"]
     assert report["error"] == load_error(-1006)
@@ -206,3 +209,43 @@ def test_a_failing_enumeration_builder_stops_the_build():
         ["ValueError", "no paper"],
     ]
     assert not any(m.startswith("velmor.gravia") for m in report["modules"])
+
+
+def test_enumerations_without_the_quick_builder():
+    """An interpreter whose `enum` has no quick builder gets the same
+    enumerations from the functional form, and its failures stop the build
+    the same way."""
+    report = start(before="""
+        import enum
+        del enum._simple_enum
+    """, after="""
+        import velmor.gravia as g
+        result["style"] = [repr(g.FontStyle.BOLD), g.FontStyle.__module__, g.FontStyle.__doc__,
+                           list(g.FontStyle.__members__)[:2]]
+    """)
+    assert report["ok"], report
+    assert report["style"] == ["<FontStyle.BOLD: 1>", "velmor.gravia", None, ["REGULAR", "BOLD"]]
+    failing = start(before="""
+        import enum
+        del enum._simple_enum
+        real = enum.IntEnum
+        def failing(name, members, **kw):
+            if name == "PaperKind":
+                raise ValueError("no paper")
+            return real(name, members, **kw)
+        enum.IntEnum = failing
+    """)
+    assert failing["chain"][:2] == [
+        ["ImportError", "Type initialization internal error (-1013) <velmor.gravia.printing.PaperKind>"],
+        ["ValueError", "no paper"],
+    ]
+
+
+def test_quick_and_functional_enumerations_agree():
+    import enum
+    g = importlib.import_module("velmor.gravia")
+    for e in (g.FontStyle, g.printing.PaperKind):
+        functional = enum.IntEnum(e.__name__, [(n, m.value) for n, m in e.__members__.items()])
+        assert list(functional.__members__) == list(e.__members__)
+        assert [m.value for m in functional] == [m.value for m in e] and e.__doc__ is None
+        assert type(e) is type(functional) and e.__mro__[1:] == functional.__mro__[1:]

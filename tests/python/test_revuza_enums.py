@@ -783,20 +783,25 @@ def test_a_member_that_does_not_bind_fails_every_helper_but_cast_from(member):
 # ---------------------------------------------------------------------------
 # A failing enumeration builder
 
+# The enumerations are built by the standard library's quick builder: one
+# of them is made to fail there.
 FAILING_BUILD_BEFORE = """
     import enum
-    real = enum.IntFlag
+    real = enum._simple_enum
     seen = []
-    def failing(name, members, **kw):
-        seen.append(name)
-        if name == "NullableBool":
-            raise ValueError("no tri-state")
-        return real(name, members, **kw)
-    enum.IntFlag = failing
+    def simple(etype, **kw):
+        make = real(etype, **kw)
+        def build(cls):
+            seen.append(cls.__name__)
+            if cls.__name__ == "NullableBool":
+                raise ValueError("no tri-state")
+            return make(cls)
+        return build
+    enum._simple_enum = simple
 """
 FAILING_BUILD_AFTER = """
     import ctypes
-    enum.IntFlag = real
+    enum._simple_enum = real
     result["seen"] = seen
     result["left"] = sorted(m for m in sys.modules if m.startswith("velmor.revuza"))
     result["second"] = attempt()

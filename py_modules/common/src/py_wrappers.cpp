@@ -74,6 +74,52 @@ PyObject* declared_members(PyObject* type) {
     return copy;
 }
 
+// The enumeration built the quick way the standard library builds its own
+// (`enum._simple_enum`, from 3.11): a plain class holding the members,
+// turned into an enumeration of `base` without the metaclass's per-member
+// work; the result is the same type as the functional form gives. NULL with
+// no error pending where the interpreter's `enum` has no such helper.
+PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* members) {
+    PyObject* enum_module = PyImport_ImportModule("enum");
+    if (enum_module == nullptr)
+        return nullptr;
+    PyObject* simple = PyObject_GetAttrString(enum_module, "_simple_enum");
+    Py_DECREF(enum_module);
+    if (simple == nullptr) {
+        PyErr_Clear();
+        return nullptr;
+    }
+    PyObject* body = PyDict_New();
+    bool ok = body != nullptr;
+    for (Py_ssize_t i = 0; ok && i < PyTuple_GET_SIZE(members); ++i) {
+        // An alias repeats an earlier value under a name of its own.
+        PyObject* pair = PyTuple_GET_ITEM(members, i);
+        ok = PyDict_SetItem(body, PyTuple_GET_ITEM(pair, 0), PyTuple_GET_ITEM(pair, 1)) == 0;
+    }
+    PyObject* type = nullptr;
+    // A name given twice is left to the functional form, which refuses it.
+    const bool distinct = ok && PyDict_Size(body) == PyTuple_GET_SIZE(members);
+    PyObject* module_name = distinct ? PyUnicode_FromString(desc.module) : nullptr;
+    PyObject* qualified = module_name != nullptr ? PyUnicode_FromString(desc.name) : nullptr;
+    ok = qualified != nullptr && PyDict_SetItemString(body, "__module__", module_name) == 0 &&
+         PyDict_SetItemString(body, "__qualname__", qualified) == 0;
+    if (ok) {
+        PyObject* plain = PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "s()O", desc.name, body);
+        PyObject* decorator = plain != nullptr ? PyObject_CallOneArg(simple, base) : nullptr;
+        type = decorator != nullptr ? PyObject_CallOneArg(decorator, plain) : nullptr;
+        Py_XDECREF(decorator);
+        Py_XDECREF(plain);
+        // The functional form leaves the documentation empty.
+        if (type != nullptr && PyObject_SetAttrString(type, "__doc__", Py_None) < 0)
+            Py_CLEAR(type);
+    }
+    Py_XDECREF(qualified);
+    Py_XDECREF(module_name);
+    Py_XDECREF(body);
+    Py_DECREF(simple);
+    return type;
+}
+
 }  // namespace
 
 PyObject* fn_build_enum(const PyShEnumSpec& desc) {
@@ -98,7 +144,9 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     }
     PyObject* type = nullptr;
     if (members != nullptr) {
-        type = PyObject_CallFunction(base, "sO", desc.name, members);
+        type = build_simple_enum(desc, base, members);
+        if (type == nullptr && !PyErr_Occurred())
+            type = PyObject_CallFunction(base, "sO", desc.name, members);
         Py_DECREF(members);
     }
     Py_DECREF(base);
