@@ -101,3 +101,17 @@ class FakeProduct:
                 continue
             self.callbacks[name] = cb
             self.exchange(name, None, type(cb))(cb)
+
+
+def run_result(prelude: str, code: str, **env_kwargs):
+    """Runs `prelude` and the dedented `code` in a subprocess (through the
+    kit); returns the last value the code passed to its out() (a RESULT line
+    of JSON)."""
+    import json
+    import textwrap
+
+    proc = kit.run_python(prelude + textwrap.dedent(code), **env_kwargs)
+    assert proc.returncode == 0, proc.stderr
+    lines = [line for line in proc.stdout.splitlines() if line.startswith("RESULT ")]
+    assert lines, proc.stdout + proc.stderr
+    return json.loads(lines[-1][len("RESULT "):])

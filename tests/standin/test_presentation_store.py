@@ -7,13 +7,12 @@ product's callbacks for Python objects (raw I/O of file objects, list
 lengths, the read-back of list items) are played by the test over Python
 objects it keeps under fake addresses. Every case runs in a fresh process."""
 
-import json
-import textwrap
 from pathlib import Path
 
 import pytest
 
 import velmor_standin as kit
+from fake_product import run_result
 
 HERE = Path(__file__).resolve().parent
 
@@ -132,11 +131,8 @@ def memory_bytes(stream):
 
 
 def run(code, **env_kwargs):
-    proc = kit.run_python(PRELUDE + textwrap.dedent(code), **env_kwargs)
-    assert proc.returncode == 0, proc.stderr
-    lines = [l for l in proc.stdout.splitlines() if l.startswith("RESULT ")]
-    assert lines, proc.stdout + proc.stderr
-    return json.loads(lines[-1][len("RESULT "):])
+    """Runs PRELUDE + code in a subprocess; returns what it passed to out()."""
+    return run_result(PRELUDE, code, **env_kwargs)
 
 
 INDEX_RANGE = ["System.ArgumentOutOfRangeException",

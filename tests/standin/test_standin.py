@@ -2,13 +2,12 @@
 without the product. Every case runs in a fresh process: the stand-in keeps
 process-wide state and reads its environment once."""
 
-import json
-import textwrap
 from pathlib import Path
 
 import pytest
 
 import velmor_standin as kit
+from fake_product import run_result
 
 HERE = Path(__file__).resolve().parent
 G = kit.ASSEMBLIES["gravia"]
@@ -30,11 +29,7 @@ def out(value):
 
 def run(code, **env_kwargs):
     """Runs PRELUDE + code in a subprocess; returns what it passed to out()."""
-    proc = kit.run_python(PRELUDE + textwrap.dedent(code), **env_kwargs)
-    assert proc.returncode == 0, proc.stderr
-    lines = [l for l in proc.stdout.splitlines() if l.startswith("RESULT ")]
-    assert lines, proc.stdout + proc.stderr
-    return json.loads(lines[-1][len("RESULT "):])
+    return run_result(PRELUDE, code, **env_kwargs)
 
 
 # ---- registry -----------------------------------------------------------------

@@ -3,13 +3,12 @@ driven through ctypes without the product (the drawing assembly's generated
 rows of Pen and PaperSourceCollection, and the kit's element and disposal
 helpers). Every case runs in a fresh process."""
 
-import json
-import textwrap
 from pathlib import Path
 
 import pytest
 
 import velmor_standin as kit
+from fake_product import run_result
 
 HERE = Path(__file__).resolve().parent
 
@@ -37,11 +36,8 @@ NULL_THIS = ["System.NullReferenceException", "Object reference not set to an in
 
 
 def run(code, **env_kwargs):
-    proc = kit.run_python(PRELUDE + textwrap.dedent(code), **env_kwargs)
-    assert proc.returncode == 0, proc.stderr
-    lines = [l for l in proc.stdout.splitlines() if l.startswith("RESULT ")]
-    assert lines, proc.stdout + proc.stderr
-    return json.loads(lines[-1][len("RESULT "):])
+    """Runs PRELUDE + code in a subprocess; returns what it passed to out()."""
+    return run_result(PRELUDE, code, **env_kwargs)
 
 
 @pytest.mark.parametrize("cls", [kit.OBJECT_HOST, kit.SI_API_DISPOSABLE])
