@@ -1,0 +1,261 @@
+// The sections of a presentation: the members that change a section
+// collection compute here, in place of the generated rows of the same
+// members (which only default), on the class and the interface interop
+// classes alike.
+//
+//   add_section(name, started_from_slide)   a new section appended
+//   add_empty_section(name, index)          a new section inserted at index
+//                                           (0..n; else ArgumentOutOfRangeException)
+//   append_empty_section(name)              a new section appended
+//   remove_section(section),                the section removed (by object
+//   remove_section_with_revuza(section)     identity; one not there: nothing)
+//   reorder_section_with_revuza(section,    the section moved to index (0..n-1;
+//                               index)      else ArgumentOutOfRangeException)
+//   index_of(section)                       its position, -1 when absent
+//   clear()                                 no sections left
+//
+// The sections are the collection object's stored elements, so length,
+// indexing and iteration read them, and a saved presentation carries them
+// (its file walks the kept children and the stored elements). A section is
+// an object of "Velmor.Revuza.Section" holding what the generated getters
+// read: `name` (string property "name"), `section_id` (the 16 bytes of a
+// new random Guid in property "section_id") and `started_from_slide` (a
+// kept handle of the slide under "handle:started_from_slide"; none for the
+// empty sections).
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store.hpp"
+#include "wrapped_types.hpp"
+
+namespace velmor_standin::managed::revuza {
+namespace {
+
+constexpr char kSectionCollectionClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_SectionC_75BA8AA2";
+constexpr char kISectionCollection[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ISection_5C71B3D8";
+
+constexpr const char* kSectionType = "Velmor.Revuza.Section";
+constexpr const char* kNameKey = "name";                             // as the getter of `name` reads it
+constexpr const char* kSectionIdKey = "section_id";                  // as the getter of `section_id` reads it
+constexpr const char* kStartedKey = "handle:started_from_slide";     // as the getter of `started_from_slide` keeps it
+
+constexpr const char* kIndexRange =
+    "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')";
+constexpr const char* kInsertRange = "Index must be within the bounds of the List. (Parameter 'index')";
+
+// "call_NNN_<method>", kept for the process.
+const char* call_name(int n, const char* method) {
+  static std::set<std::string> names;
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "call_%03d_", n);
+  return names.insert(prefix + std::string(method)).first->c_str();
+}
+
+// Logs an instance member's call and checks `this`; false: it answers its default.
+bool begin(const char* cls, const char* member, void* self, const ArgText& args) {
+  return !enter(cls, member, args) && check_self(self, where(cls, member));
+}
+
+void throw_managed(const char* name, const std::string& message, std::string_view w) {
+  raise_exception(std::string(name), message, w);
+}
+
+void raise_null(const char* param, std::string_view w) {
+  throw_managed("System.ArgumentNullException", "Value cannot be null. (Parameter '" + std::string(param) + "')", w);
+}
+
+// `h`, a handle the caller gives up (null: None), as an object result.
+void give(void* h, PyObjectOutArg* out, std::string_view w) {
+  if (!out) {
+    record_fault("null_out", w, "no place for the result");
+    if (h) free_handle(h, w);
+    return;
+  }
+  auto o = h ? object(h, w) : std::nullopt;
+  *out = PyObjectOutArg{h, o ? o->type_key : 0};
+}
+
+void clear(PyObjectOutArg* out) {
+  if (out) *out = PyObjectOutArg{nullptr, 0};
+}
+
+// The handle of a reference or value argument (null for None and Python objects).
+void* handle_arg(const VariantArg* v) {
+  return v && (v->kind == kVariantRef || v->kind == kVariantValue) ? variant_handle(v) : nullptr;
+}
+
+Value ref_value(void* own_handle) {
+  Value v;
+  v.kind = own_handle ? Value::kRef : Value::kNone;
+  v.handle = own_handle;
+  return v;
+}
+
+// The stored elements of a section collection (made empty on first use);
+// null with a fault when the object is dead or backed by something else.
+std::vector<Value>* sections_in(void* collection, std::string_view w) {
+  Storage* s = collection ? storage_of(collection, w, true) : nullptr;
+  if (!s) return nullptr;
+  if (s->backing == Backing::kNone) s->backing = Backing::kStored;
+  if (s->backing != Backing::kStored) {
+    record_fault("no_items", w, "the section collection has no stored elements");
+    return nullptr;
+  }
+  return &s->values;
+}
+
+int64_t index_in(const std::vector<Value>& sections, void* section) {
+  if (!section) return -1;
+  const uint64_t id = handle_id(section);
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (sections[i].handle && handle_id(sections[i].handle) == id) return static_cast<int64_t>(i);
+  return -1;
+}
+
+// The 16 bytes of a new random Guid (version 4), as the generated Guid
+// getter reads them back.
+std::string new_guid_bytes() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  static std::mutex mu;
+  std::lock_guard<std::mutex> lock(mu);
+  std::string bytes(16, '\0');
+  for (size_t i = 0; i < 16; i += 8) {
+    const uint64_t r = engine();
+    for (size_t k = 0; k < 8; ++k) bytes[i + k] = static_cast<char>((r >> (8 * k)) & 0xff);
+  }
+  bytes[7] = static_cast<char>((static_cast<uint8_t>(bytes[7]) & 0x0f) | 0x40);  // version 4
+  bytes[8] = static_cast<char>((static_cast<uint8_t>(bytes[8]) & 0x3f) | 0x80);  // the variant
+  return bytes;
+}
+
+// A new section (a handle the caller owns) named `name`, starting from the
+// slide of `started` when there is one.
+void* new_section(const PyStringArg* name, const VariantArg* started, std::string_view w) {
+  void* h = new_instance(kSectionType);
+  update(h, w, [&](Object& o) {
+    KString::store(o, kNameKey, const_cast<PyStringArg*>(name));
+    o.properties[kSectionIdKey] = new_guid_bytes();
+  });
+  if (void* slide = handle_arg(started))
+    if (Storage* s = storage_of(h, w, true)) s->held[kStartedKey] = ref_value(new_alias(slide, w));
+  return h;
+}
+
+template <const char* C>
+struct Sections {
+  static constexpr int64_t kAtEnd = INT64_MAX;
+
+  // Makes a section and puts it at `index` (kAtEnd: after the last); answers it.
+  static void add(const char* member, void* self, const PyStringArg* name, const VariantArg* started, int64_t index,
+                  const ArgText& args, PyObjectOutArg* out) {
+    clear(out);
+    if (!begin(C, member, self, args)) return;
+    auto w = where(C, member);
+    std::vector<Value>* sections = sections_in(self, w);
+    if (!sections) return;
+    if (index != kAtEnd && (index < 0 || index > static_cast<int64_t>(sections->size()))) {
+      throw_managed("System.ArgumentOutOfRangeException", kInsertRange, w);
+      return;
+    }
+    void* section = new_section(name, started, w);
+    const size_t at = index == kAtEnd ? sections->size() : static_cast<size_t>(index);
+    sections->insert(sections->begin() + static_cast<std::ptrdiff_t>(at), ref_value(section));
+    give(new_alias(section, w), out, w);
+  }
+
+  static void AddSection(void* self, PyStringArg* name, VariantArg* started, PyObjectOutArg* out) {
+    add(call_name(0, "AddSection"), self, name, started, kAtEnd,
+        ArgText().handle(self).pystr(name).variant(started), out);
+  }
+  static void AddEmptySection(void* self, PyStringArg* name, int32_t index, PyObjectOutArg* out) {
+    add(call_name(0, "AddEmptySection"), self, name, nullptr, index,
+        ArgText().handle(self).pystr(name).integer(index), out);
+  }
+  static void AppendEmptySection(void* self, PyStringArg* name, PyObjectOutArg* out) {
+    add(call_name(0, "AppendEmptySection"), self, name, nullptr, kAtEnd, ArgText().handle(self).pystr(name), out);
+  }
+
+  static int32_t IndexOf(void* self, VariantArg* section) {
+    const char* member = call_name(0, "IndexOf");
+    if (!begin(C, member, self, ArgText().handle(self).variant(section))) return -1;
+    std::vector<Value>* sections = sections_in(self, where(C, member));
+    return sections ? static_cast<int32_t>(index_in(*sections, handle_arg(section))) : -1;
+  }
+
+  static void remove(const char* member, void* self, VariantArg* section) {
+    if (!begin(C, member, self, ArgText().handle(self).variant(section))) return;
+    auto w = where(C, member);
+    void* h = handle_arg(section);
+    if (!h) {
+      raise_null("section", w);
+      return;
+    }
+    std::vector<Value>* sections = sections_in(self, w);
+    if (!sections) return;
+    const int64_t i = index_in(*sections, h);
+    if (i >= 0) sections->erase(sections->begin() + i);
+  }
+  static void RemoveSection(void* self, VariantArg* section) {
+    remove(call_name(0, "RemoveSection"), self, section);
+  }
+  // The slides stay with the presentation's slide collection: the section
+  // collection does not reach it.
+  static void RemoveSectionWithRevuza(void* self, VariantArg* section) {
+    remove(call_name(0, "RemoveSectionWithRevuza"), self, section);
+  }
+
+  static void ReorderSectionWithRevuza(void* self, VariantArg* section, int32_t index) {
+    const char* member = call_name(0, "ReorderSectionWithRevuza");
+    if (!begin(C, member, self, ArgText().handle(self).variant(section).integer(index))) return;
+    auto w = where(C, member);
+    void* h = handle_arg(section);
+    if (!h) {
+      raise_null("section", w);
+      return;
+    }
+    std::vector<Value>* sections = sections_in(self, w);
+    if (!sections) return;
+    if (index < 0 || static_cast<size_t>(index) >= sections->size()) {
+      throw_managed("System.ArgumentOutOfRangeException", kIndexRange, w);
+      return;
+    }
+    const int64_t i = index_in(*sections, h);
+    if (i < 0) {
+      throw_managed("System.ArgumentException", "The section is not in this collection.", w);
+      return;
+    }
+    Value moved = std::move((*sections)[static_cast<size_t>(i)]);
+    sections->erase(sections->begin() + i);
+    sections->insert(sections->begin() + index, std::move(moved));
+  }
+
+  static void Clear(void* self) {
+    const char* member = call_name(0, "Clear");
+    if (!begin(C, member, self, ArgText().handle(self))) return;
+    if (std::vector<Value>* sections = sections_in(self, where(C, member))) sections->clear();
+  }
+};
+
+#define VELMOR_SECTION_ROWS(C)                                                                            \
+  {C, call_name(0, "AddSection"), member_fn(&Sections<C>::AddSection)},                                   \
+      {C, call_name(0, "AddEmptySection"), member_fn(&Sections<C>::AddEmptySection)},                     \
+      {C, call_name(0, "AppendEmptySection"), member_fn(&Sections<C>::AppendEmptySection)},               \
+      {C, call_name(0, "IndexOf"), member_fn(&Sections<C>::IndexOf)},                                     \
+      {C, call_name(0, "RemoveSection"), member_fn(&Sections<C>::RemoveSection)},                         \
+      {C, call_name(0, "RemoveSectionWithRevuza"), member_fn(&Sections<C>::RemoveSectionWithRevuza)},     \
+      {C, call_name(0, "ReorderSectionWithRevuza"), member_fn(&Sections<C>::ReorderSectionWithRevuza)},   \
+      {C, call_name(0, "Clear"), member_fn(&Sections<C>::Clear)}
+
+const MemberRow rows[] = {
+    VELMOR_SECTION_ROWS(kSectionCollectionClass),
+    VELMOR_SECTION_ROWS(kISectionCollection),
+};
+const MemberRegistrar registrar(rows, RowStanding::Replacement);
+
+}  // namespace
+}  // namespace velmor_standin::managed::revuza
