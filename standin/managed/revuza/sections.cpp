@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "store.hpp"
+#include "members.hpp"
 #include "wrapped_types.hpp"
 
 namespace velmor_standin::managed::revuza {
@@ -44,57 +45,7 @@ constexpr const char* kNameKey = "name";                             // as the g
 constexpr const char* kSectionIdKey = "section_id";                  // as the getter of `section_id` reads it
 constexpr const char* kStartedKey = "handle:started_from_slide";     // as the getter of `started_from_slide` keeps it
 
-constexpr const char* kIndexRange =
-    "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')";
-constexpr const char* kInsertRange = "Index must be within the bounds of the List. (Parameter 'index')";
 
-// "call_NNN_<method>", kept for the process.
-const char* call_name(int n, const char* method) {
-  static std::set<std::string> names;
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "call_%03d_", n);
-  return names.insert(prefix + std::string(method)).first->c_str();
-}
-
-// Logs an instance member's call and checks `this`; false: it answers its default.
-bool begin(const char* cls, const char* member, void* self, const ArgText& args) {
-  return !enter(cls, member, args) && check_self(self, where(cls, member));
-}
-
-void throw_managed(const char* name, const std::string& message, std::string_view w) {
-  raise_exception(std::string(name), message, w);
-}
-
-void raise_null(const char* param, std::string_view w) {
-  throw_managed("System.ArgumentNullException", "Value cannot be null. (Parameter '" + std::string(param) + "')", w);
-}
-
-// `h`, a handle the caller gives up (null: None), as an object result.
-void give(void* h, PyObjectOutArg* out, std::string_view w) {
-  if (!out) {
-    record_fault("null_out", w, "no place for the result");
-    if (h) free_handle(h, w);
-    return;
-  }
-  auto o = h ? object(h, w) : std::nullopt;
-  *out = PyObjectOutArg{h, o ? o->type_key : 0};
-}
-
-void clear(PyObjectOutArg* out) {
-  if (out) *out = PyObjectOutArg{nullptr, 0};
-}
-
-// The handle of a reference or value argument (null for None and Python objects).
-void* handle_arg(const VariantArg* v) {
-  return v && (v->kind == kVariantRef || v->kind == kVariantValue) ? variant_handle(v) : nullptr;
-}
-
-Value ref_value(void* own_handle) {
-  Value v;
-  v.kind = own_handle ? Value::kRef : Value::kNone;
-  v.handle = own_handle;
-  return v;
-}
 
 // The stored elements of a section collection (made empty on first use);
 // null with a fault when the object is dead or backed by something else.
