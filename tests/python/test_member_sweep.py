@@ -597,7 +597,7 @@ def test_read_only_property_refuses_assignment(gravia, live, t, prop):
 
 
 # The presentation collections' item access is tested with their types.
-ITEMS = [t for t in SWEPT if t.items is not None and t.layout is None and t.module.product.template != "presentation"]
+ITEMS = [t for t in SWEPT if t.items is not None and t.layout is None and not t.presentation]
 
 
 @pytest.mark.parametrize("t", ITEMS, ids=[t.dotted for t in ITEMS])

@@ -26,7 +26,7 @@ def class_types(items: list) -> list:
 def exported_rows(t: model.Type) -> bool:
     """An interface of the presentation module: its rows are exported
     functions that the tables of other types name."""
-    return t.module.product.template == "presentation" and t.kind == "interface"
+    return t.presentation and t.kind == "interface"
 
 
 def method_function(m: model.Method) -> tuple:
@@ -35,7 +35,7 @@ def method_function(m: model.Method) -> tuple:
     forms = [o for o in m.overloads if not o.static] if m.mixed else m.overloads
     # A presentation group continued by its base's overloads is a group
     # even with one overload of its own.
-    continued = m.base_method is not None and t.module.product.template == "presentation"
+    continued = m.base_method is not None and t.presentation
     several = len(forms) > 1 or continued
     if exported_rows(t):
         family = "hgfn" if several else "htfn"
@@ -127,7 +127,7 @@ def own_declarations(part: model.Part) -> list:
         lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};" for m in t.methods
                   if m.source is None]
         lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py}_static;" for m in t.methods if m.mixed]
-        if t.shares_items and t.module.product.template == "presentation":
+        if t.shares_items and t.presentation:
             lines += [ITEM_PROTOTYPES[w].format(fn=item_function(t, w)) + ";" for w in ITEM_FUNCTIONS[t.layout or 1]]
         if exported_rows(t):
             # Other types of this file may name them before their definition.
@@ -229,10 +229,13 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                 out.append(f"const PyShMethodSpec wrpPy_htgn_{c}_000_{m.py} = {{&wrpPy_spec_{c}, "
                            f"wrpPy_ovls_{c}_{m.py}{suffix} + {k}, {len(group) - k}, "
                            f"{'true' if static else 'false'}, nullptr}};\n")
-            family = "mgfn" if len(group) > 1 else "mtfn"
-            fn = f"wrpPy_{family}_{c}_{number}_{m.py}" if m.mixed else method_function(m)[0]
-            noargs = len(group) == 1 and not group[0][1].params and not (
-                m.base_method is not None and t.module.product.template == "presentation")
+            if m.mixed:
+                family = "mgfn" if len(group) > 1 else "mtfn"
+                fn = f"wrpPy_{family}_{c}_{number}_{m.py}"
+                noargs = len(group) == 1 and not group[0][1].params
+            else:
+                fn, own_flags, _ = method_function(m)
+                noargs = own_flags == "METH_NOARGS"
             if noargs:
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject*) "
                            f"{{ return fn_call_method({group_name}, self, nullptr, nullptr); }}\n")
@@ -303,7 +306,7 @@ GATE_QUERIES = {"idisposable": "wrpPye_bltp_idisposable_is_not_valid",
 
 def depends_of(t: model.Type, uses: Uses) -> list:
     """Validity queries the type's gate consults after its own host."""
-    if t.module.product.template == "presentation":
+    if t.presentation:
         queries = []
         for token in model.gate_tokens(t):
             if token in GATE_QUERIES:
@@ -531,7 +534,7 @@ def emit_type(t: model.Type, uses: Uses) -> str:
     prop_rows = [f"{{{cstr(name)}, {model.PROTOCOL_PROPS[name]}, nullptr, nullptr, nullptr}}"
                  for name in t.protocol_props] + prop_rows
     slots = "nullptr, nullptr, nullptr"
-    presentation = t.module.product.template == "presentation"
+    presentation = t.presentation
     has_slots = t.items_ref is not None or t.iterable is not None
     if presentation and t.items_ref is not None:
         code, item_rows, item_props, tables = emit_item_access(t, uses)

@@ -108,7 +108,7 @@ class Emitter:
             collection = "true" if p.view in ("ICollection", "IEnumerable") else "false"
             rows.append(f"{{{cls}, {cstr('get_' + p.name)}, member_fn(&ViewMember<{label}, {collection}>::fn)}}")
             index += 1
-        if t.items is not None and t.module.product.template == "presentation":
+        if t.items is not None and t.presentation:
             handles = "false" if t.items in ("obj", "str") else "true"
             functions = {"btp_SqGetItem": "get" if handles == "true" else "get_object",
                          "btp_SqGetItemNoCheck": "nocheck", "btp_SqSetItem": "set",
@@ -166,7 +166,7 @@ def emit_part(part: model.Part) -> str:
     out.append("\n")
     out.extend(body)
     implementers = []
-    if product.template == "presentation":
+    if product.presentation:
         # The runtime type of an interface result: the first class of the
         # product that lists the interface.
         classes = [c for c in product.types if c.kind == "class"]

@@ -375,6 +375,11 @@ class Type:
         return f"{self.hash}_{self.name}"
 
     @property
+    def presentation(self) -> bool:
+        """The type follows the presentation template."""
+        return self.module.product.presentation
+
+    @property
     def dotted(self) -> str:
         """Python name: module, outer type for a nested type, own name."""
         if self.outer is not None:
@@ -540,6 +545,11 @@ class Product:
     @property
     def stem(self) -> str:
         return self.name
+
+    @property
+    def presentation(self) -> bool:
+        """The product follows the presentation template."""
+        return self.template == "presentation"
 
     @property
     def root(self) -> Module:

@@ -47,7 +47,7 @@ class Kinds:
     def lookup(self, word: str):
         if word in self.made:
             return self.made[word]
-        if self.product.template == "presentation":
+        if self.product.presentation:
             row = model.PRESENTATION_KINDS.get(word)
             if row is not None:
                 kind = model.Kind(word, row[0], row[1], param=row[2], result=row[3])
@@ -431,7 +431,7 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
     for static in item.statics:
         static.kind_ref = kind_of(static.kind, f"static member {static.name}", result=True)
         names.setdefault(static.py, []).append(static.name)
-    presentation = item.module.product.template == "presentation"
+    presentation = item.presentation
     if item.items is not None:
         kind = kinds.lookup(item.items)
         target = kind.target if kind is not None else None
@@ -529,7 +529,7 @@ def resolve_sources(item: model.Type, types: dict, errors: list) -> None:
 
 
 def check_gate(item: model.Type, errors: list) -> None:
-    if item.module.product.template != "presentation":
+    if not item.presentation:
         if item.gate is not None:
             errors.append(f"{item.where}: 'gate' is stated for presentation types only")
         return

@@ -65,8 +65,20 @@ std::string value_json(const Value& value);
 
 // ---- element kinds: what one element is on the way in and out ----
 
+// The unchecked read of the element kinds whose item the member returns
+// (a handle, a Python object) rather than writes into an out-record.
+template <class E>
+struct ReturnedNoCheck {
+  template <class A>
+  static void* NoCheck(void* self, int32_t i) {
+    void* out = nullptr;
+    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) E::load(*v, &out, A::w("SqGetItemNoCheck"));
+    return out;
+  }
+};
+
 // Object elements: a handle in, a new handle out (the product owns it).
-struct HandleElem {
+struct HandleElem : ReturnedNoCheck<HandleElem> {
   using In = void*;
   using OutPtr = void**;
   static void store(In in, Value& v, std::string_view w) {
@@ -78,12 +90,6 @@ struct HandleElem {
   }
   static void load(const Value& v, OutPtr out, std::string_view w) {
     *out = v.handle ? new_alias(v.handle, w) : nullptr;
-  }
-  template <class A>
-  static void* NoCheck(void* self, int32_t i) {
-    void* out = nullptr;
-    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, &out, A::w("SqGetItemNoCheck"));
-    return out;
   }
 };
 
@@ -145,7 +151,7 @@ struct NumberElem {
 };
 
 // Byte arrays: a PyBytesArg in, a bytearray built through the product out.
-struct BytesElem {
+struct BytesElem : ReturnedNoCheck<BytesElem> {
   using In = PyBytesArg*;
   using OutPtr = void**;
   static void store(In in, Value& v, std::string_view) {
@@ -157,12 +163,6 @@ struct BytesElem {
     }
   }
   static void load(const Value& v, OutPtr out, std::string_view w) { *out = build_value(v, w); }
-  template <class A>
-  static void* NoCheck(void* self, int32_t i) {
-    void* out = nullptr;
-    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, &out, A::w("SqGetItemNoCheck"));
-    return out;
-  }
 };
 
 // Interface elements: a VariantArg in (reference or value handle, null for
@@ -194,7 +194,7 @@ struct VariantElem {
 
 // Strings: a PyStringArg in (length -1 for None), a Python str (or None)
 // built through the product out.
-struct StringElem {
+struct StringElem : ReturnedNoCheck<StringElem> {
   using In = const PyStringArg*;
   using OutPtr = void**;
   static void store(In in, Value& v, std::string_view) {
@@ -205,12 +205,6 @@ struct StringElem {
     }
   }
   static void load(const Value& v, OutPtr out, std::string_view w) { *out = build_value(v, w); }
-  template <class A>
-  static void* NoCheck(void* self, int32_t i) {
-    void* out = nullptr;
-    if (const Value* v = A::at(self, i, "SqGetItemNoCheck")) load(*v, &out, A::w("SqGetItemNoCheck"));
-    return out;
-  }
 };
 
 template <class E>

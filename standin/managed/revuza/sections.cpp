@@ -138,15 +138,22 @@ struct Sections {
     return sections ? static_cast<int32_t>(index_in(*sections, handle_arg(section))) : -1;
   }
 
+  // The collection's sections and the section argument's handle; null (a
+  // managed exception raised or a fault recorded) when there is none.
+  static std::vector<Value>* with_section(void* self, VariantArg* section, std::string_view w, void** h) {
+    *h = handle_arg(section);
+    if (!*h) {
+      raise_null("section", w);
+      return nullptr;
+    }
+    return sections_in(self, w);
+  }
+
   static void remove(const char* member, void* self, VariantArg* section) {
     if (!begin(C, member, self, ArgText().handle(self).variant(section))) return;
     auto w = where(C, member);
-    void* h = handle_arg(section);
-    if (!h) {
-      raise_null("section", w);
-      return;
-    }
-    std::vector<Value>* sections = sections_in(self, w);
+    void* h = nullptr;
+    std::vector<Value>* sections = with_section(self, section, w, &h);
     if (!sections) return;
     const int64_t i = index_in(*sections, h);
     if (i >= 0) sections->erase(sections->begin() + i);
@@ -164,12 +171,8 @@ struct Sections {
     const char* member = call_name(0, "ReorderSectionWithRevuza");
     if (!begin(C, member, self, ArgText().handle(self).variant(section).integer(index))) return;
     auto w = where(C, member);
-    void* h = handle_arg(section);
-    if (!h) {
-      raise_null("section", w);
-      return;
-    }
-    std::vector<Value>* sections = sections_in(self, w);
+    void* h = nullptr;
+    std::vector<Value>* sections = with_section(self, section, w, &h);
     if (!sections) return;
     if (index < 0 || static_cast<size_t>(index) >= sections->size()) {
       throw_managed("System.ArgumentOutOfRangeException", kIndexRange, w);
