@@ -767,7 +767,7 @@ def test_presentation_rows_views_and_gates(tmp_path):
                                            "btp_IsAssignable"]
     # A row taken from an interface that takes it itself is its owner's.
     assert types["Thing"].props[1].origin.owner.name == "IComponent"
-    # The gate: the types whose functions stand in the tables, by first appearance.
+    # The gate: the types whose functions stand in the tables.
     from wrapgen import model
     assert model.gate_tokens(types["Thing"]) == ["IThing", "IComponent"]
     assert model.gate_tokens(types["Things"]) == ["icollection", "iterable"]
@@ -788,6 +788,33 @@ def test_presentation_rows_views_and_gates(tmp_path):
     stand_in = emit_standin.emit(product)["sample_root.cpp"]
     assert '{"Velmor.Sample.IThing", "Velmor.Sample.Thing"}' in stand_in  # the default runtime type
     assert "ViewMember<" in stand_in and "ItemAccessMember<" in stand_in
+
+
+GADGET = '''[[type]]
+name = "Gadget"
+hash = "11110007"
+interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_Gadget_A0000007"
+kind = "class"
+interfaces = ["IThing", "IComponent"]
+
+[[type]]
+name = "Thing"'''
+
+
+def test_presentation_gate_order_and_default_runtime_type(tmp_path):
+    # Gate owners follow the type's interface set, not the order of its rows;
+    # an interface's default runtime type is the class of its own name.
+    root = PRESENTATION_ROOT.replace('interfaces = ["IThing", "IComponent"]\nmethods',
+                                     'interfaces = ["IComponent", "IThing"]\nmethods')
+    root = root.replace("types = 6", "types = 7").replace("capsules = 6", "capsules = 7")
+    root = root.replace('[[type]]\nname = "Thing"', GADGET)
+    product = wrapgen.describe(presentation(tmp_path, root))
+    types = {t.name: t for t in product.types}
+    from wrapgen import model
+    assert model.gate_tokens(types["Thing"]) == ["IComponent", "IThing"]
+    stand_in = emit_standin.emit(product)["sample_root.cpp"]
+    assert '{"Velmor.Sample.IThing", "Velmor.Sample.Thing"}' in stand_in
+    assert '{"Velmor.Sample.IComponent", "Velmor.Sample.Gadget"}' in stand_in
 
 
 @pytest.mark.parametrize("change, message", [

@@ -167,12 +167,15 @@ def emit_part(part: model.Part) -> str:
     out.extend(body)
     implementers = []
     if product.presentation:
-        # The runtime type of an interface result: the first class of the
-        # product that lists the interface.
+        # The runtime type of an interface result: the class of the
+        # interface's own name without its "I" when it lists the interface
+        # (IPictureFrame: PictureFrame, not a frame derived from it), else
+        # the first class of the product that lists it.
         classes = [c for c in product.types if c.kind == "class"]
         for t in part.types:
             if t.kind == "interface":
-                impl = next((c for c in classes if t in c.interface_types), None)
+                listing = [c for c in classes if t in c.interface_types]
+                impl = next((c for c in listing if c.name == t.name[1:]), listing[0] if listing else None)
                 if impl is not None:
                     implementers.append(f"{{{cstr(t.map_key)}, {cstr(impl.map_key)}}}")
     if implementers:

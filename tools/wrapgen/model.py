@@ -572,7 +572,8 @@ def gate_tokens(item: Type) -> list:
     """The validity dependencies of a presentation type, derived from its
     rows: the wrapped base, the generic enumerable, the disposable and
     collection protocols its slots use, then every other type whose
-    functions stand in its tables, by first appearance."""
+    functions stand in its tables: the interfaces in the order of its
+    interface set, any other owner after them by first appearance."""
     tokens = []
     if item.base_type is not None:
         tokens.append(item.base_type.name)
@@ -586,8 +587,13 @@ def gate_tokens(item: Type) -> list:
     if item.items is not None and item.iterable is None and "_IterableWrapper" in item.interfaces \
             and layout in (1, 2, 7):
         tokens.append("iterable")
+    owners = []
     for row in item.methods + item.props:
         owner = row.origin.owner if row.origin is not None else None
-        if owner is not None and owner is not item and owner.name not in tokens:
-            tokens.append(owner.name)
-    return tokens
+        if owner is not None and owner is not item and owner.name not in tokens and owner.name not in owners:
+            owners.append(owner.name)
+    # The interfaces in the order of the type's interface set; any other
+    # owner after them, by first appearance.
+    rank = {name: i for i, name in enumerate(item.interfaces)}
+    owners.sort(key=lambda name: (0, rank[name]) if name in rank else (1, owners.index(name)))
+    return tokens + owners
