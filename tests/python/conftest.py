@@ -68,6 +68,14 @@ def revuza_native(revuza):
     return library
 
 
+@pytest.fixture(scope="session")
+def revuza_object(revuza_native):
+    """Makes a velmor.revuza wrapper of a new managed object of the type
+    named by its map key ("Velmor.Revuza.TabCollection"), as a result of
+    that runtime type would arrive."""
+    return lambda key: revuza_native.fn_write_py_tpo(kit.new_object(key), kit.type_key(key))
+
+
 @pytest.fixture
 def live(standin, request):
     """Checks that a test frees every handle and managed storage it made."""
@@ -79,6 +87,11 @@ def live(standin, request):
         if name not in ("live", "standin", "gravia", "request"):
             request.node.funcargs[name] = None
     check_nothing_left(handles, storage)
+
+
+def revuza_handle(wrapper):
+    """The managed handle a presentation wrapper holds (its first field)."""
+    return ctypes.c_void_p.from_address(id(wrapper) + object.__basicsize__).value
 
 
 def run(code, **env):

@@ -11,7 +11,7 @@ import pytest
 
 import velmor_standin as kit
 
-from conftest import run
+from conftest import revuza_handle, run
 
 ASM = "WrpInterop.Velmor.Revuza"
 SHAPE = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Shape_AD806D64"
@@ -400,8 +400,3 @@ class TestLayouts:
         assert len(tags) == tags.length == 2 and callable(tags.copy)
         with pytest.raises(TypeError, match="is not subscriptable"):
             tags[0]
-
-
-def revuza_handle(wrapper):
-    import ctypes
-    return ctypes.c_void_p.from_address(id(wrapper) + object.__basicsize__).value

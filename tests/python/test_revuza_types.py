@@ -53,7 +53,8 @@ def test_four_hundred_types_follow_the_enumerations_in_registration_order(revuza
     assert names[last_enum + 1:last_enum + 401] == [t["name"] for t in TYPES]
     assert names[last_enum + 401:] == ["_wrpgen", "_ModuleVersionType", "VERSION",
                                        "_BACKWARD_COMPATIBILITY_THRESHOLD"]
-    assert sum(t["kind"] == "class" for t in TYPES) == 190
+    assert sum(t["kind"] in ("class", "static_class") for t in TYPES) == 190
+    assert [t["name"] for t in TYPES if t["kind"] == "static_class"] == ["BuildVersionInfo"]
     assert sum(t["kind"] == "interface" for t in TYPES) == 210
 
 

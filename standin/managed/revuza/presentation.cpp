@@ -38,7 +38,8 @@
 // type), b:0|1, i:<int64> (a property's integer), n:<width status>:<bits> (a
 // managed integer), d:<double>, s:"<JSON string>", x:<hex bytes> and lists
 // [v v ...]. Left out: the stand-in's bookkeeping properties (equality key,
-// disposal, the constructor that made the object), handle properties,
+// disposal, the constructor that made the object), properties whose key
+// names a password, handle properties,
 // Python objects and the other managed values (a list or the elements keep
 // null in their place). Reading makes new objects of the same types holding
 // the same values; text that is no such file, or whose format is no
@@ -56,6 +57,7 @@
 
 #include "store.hpp"
 #include "members.hpp"
+#include "stored.hpp"
 #include "wrapped_types.hpp"
 
 namespace velmor_standin::managed::revuza {
@@ -88,6 +90,7 @@ constexpr int64_t kFirstSlideId = 256;
 constexpr const char* kBoundKey = "bound_presentation";   // PresentationInfo: the bytes it was read from
 
 constexpr const char* kSlideArrayId = "5CF41E59";   // ISlide[]
+constexpr StoredNames kSlideNames{"slide collection", "slide", kSlideArrayId, "slide", "revuza"};
 constexpr const char* kInt32ArrayId = "A4A29720";   // Int32[]
 
 constexpr const char* kMagic = "VELMOR-STANDIN-PRESENTATION 1";
@@ -259,17 +262,9 @@ bool write_file(const PyStringArg* path, const char* param, const std::string& d
 
 // ---- slides ----
 
-// The stored elements of a slide collection (made empty on first use); null
-// with a fault when the object is dead or backed by something else.
+// The stored elements of a slide collection (made empty on first use).
 std::vector<Value>* slides_in(void* collection, std::string_view w) {
-  Storage* s = collection ? storage_of(collection, w, true) : nullptr;
-  if (!s) return nullptr;
-  if (s->backing == Backing::kNone) s->backing = Backing::kStored;
-  if (s->backing != Backing::kStored) {
-    record_fault("no_items", w, "the slide collection has no stored elements");
-    return nullptr;
-  }
-  return &s->values;
+  return stored_in(collection, "slide collection", w);
 }
 
 // A new alias of the presentation's slide collection (null when None was
@@ -299,14 +294,6 @@ void keep_layout(void* slide, const VariantArg* layout, std::string_view w) {
   void* h = handle_arg(layout);
   if (!h) return;
   if (Storage* s = storage_of(slide, w, true)) s->held[kLayoutKey] = ref_value(new_alias(h, w));
-}
-
-int64_t index_in(const std::vector<Value>& slides, void* slide) {
-  if (!slide) return -1;
-  const uint64_t id = handle_id(slide);
-  for (size_t i = 0; i < slides.size(); ++i)
-    if (slides[i].handle && handle_id(slides[i].handle) == id) return static_cast<int64_t>(i);
-  return -1;
 }
 
 // Deep copies: source object id -> its copy (a handle of the table's).
@@ -367,12 +354,16 @@ void* deep_copy(void* h, Copies& done, std::string_view w) {
   return new_alias(copy, w);
 }
 
+}  // namespace
+
 void* copy_of(void* h, std::string_view w) {
   Copies done;
   void* copy = deep_copy(h, done, w);
   for (auto& [id, made] : done) free_handle(made, w);
   return copy;
 }
+
+namespace {
 
 // ---- the file ----
 
@@ -468,6 +459,7 @@ class GraphWriter {
     std::string text;
     for (const auto& [key, p] : o->properties) {
       if (key == kEqualsKey || key == kDisposed || key == "dispose_count" || key == "ctor") continue;  // bookkeeping
+      if (names_password(key)) continue;  // never a password in the file
       if (property(p, text)) out += "prop " + json_quote(key) + " " + text + "\n";
     }
     if (Storage* s = storage_of(h, w_)) {
@@ -986,27 +978,18 @@ void ComponentPresentation(void* self, PyObjectOutArg* out) {
 
 template <const char* C>
 struct Slides {
-  static constexpr int64_t kAtEnd = INT64_MAX;
-
-  // Puts `slide` (a handle given up) at `index` (kAtEnd: after the last) and answers it.
-  static void place(void* self, int64_t index, void* slide, PyObjectOutArg* out, std::string_view w) {
-    std::vector<Value>* slides = slides_in(self, w);
-    if (!slides) {
+  // Puts `slide` (a handle given up) at `index` and answers it.
+  static void place_slide(void* self, int64_t index, void* slide, PyObjectOutArg* out, std::string_view w) {
+    if (std::vector<Value>* slides = slides_in(self, w))
+      place(*slides, index, slide, out, w);
+    else
       free_handle(slide, w);
-      return;
-    }
-    const size_t at = index == kAtEnd ? slides->size() : static_cast<size_t>(index);
-    slides->insert(slides->begin() + static_cast<std::ptrdiff_t>(at), ref_value(slide));
-    give(new_alias(slide, w), out, w);
   }
 
   // Whether `index` may take a new slide; raises otherwise.
-  static bool insertable(void* self, int64_t index, std::string_view w) {
+  static bool insertable_at(void* self, int64_t index, std::string_view w) {
     std::vector<Value>* slides = slides_in(self, w);
-    if (!slides) return false;
-    if (index == kAtEnd || (index >= 0 && index <= static_cast<int64_t>(slides->size()))) return true;
-    throw_managed("System.ArgumentOutOfRangeException", kInsertRange, w);
-    return false;
+    return slides && insertable(*slides, index, w);
   }
 
   static void clone(const char* member, void* self, int64_t index, const VariantArg* source,
@@ -1014,7 +997,7 @@ struct Slides {
     clear(out);
     if (!begin(C, member, self, args)) return;
     auto w = where(C, member);
-    if (!insertable(self, index, w)) return;
+    if (!insertable_at(self, index, w)) return;
     void* from = handle_arg(source);
     if (!from) {
       raise_null("source_slide", w);
@@ -1024,7 +1007,7 @@ struct Slides {
     if (!copy) return;
     number_slide(self, copy, w);
     keep_layout(copy, layout, w);
-    place(self, index, copy, out, w);
+    place_slide(self, index, copy, out, w);
   }
 
   static void AddClone0(void* self, VariantArg* source, PyObjectOutArg* out) {
@@ -1061,11 +1044,11 @@ struct Slides {
     clear(out);
     if (!begin(C, member, self, args)) return;
     auto w = where(C, member);
-    if (!insertable(self, index, w)) return;
+    if (!insertable_at(self, index, w)) return;
     void* slide = new_instance(kSlideType);
     number_slide(self, slide, w);
     keep_layout(slide, layout, w);
-    place(self, index, slide, out, w);
+    place_slide(self, index, slide, out, w);
   }
 
   static void AddEmptySlide(void* self, VariantArg* layout, PyObjectOutArg* out) {
@@ -1074,116 +1057,6 @@ struct Slides {
   static void InsertEmptySlide(void* self, int32_t index, VariantArg* layout, PyObjectOutArg* out) {
     empty(call_name(0, "InsertEmptySlide"), self, index, layout,
           ArgText().handle(self).integer(index).variant(layout), out);
-  }
-
-  static void Remove(void* self, VariantArg* slide) {
-    const char* member = call_name(0, "Remove");
-    if (!begin(C, member, self, ArgText().handle(self).variant(slide))) return;
-    std::vector<Value>* slides = slides_in(self, where(C, member));
-    if (!slides) return;
-    const int64_t i = index_in(*slides, handle_arg(slide));
-    if (i >= 0) slides->erase(slides->begin() + i);
-  }
-
-  static void RemoveAt(void* self, int32_t index) {
-    const char* member = call_name(0, "RemoveAt");
-    if (!begin(C, member, self, ArgText().handle(self).integer(index))) return;
-    auto w = where(C, member);
-    std::vector<Value>* slides = slides_in(self, w);
-    if (!slides) return;
-    if (index < 0 || static_cast<size_t>(index) >= slides->size()) {
-      throw_managed("System.ArgumentOutOfRangeException", kIndexRange, w);
-      return;
-    }
-    slides->erase(slides->begin() + index);
-  }
-
-  static int32_t IndexOf(void* self, VariantArg* slide) {
-    const char* member = call_name(0, "IndexOf");
-    if (!begin(C, member, self, ArgText().handle(self).variant(slide))) return -1;
-    std::vector<Value>* slides = slides_in(self, where(C, member));
-    return slides ? static_cast<int32_t>(index_in(*slides, handle_arg(slide))) : -1;
-  }
-
-  static void* to_array(const char* member, void* self, std::optional<std::pair<int32_t, int32_t>> range,
-                        const ArgText& args) {
-    if (!begin(C, member, self, args)) return nullptr;
-    auto w = where(C, member);
-    std::vector<Value>* slides = slides_in(self, w);
-    if (!slides) return nullptr;
-    const int64_t n = static_cast<int64_t>(slides->size());
-    const int64_t start = range ? range->first : 0, count = range ? range->second : n;
-    if (start < 0 || count < 0 || start + count > n) {
-      throw_managed("System.ArgumentOutOfRangeException", "Specified argument was out of the range of valid values.", w);
-      return nullptr;
-    }
-    Value list;
-    list.kind = Value::kList;
-    list.items.assign(slides->begin() + start, slides->begin() + start + count);
-    const GenericArrays* arrays = registered_generic_arrays(w);
-    return arrays ? arrays->make(kSlideArrayId, list, w) : nullptr;
-  }
-
-  static void* ToArray0(void* self) {
-    return to_array(call_name(0, "ToArray"), self, std::nullopt, ArgText().handle(self));
-  }
-  static void* ToArray1(void* self, int32_t start, int32_t count) {
-    return to_array(call_name(1, "ToArray"), self, std::make_pair(start, count),
-                    ArgText().handle(self).integer(start).integer(count));
-  }
-
-  // Moves the slides (handles of the collection's) to start at `index`, in
-  // the order given.
-  static void move(void* self, int32_t index, const std::vector<void*>& moved, std::string_view w) {
-    std::vector<Value>* slides = slides_in(self, w);
-    if (!slides) return;
-    if (index < 0 || static_cast<size_t>(index) >= slides->size()) {
-      throw_managed("System.ArgumentOutOfRangeException", kIndexRange, w);
-      return;
-    }
-    std::vector<Value> rest = *slides, block;
-    for (void* h : moved) {
-      const int64_t i = index_in(rest, h);
-      if (i < 0) {
-        throw_managed("System.ArgumentException", "The slide is not in this collection.", w);
-        return;
-      }
-      block.push_back(std::move(rest[static_cast<size_t>(i)]));
-      rest.erase(rest.begin() + i);
-    }
-    const size_t at = std::min(static_cast<size_t>(index), rest.size());
-    rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
-    *slides = std::move(rest);
-  }
-
-  static void Reorder0(void* self, int32_t index, VariantArg* slide) {
-    const char* member = call_name(0, "Reorder");
-    if (!begin(C, member, self, ArgText().handle(self).integer(index).variant(slide))) return;
-    auto w = where(C, member);
-    if (void* h = handle_arg(slide))
-      move(self, index, {h}, w);
-    else
-      raise_null("slide", w);
-  }
-
-  static void Reorder1(void* self, int32_t index, VariantArg* list) {
-    const char* member = call_name(1, "Reorder");
-    if (!begin(C, member, self, ArgText().handle(self).integer(index).variant(list))) return;
-    auto w = where(C, member);
-    const GenericArrays* arrays = registered_generic_arrays(w);
-    Value items;
-    if (!arrays) return;
-    if (!arrays->read(kSlideArrayId, list, items, w)) {
-      raise_reader_error(w);
-      return;
-    }
-    if (items.kind == Value::kNone) {
-      raise_null("revuza", w);
-      return;
-    }
-    std::vector<void*> moved;
-    for (const Value& v : items.items) moved.push_back(v.handle);
-    move(self, index, moved, w);
   }
 };
 
@@ -1380,15 +1253,9 @@ struct Info {
       {C, call_name(0, "InsertClone"), member_fn(&Slides<C>::InsertClone0)},             \
       {C, call_name(1, "InsertClone"), member_fn(&Slides<C>::InsertClone1)},             \
       {C, call_name(2, "InsertClone"), member_fn(&Slides<C>::InsertClone2)},             \
-      {C, call_name(0, "ToArray"), member_fn(&Slides<C>::ToArray0)},                     \
-      {C, call_name(1, "ToArray"), member_fn(&Slides<C>::ToArray1)},                     \
-      {C, call_name(0, "Reorder"), member_fn(&Slides<C>::Reorder0)},                     \
-      {C, call_name(1, "Reorder"), member_fn(&Slides<C>::Reorder1)},                     \
       {C, call_name(0, "AddEmptySlide"), member_fn(&Slides<C>::AddEmptySlide)},          \
       {C, call_name(0, "InsertEmptySlide"), member_fn(&Slides<C>::InsertEmptySlide)},    \
-      {C, call_name(0, "Remove"), member_fn(&Slides<C>::Remove)},                        \
-      {C, call_name(0, "RemoveAt"), member_fn(&Slides<C>::RemoveAt)},                    \
-      {C, call_name(0, "IndexOf"), member_fn(&Slides<C>::IndexOf)}
+      VELMOR_STORED_ROWS(C, kSlideNames)
 
 #define VELMOR_FACTORY_ROWS(C)                                                              \
   {C, call_name(0, "CreatePresentation"), member_fn(&Factory<C>::Create0)},                 \

@@ -32,6 +32,7 @@
 
 #include "store.hpp"
 #include "members.hpp"
+#include "stored.hpp"
 #include "wrapped_types.hpp"
 
 namespace velmor_standin::managed::revuza {
@@ -43,29 +44,12 @@ constexpr char kISectionCollection[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ISection
 constexpr const char* kSectionType = "Velmor.Revuza.Section";
 constexpr const char* kNameKey = "name";                             // as the getter of `name` reads it
 constexpr const char* kSectionIdKey = "section_id";                  // as the getter of `section_id` reads it
+constexpr StoredNames kSectionNames{"section collection", "section", nullptr, "section", nullptr};
 constexpr const char* kStartedKey = "handle:started_from_slide";     // as the getter of `started_from_slide` keeps it
 
-
-
-// The stored elements of a section collection (made empty on first use);
-// null with a fault when the object is dead or backed by something else.
+// The stored elements of a section collection (made empty on first use).
 std::vector<Value>* sections_in(void* collection, std::string_view w) {
-  Storage* s = collection ? storage_of(collection, w, true) : nullptr;
-  if (!s) return nullptr;
-  if (s->backing == Backing::kNone) s->backing = Backing::kStored;
-  if (s->backing != Backing::kStored) {
-    record_fault("no_items", w, "the section collection has no stored elements");
-    return nullptr;
-  }
-  return &s->values;
-}
-
-int64_t index_in(const std::vector<Value>& sections, void* section) {
-  if (!section) return -1;
-  const uint64_t id = handle_id(section);
-  for (size_t i = 0; i < sections.size(); ++i)
-    if (sections[i].handle && handle_id(sections[i].handle) == id) return static_cast<int64_t>(i);
-  return -1;
+  return stored_in(collection, "section collection", w);
 }
 
 // The 16 bytes of a new random Guid (version 4), as the generated Guid
@@ -99,8 +83,6 @@ void* new_section(const PyStringArg* name, const VariantArg* started, std::strin
 
 template <const char* C>
 struct Sections {
-  static constexpr int64_t kAtEnd = INT64_MAX;
-
   // Makes a section and puts it at `index` (kAtEnd: after the last); answers it.
   static void add(const char* member, void* self, const PyStringArg* name, const VariantArg* started, int64_t index,
                   const ArgText& args, PyObjectOutArg* out) {
@@ -109,14 +91,7 @@ struct Sections {
     auto w = where(C, member);
     std::vector<Value>* sections = sections_in(self, w);
     if (!sections) return;
-    if (index != kAtEnd && (index < 0 || index > static_cast<int64_t>(sections->size()))) {
-      throw_managed("System.ArgumentOutOfRangeException", kInsertRange, w);
-      return;
-    }
-    void* section = new_section(name, started, w);
-    const size_t at = index == kAtEnd ? sections->size() : static_cast<size_t>(index);
-    sections->insert(sections->begin() + static_cast<std::ptrdiff_t>(at), ref_value(section));
-    give(new_alias(section, w), out, w);
+    if (insertable(*sections, index, w)) place(*sections, index, new_section(name, started, w), out, w);
   }
 
   static void AddSection(void* self, PyStringArg* name, VariantArg* started, PyObjectOutArg* out) {
@@ -129,13 +104,6 @@ struct Sections {
   }
   static void AppendEmptySection(void* self, PyStringArg* name, PyObjectOutArg* out) {
     add(call_name(0, "AppendEmptySection"), self, name, nullptr, kAtEnd, ArgText().handle(self).pystr(name), out);
-  }
-
-  static int32_t IndexOf(void* self, VariantArg* section) {
-    const char* member = call_name(0, "IndexOf");
-    if (!begin(C, member, self, ArgText().handle(self).variant(section))) return -1;
-    std::vector<Value>* sections = sections_in(self, where(C, member));
-    return sections ? static_cast<int32_t>(index_in(*sections, handle_arg(section))) : -1;
   }
 
   // The collection's sections and the section argument's handle; null (a
@@ -187,23 +155,17 @@ struct Sections {
     sections->erase(sections->begin() + i);
     sections->insert(sections->begin() + index, std::move(moved));
   }
-
-  static void Clear(void* self) {
-    const char* member = call_name(0, "Clear");
-    if (!begin(C, member, self, ArgText().handle(self))) return;
-    if (std::vector<Value>* sections = sections_in(self, where(C, member))) sections->clear();
-  }
 };
 
 #define VELMOR_SECTION_ROWS(C)                                                                            \
   {C, call_name(0, "AddSection"), member_fn(&Sections<C>::AddSection)},                                   \
       {C, call_name(0, "AddEmptySection"), member_fn(&Sections<C>::AddEmptySection)},                     \
       {C, call_name(0, "AppendEmptySection"), member_fn(&Sections<C>::AppendEmptySection)},               \
-      {C, call_name(0, "IndexOf"), member_fn(&Sections<C>::IndexOf)},                                     \
+      {C, call_name(0, "IndexOf"), member_fn(&StoredMembers<C, kSectionNames>::IndexOf)},                 \
       {C, call_name(0, "RemoveSection"), member_fn(&Sections<C>::RemoveSection)},                         \
       {C, call_name(0, "RemoveSectionWithRevuza"), member_fn(&Sections<C>::RemoveSectionWithRevuza)},     \
       {C, call_name(0, "ReorderSectionWithRevuza"), member_fn(&Sections<C>::ReorderSectionWithRevuza)},   \
-      {C, call_name(0, "Clear"), member_fn(&Sections<C>::Clear)}
+      {C, call_name(0, "Clear"), member_fn(&StoredMembers<C, kSectionNames>::Clear)}
 
 const MemberRow rows[] = {
     VELMOR_SECTION_ROWS(kSectionCollectionClass),
