@@ -813,8 +813,25 @@ def test_presentation_gate_order_and_default_runtime_type(tmp_path):
     from wrapgen import model
     assert model.gate_tokens(types["Thing"]) == ["IComponent", "IThing"]
     stand_in = emit_standin.emit(product)["sample_root.cpp"]
+    code = emit_product.emit(product)["sample_root.cpp"]
+    assert ("wrpPy_deps_11110003_Thing[] = {wrpPy_bltp_11110001_IComponent_is_not_valid, "
+            "wrpPy_bltp_11110002_IThing_is_not_valid}") in code
     assert '{"Velmor.Sample.IThing", "Velmor.Sample.Thing"}' in stand_in
     assert '{"Velmor.Sample.IComponent", "Velmor.Sample.Gadget"}' in stand_in
+
+
+def test_presentation_stated_gate_order_stands(tmp_path):
+    # A gate stated with the members its rows give, in an order of its own,
+    # is consulted in that order.
+    root = PRESENTATION_ROOT.replace('interfaces = ["IThing", "IComponent"]\nmethods',
+                                     'interfaces = ["IComponent", "IThing"]\ngate = ["IThing", "IComponent"]\nmethods')
+    product = wrapgen.describe(presentation(tmp_path, root))
+    from wrapgen import model
+    thing = {t.name: t for t in product.types}["Thing"]
+    assert model.gate_order(thing) == ["IThing", "IComponent"]
+    code = emit_product.emit(product)["sample_root.cpp"]
+    assert ("wrpPy_deps_11110003_Thing[] = {wrpPy_bltp_11110002_IThing_is_not_valid, "
+            "wrpPy_bltp_11110001_IComponent_is_not_valid}") in code
 
 
 @pytest.mark.parametrize("change, message", [

@@ -308,7 +308,7 @@ def depends_of(t: model.Type, uses: Uses) -> list:
     """Validity queries the type's gate consults after its own host."""
     if t.presentation:
         queries = []
-        for token in model.gate_tokens(t):
+        for token in model.gate_order(t):
             if token in GATE_QUERIES:
                 queries.append(GATE_QUERIES[token])
             elif token.startswith("gn:"):

@@ -568,6 +568,17 @@ class Product:
         return [e for m in self.modules for e in m.enums]
 
 
+def gate_order(item: Type) -> list:
+    """The gate's dependencies in the order the gate consults them: the
+    stated list where the description states one with the same members as
+    the rows give (some types consult them in an order of their own), else
+    the derived one."""
+    derived = gate_tokens(item)
+    if item.gate is not None and sorted(item.gate) == sorted(derived):
+        return list(item.gate)
+    return derived
+
+
 def gate_tokens(item: Type) -> list:
     """The validity dependencies of a presentation type, derived from its
     rows: the wrapped base, the generic enumerable, the disposable and

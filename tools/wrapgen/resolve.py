@@ -534,7 +534,7 @@ def check_gate(item: model.Type, errors: list) -> None:
             errors.append(f"{item.where}: 'gate' is stated for presentation types only")
         return
     derived = model.gate_tokens(item)
-    if item.gate is not None and item.gate != derived:
+    if item.gate is not None and sorted(item.gate) != sorted(derived):
         errors.append(f"{item.where}: the stated gate {item.gate} differs from the one its rows give {derived}")
 
 
