@@ -834,6 +834,33 @@ def test_presentation_stated_gate_order_stands(tmp_path):
             "wrpPy_bltp_11110001_IComponent_is_not_valid}") in code
 
 
+BAG = '''
+
+[[type]]
+name = "Bag"
+hash = "11110008"
+interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_Bag_A0000008"
+kind = "class"
+interfaces = ["_IterableWrapper"]
+gate = ["iterable"]
+props = [{name = "Names", py = "names", kind = "ICollection", ro = true}]
+'''
+
+
+def test_presentation_iteration_only_and_collection_results(tmp_path):
+    # A type that only iterates takes the non-generic iterator and consults
+    # the enumerable protocol; a property may give a collection as the
+    # protocol's view type.
+    root = PRESENTATION_ROOT.replace("types = 6", "types = 7").replace("capsules = 6", "capsules = 7") + BAG
+    product = wrapgen.describe(presentation(tmp_path, root))
+    code = emit_product.emit(product)["sample_root.cpp"]
+    assert "wrpPy_deps_11110008_Bag[] = {wrpPye_bltp_iterable_is_not_valid}" in code
+    line = next(l for l in code.splitlines() if l.startswith("PyTypeObject wrpPy_tyds_11110008_Bag"))
+    assert line.endswith("nullptr, nullptr, wrpPye_bltp_iterable_iter);")
+    assert "PyShKCollectionView<&wrpPye_tyds_icol>" in code
+    assert "KCollectionOut<kListName>" in emit_standin.emit(product)["sample_root.cpp"]
+
+
 @pytest.mark.parametrize("change, message", [
     (('gate = ["IComponent"]', 'gate = []'), "the stated gate [] differs from the one its rows give ['IComponent']"),
     (('{py = "owner", from = "IComponent"}', '{py = "owner", from = "IThing"}'), "the rows take each other"),

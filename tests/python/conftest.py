@@ -94,6 +94,15 @@ def revuza_handle(wrapper):
     return ctypes.c_void_p.from_address(id(wrapper) + object.__basicsize__).value
 
 
+def reloaded(revuza, presentation):
+    """The presentation saved to memory (PPTX) and read back."""
+    import io
+    buffer = io.BytesIO()
+    presentation.save(buffer, revuza.export.SaveFormat.PPTX)
+    buffer.seek(0)
+    return revuza.Presentation(buffer)
+
+
 def run(code, **env):
     """Runs `code` in a fresh interpreter; returns the completed process."""
     return kit.run_python(code, **env)

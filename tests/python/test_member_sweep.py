@@ -43,6 +43,7 @@ SCALARS = {**{k: (7, int) for k in INTEGERS},
            "f32": (1.5, float), "f64": (1.5, float), "bool": (True, bool), "str": ("sweep", str),
            "guid": (uuid.UUID("00112233-4455-6677-8899-aabbccddeeff"), uuid.UUID),
            "bytes": (b"sweep", bytearray),  # byte-array results are built as bytearray
+           "buffer": (bytearray(b"sweep"), None),  # a buffer the managed side writes into
            "char": ("x", str), "timespan": (datetime.timedelta(seconds=5), datetime.timedelta),
            "datetime": (datetime.datetime(2020, 1, 2, 3, 4, 5), datetime.datetime)}
 

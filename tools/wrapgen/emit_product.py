@@ -535,7 +535,7 @@ def emit_type(t: model.Type, uses: Uses) -> str:
                  for name in t.protocol_props] + prop_rows
     slots = "nullptr, nullptr, nullptr"
     presentation = t.presentation
-    has_slots = t.items_ref is not None or t.iterable is not None
+    has_slots = t.items_ref is not None or t.iterable is not None or t.iterates_only
     if presentation and t.items_ref is not None:
         code, item_rows, item_props, tables = emit_item_access(t, uses)
         member_code += code
@@ -568,6 +568,8 @@ def emit_type(t: model.Type, uses: Uses) -> str:
         slots = f"&wrpPy_tysq_{c}, &wrpPy_tymp_{c}, {iterate}"
     elif t.iterable is not None:
         slots = f"nullptr, nullptr, wrpPygn_bltp_{t.iterable}_iterable_iter"
+    elif t.iterates_only:
+        slots = "nullptr, nullptr, wrpPye_bltp_iterable_iter"
     getset = "nullptr"
     if prop_rows:
         getset = f"wrpPy_typd_{c}"

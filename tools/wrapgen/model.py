@@ -100,6 +100,7 @@ SCALAR_KINDS = (
     Kind("timespan", "PyShKTimeSpan", "KTimeSpan"),
     Kind("variant", "PyShKVariant", "KVariant", result=False),
     Kind("bytes", "PyShKBytes", "KBytes", engine_result="PyShKBytesResult", standin_result="KBytesResult"),
+    Kind("buffer", "PyShKWritableBytes", "KBytes", result=False),
     Kind("type", "PyShKManagedType", "KClass<kManagedTypeName>", engine_result="PyShKManagedTypeResult"),
     Kind("stream", "PyShKArray<wrpPye_conv_py_to_clr_stream, &wrpPye_tyds_stream>", "KArray<kStreamName>"),
     Kind("void", "PyShKVoid", "KVoid", param=False),
@@ -400,6 +401,13 @@ class Type:
         return self.module.product.type_capsules and self.kind not in ("static_class", "value_type")
 
     @property
+    def iterates_only(self) -> bool:
+        """A presentation type that is iterated through the non-generic
+        enumerable protocol and has no item access."""
+        return self.presentation and self.items is None and self.iterable is None \
+            and "_IterableWrapper" in self.interfaces
+
+    @property
     def disposable(self) -> bool:
         return "_IDisposableWrapper" in self.interfaces
 
@@ -597,6 +605,8 @@ def gate_tokens(item: Type) -> list:
         tokens.append("icollection")
     if item.items is not None and item.iterable is None and "_IterableWrapper" in item.interfaces \
             and layout in (1, 2, 7):
+        tokens.append("iterable")
+    if item.iterates_only:
         tokens.append("iterable")
     owners = []
     for row in item.methods + item.props:

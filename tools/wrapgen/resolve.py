@@ -53,6 +53,13 @@ class Kinds:
                 kind = model.Kind(word, row[0], row[1], param=row[2], result=row[3])
                 self.made[word] = kind
                 return kind
+            if word in model.VIEW_KINDS and word != "IDisposable":
+                # A collection result wrapped as the protocol's view type
+                # ("the managed collection of names as an _IColWrapper").
+                kind = model.Kind(word, model.VIEW_KINDS[word][0], "KCollectionOut<kListName>",
+                                  param=False, result=True)
+                self.made[word] = kind
+                return kind
         if word in self.scalars:
             return self.scalars[word]
         if word.startswith("ref:"):

@@ -571,6 +571,24 @@ struct PyShKBytes {
     }
 };
 
+// A byte buffer the managed side writes into (a stream's read buffer): as
+// PyShKBytes, but only an object with a writable buffer passes; `bytes` and
+// other read-only buffers are refused before the call.
+struct PyShKWritableBytes : PyShKBytes {
+    static int convert(PyObject* object, void* carrier) {
+        if (object != nullptr && object != Py_None && PyObject_CheckBuffer(object)) {
+            Py_buffer probe;
+            if (PyObject_GetBuffer(object, &probe, PyBUF_WRITABLE) != 0) {
+                PyErr_Clear();
+                PyErr_Format(PyExc_TypeError, "can't build writable byte[] from '%s'", Py_TYPE(object)->tp_name);
+                return 0;
+            }
+            PyBuffer_Release(&probe);
+        }
+        return PyShKBytes::convert(object, carrier);
+    }
+};
+
 // A managed reflection Type: the sibling module's capsule converter fills a
 // PyInterimArgBuilder (the handle, and a reference it may keep for the call,
 // released after it); a result handle becomes the sibling's reflection

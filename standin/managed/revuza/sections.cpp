@@ -54,6 +54,8 @@ std::vector<Value>* sections_in(void* collection, std::string_view w) {
 
 // The 16 bytes of a new random Guid (version 4), as the generated Guid
 // getter reads them back.
+}  // namespace
+
 std::string new_guid_bytes() {
   static std::mt19937_64 engine{std::random_device{}()};
   static std::mutex mu;
@@ -67,6 +69,8 @@ std::string new_guid_bytes() {
   bytes[8] = static_cast<char>((static_cast<uint8_t>(bytes[8]) & 0x3f) | 0x80);  // the variant
   return bytes;
 }
+
+namespace {
 
 // A new section (a handle the caller owns) named `name`, starting from the
 // slide of `started` when there is one.

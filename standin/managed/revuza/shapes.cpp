@@ -22,8 +22,8 @@
 // `height` (single precision, as given), `shape_type` (the ShapeType of the
 // auto shapes, connectors and picture frames), `unique_id` (1, 2, ... in its
 // collection: int property "next_shape_id"), `name` ("<class> <unique_id>",
-// as "AutoShape 1"), and the target of a zoom frame (`target_slide`,
-// `target_section`: kept handles).
+// as "AutoShape 1"), the target of a zoom frame (`target_slide`,
+// `target_section`: kept handles), and a table's grid (tables.cpp).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -151,6 +151,12 @@ struct Make {
     void* shape = new_shape(f, *type, w);
     if (!shape) return;
     fill_shape(shape, f, w);
+    auto widths = f.objects.find("column_widths"), heights = f.objects.find("row_heights");
+    if (widths != f.objects.end() && heights != f.objects.end() &&
+        !build_table(shape, widths->second, heights->second, w)) {
+      free_handle(shape, w);
+      return;
+    }
     number_shape(self, shape, w);
     // Numbering may have made the collection's storage anew: look again.
     if ((shapes = shapes_in(self, w)))

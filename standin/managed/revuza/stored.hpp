@@ -24,6 +24,14 @@ inline constexpr int64_t kAtEnd = INT64_MAX;
 // elements copied the same way, an object met twice copied once.
 void* copy_of(void* h, std::string_view w);
 
+// The 16 bytes of a new random (version 4) Guid, as the generated Guid
+// getter reads them back (sections.cpp).
+std::string new_guid_bytes();
+
+// Gives a new table (tables.cpp) its rows, columns and cells from the
+// Double[] arguments of add_table; false with an exception raised.
+bool build_table(void* table, const VariantArg* widths, const VariantArg* heights, std::string_view w);
+
 // The stored elements of a collection (made empty on first use); null with a
 // fault when the object is dead or backed by something else. `what` names
 // the collection in the fault ("slide collection").
@@ -90,14 +98,14 @@ inline void* array_of(const std::vector<Value>& items, const char* array_id,
   return arrays ? arrays->make(array_id, list, w) : nullptr;
 }
 
-// The handles of an array argument of generic array `array_id` (a list,
-// a sequence or an array); false with an exception raised (null: `param`
-// named in ArgumentNullException) or a fault recorded.
-inline bool handles_of(const VariantArg* arg, const char* array_id, const char* param, std::vector<void*>& out,
-                       std::string_view w) {
+// The elements of an array argument of generic array `array_id` (a list or
+// a sequence read back item by item, or an array) as a list value; false
+// with an exception raised (null: `param` named in ArgumentNullException)
+// or a fault recorded.
+inline bool elements_of_array(const VariantArg* arg, const char* array_id, const char* param, Value& items,
+                              std::string_view w) {
   const GenericArrays* arrays = registered_generic_arrays(w);
   if (!arrays) return false;
-  Value items;
   if (!arrays->read(array_id, arg, items, w)) {
     raise_reader_error(w);
     return false;
@@ -106,6 +114,16 @@ inline bool handles_of(const VariantArg* arg, const char* array_id, const char* 
     raise_null(param, w);
     return false;
   }
+  return true;
+}
+
+// The handles of an array argument of generic array `array_id` (a list,
+// a sequence or an array); false with an exception raised (null: `param`
+// named in ArgumentNullException) or a fault recorded.
+inline bool handles_of(const VariantArg* arg, const char* array_id, const char* param, std::vector<void*>& out,
+                       std::string_view w) {
+  Value items;
+  if (!elements_of_array(arg, array_id, param, items, w)) return false;
   for (const Value& v : items.items) out.push_back(v.handle);
   return true;
 }

@@ -1,0 +1,93 @@
+// Collection members that make an element (add_comment, add_author, add of
+// an XML part, add_video, ...): one template over the stand-in kinds of the
+// member's parameters. The element is a new object of the class its
+// declared result is answered as (VELMOR_STANDIN_RESULT_TYPE switches it,
+// `<null>` adds nothing and answers null), each argument kept where a getter
+// of the element reads it: scalars and strings in its property bag, objects
+// (interfaces, classes, streams, Python file objects with a reference of
+// their own) as its kept values, each under the key the overload names. The
+// element joins the collection's stored elements, at the argument named
+// "index" or at the end, and is answered.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "members.hpp"
+#include "store.hpp"
+#include "stored.hpp"
+#include "wrapped_types.hpp"
+
+namespace velmor_standin::managed::revuza {
+
+// One overload: its member, the declared type of the element, the key each
+// argument is kept under ("" not kept; "index" the element's position), and
+// what the element holds besides (null: nothing), given the collection.
+struct Adding {
+  const char* member;
+  const char* declared;
+  std::initializer_list<const char*> keys;
+  void (*finish)(void* collection, void* element, std::string_view w) = nullptr;
+};
+
+namespace adding {
+
+template <class K>
+struct IsStream : std::false_type {};
+template <>
+struct IsStream<KArray<kStreamName>> : std::true_type {};
+
+template <class K>
+void keep(const WrappedMember& m, void* element, const char* key, typename K::arg v, int64_t& index) {
+  if (*key == '\0') return;
+  if constexpr (std::is_same_v<typename K::arg, int32_t>) {
+    if (std::string_view(key) == "index") {
+      index = v;
+      return;
+    }
+  }
+  if constexpr (IsStream<K>::value) {
+    kept_variant_set(m, element, key, v, true);  // a Python file object too, with its own reference
+  } else if constexpr (std::is_same_v<typename K::arg, VariantArg*>) {
+    kept_handle_set(m, element, key, handle_arg(v));
+  } else {
+    update(element, where(m.cls, m.member), [&](Object& o) { K::store(o, key, v); });
+  }
+}
+
+}  // namespace adding
+
+template <const char* C, const Adding& M, class... A>
+struct AddElement {
+  static void fn(void* self, typename A::arg... a, PyObjectOutArg* out) {
+    const WrappedMember m{C, M.member, M.declared, MemberForm::Instance, "", nullptr};
+    clear(out);
+    if (enter(C, M.member, members::args_text<A...>(m, self, a...))) return;
+    auto w = where(C, M.member);
+    if (!check_self(self, w)) return;
+    std::vector<Value>* items = stored_in(self, "collection", w);
+    if (!items) return;
+    const std::optional<std::string> type = result_type(C, M.member, M.declared);
+    if (!type) return;  // a null result was asked for
+    void* element = new_instance(*type);
+    int64_t index = kAtEnd;
+    auto key = M.keys.begin();
+    (adding::keep<A>(m, element, *key++, a, index), ...);
+    if ((items = stored_in(self, "collection", w)) == nullptr || !insertable(*items, index, w)) {
+      free_handle(element, w);
+      return;
+    }
+    if (M.finish) M.finish(self, element, w);
+    if ((items = stored_in(self, "collection", w)) != nullptr)
+      place(*items, index, element, out, w);
+    else
+      free_handle(element, w);
+  }
+};
+
+#define VELMOR_ADD_ROW(C, M, ...) {C, M.member, member_fn(&AddElement<C, M, __VA_ARGS__>::fn)}
+
+}  // namespace velmor_standin::managed::revuza
