@@ -562,6 +562,13 @@ def test_property_get(gravia, live, call):
     skip_hand_written(call)
     target = instance(call.type)
     kit.clear_log()
+    if call.result == "obj" and implementation(call.type) is None:
+        # The stand-in answers a copy of the object itself, whose runtime
+        # type here is the sweep's own: no wrapper type fits it.
+        with pytest.raises(TypeError, match="^unknown wrapper type$"):
+            getattr(target, call.py)
+        check_reached(call)
+        return
     value = getattr(target, call.py)
     check_reached(call)
     check_result(call.result, value)
