@@ -417,7 +417,7 @@ def test_golden_output():
     ('"data ref:bytes"', "void", "parameter data: unknown kind 'ref:bytes'"),
     ('"count ref:i32"', "ref:i32", "method Extra result: unknown kind 'ref:i32'"),
     ('"tag variant"', "variant", "method Extra result: unknown kind 'variant'"),
-    ('"name inout:str"', "void", "parameter name: unknown kind 'inout:str'"),  # values and enumerations only
+    ('"name inout:guid"', "void", "parameter name: unknown kind 'inout:guid'"),  # values, enumerations, strings and dates only
     ('"cap inout:LineCap"', "inout:LineCap", "method Extra result: unknown kind 'inout:LineCap'"),
 ])
 def test_derived_kind_errors(tmp_path, over, result, message):

@@ -69,6 +69,15 @@ def declarations(item, what: str) -> list:
     """The declaration lines of one symbol of a type, enumeration or part."""
     if isinstance(item, model.Part):
         return [f"extern const PyShModulePart wrpPy_part_{item.cname};"]
+    if isinstance(item, model.GenericTarget):
+        lines = []
+        if item.converts:
+            lines.append(f'extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_iterable_{item.id}'
+                         f'(PyObject* object, VariantArg* arg);')
+        if item.full:
+            wrapper = "IterableWrapper" if item.form == "enumerable" else "IListWrapper"
+            lines.append(f"extern PyTypeObject wrpPygn_tyds_{item.id}_{wrapper};")
+        return lines
     if isinstance(item, model.ArrayTarget):
         lines = []
         if item.converts:
@@ -151,7 +160,7 @@ class Uses:
 
     def kind(self, kind: model.Kind) -> str:
         target = kind.target
-        if isinstance(target, (model.Enum, model.ArrayTarget)) or (
+        if isinstance(target, (model.Enum, model.ArrayTarget, model.GenericTarget)) or (
                 isinstance(target, model.Type) and target.kind != "value_type"):
             self.add(target, "conv")
         return kind.engine
@@ -736,8 +745,8 @@ def emit_decls(product: model.Product, uses: list) -> str:
     arrays = {}
     for part, used in uses:
         for item, what in used.items.values():
-            if isinstance(item, model.ArrayTarget):
-                arrays[item.id] = item
+            if isinstance(item, (model.ArrayTarget, model.GenericTarget)):
+                arrays[(item.id, type(item).__name__, getattr(item, "form", ""))] = item
                 continue
             owner = item if isinstance(item, model.Part) else item.part
             if owner is not part:
@@ -760,7 +769,7 @@ def emit_decls(product: model.Product, uses: list) -> str:
             current = part
         out += [line + "\n" for line in declarations(item, what)]
     if arrays:
-        out.append("\n// Generic arrays (written by hand)\n")
+        out.append("\n// Generic arrays, enumerables and lists (written by hand)\n")
         for ident in sorted(arrays):
             out += [line + "\n" for line in declarations(arrays[ident], "conv")]
     return "".join(out)

@@ -120,6 +120,13 @@ REF_KIND = ("PyShKByRef<{engine}>", "KRef<{standin}>")
 # "inout:<scalar or enumeration>": a holder whose managed member takes the
 # input value and then the address of the output (two managed arguments).
 INOUT_KIND = ("PyShKByRefIn<{engine}>, PyShKOutOf<{engine}>", "{standin}, KRef<{standin}>")
+# "inout:datetime": the output comes back in the two-word DateTime record;
+# "inout:str": the string goes in, the output is a Python object the member
+# leaves in a slot (an empty slot leaves the holder as it was).
+INOUT_RECORD_KINDS = {
+    "datetime": ("PyShKByRefIn<PyShKDateTime>, PyShKOutRecordOf<PyShKDateTime>", "KDateTime, KDateTimeOut"),
+    "str": ("PyShKStringRefIn, PyShKStringSlot", "KString, KOutSlot"),
+}
 # "inout:<element>[]": an array holder; the managed member takes the array
 # and then the address of the output handle.
 INOUT_ARRAY_KIND = ("PyShKArrayRefIn<{conv}>, PyShKArrayOutOf<{type}>", "{standin}, KOutSlot")

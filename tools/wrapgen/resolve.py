@@ -89,6 +89,11 @@ class Kinds:
             kind = model.Kind(word, engine, standin, result=False, slot=True)
             self.made[word] = kind
             return kind
+        if word.startswith("inout:") and word[6:] in model.INOUT_RECORD_KINDS:
+            engine, standin = model.INOUT_RECORD_KINDS[word[6:]]
+            kind = model.Kind(word, engine, standin, result=False, carriers=2)
+            self.made[word] = kind
+            return kind
         if word.startswith("inout:"):
             inner = self.lookup(word[6:])
             scalar = word[6:] in HOLDER_SCALARS

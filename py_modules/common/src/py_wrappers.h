@@ -847,6 +847,52 @@ struct PyShKOutOf {
     static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - 1]); }
 };
 
+// The output of a by-reference value that comes back in a record (a
+// DateTime: the value with its kind, then the offset), zeroed before the
+// call and made by the kind's result conversion.
+template <typename K>
+struct PyShKOutRecordOf {
+    using arg = typename K::out_t*;
+    static constexpr bool hidden = true;
+    static constexpr bool writes_back = true;
+    static int convert(PyObject*, void*) { return 0; }  // never a Python argument
+    static arg pass(PyShCarrier& carrier) {
+        auto& record = fn_carried<typename K::out_t>(carrier);
+        std::memset(&record, 0, sizeof record);
+        return &record;
+    }
+    static PyObject* make(PyShCarrier* carriers, size_t index) {
+        return K::result_out(fn_carried<typename K::out_t>(carriers[index]));
+    }
+    static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - 1]); }
+};
+
+// A by-reference string (inout:str): the holder's first item goes through
+// the string converter (a null string when the holder is empty or holds
+// None); the managed member takes the string and then the address of an
+// object slot it may fill with the output (PyShKStringSlot).
+struct PyShStringHolder {
+    PyParamByRef ref;
+    PyStringArg value;
+
+    static int convert_value(PyObject* object, void* target) {
+        return fn_conv_py_string_to_clr_string(object, static_cast<PyStringArg*>(target));
+    }
+};
+struct PyShKStringRefIn {
+    using Record = PyShStringHolder;
+    using arg = PyStringArg*;
+    static int convert(PyObject* object, void* carrier) {
+        Record* holder = static_cast<Record*>(carrier);
+        std::memset(holder, 0, sizeof *holder);
+        holder->value.length = -1;
+        holder->ref.converter = &Record::convert_value;
+        holder->ref.target = &holder->value;
+        return fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref);
+    }
+    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
+};
+
 // A by-reference array (inout:<element>[]): the holder's first item goes
 // through the element's array converter (a null array, kind 0, when the
 // holder is empty or holds None); the managed member takes the array and
@@ -949,6 +995,13 @@ struct PyShKSlotOf : PyShHiddenSlot<PyObject*> {
     static void discard(PyShCarrier* carriers, size_t index) { Py_XDECREF(take(carriers[index])); }
     static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - Back]); }
 };
+// The object slot of a by-reference string (inout:str): an object left
+// there is written back; a slot left empty writes nothing, so the holder
+// keeps its items.
+struct PyShKStringSlot : PyShKSlotOf<1> {
+    static constexpr bool skips_empty = true;
+    static bool empty(PyShCarrier* carriers, size_t index) { return fn_carried<PyObject*>(carriers[index]) == nullptr; }
+};
 // A pinned-handle slot: what the managed member leaves there is released
 // when the method fails (the call, or making or writing back its outputs);
 // once the method succeeds it is handed on.
@@ -989,10 +1042,22 @@ void fn_release_on_failure(PyShCarrier* carriers, size_t index) {
     if constexpr (PyShFailureRelease<K>::value)
         K::on_failure(carriers, index);
 }
+template <typename K, typename = void>
+struct PyShSkipsEmpty : std::false_type {};
+template <typename K>
+struct PyShSkipsEmpty<K, std::void_t<decltype(K::skips_empty)>> : std::true_type {};
+
 // Makes the output of one writing-back kind into `made`; false when it
-// cannot be made (its error set).
+// cannot be made (its error set). A kind that skips an empty output leaves
+// `made` null and writes nothing back.
 template <typename K>
 bool fn_make_one(PyShCarrier* carriers, size_t index, PyObject*& made) {
+    if constexpr (PyShSkipsEmpty<K>::value) {
+        if (K::empty(carriers, index)) {
+            made = nullptr;
+            return true;
+        }
+    }
     if constexpr (PyShWritesBack<K>::value) {
         made = K::make(carriers, index);
         return made != nullptr;
@@ -1004,6 +1069,10 @@ bool fn_make_one(PyShCarrier* carriers, size_t index, PyObject*& made) {
 // even when the push fails); 0, or -1 with an error set.
 template <typename K>
 int fn_push_one(PyShCarrier* carriers, size_t index, PyObject*& made) {
+    if constexpr (PyShSkipsEmpty<K>::value) {
+        if (made == nullptr)
+            return 0;
+    }
     if constexpr (PyShWritesBack<K>::value)
         return fn_push_parbyref_outvalue(K::list(carriers, index), std::exchange(made, nullptr));
     else

@@ -371,6 +371,15 @@ struct KRef {
   }
 };
 
+// The address of a DateTime output record (a by-reference DateTime): the
+// stand-in leaves it as it came.
+struct KDateTimeOut {
+  using arg = DateTimeRecord*;
+  static constexpr bool out = false;
+  static void log(ArgText& t, arg v) { t.text(v ? "record" : "null"); }
+  static void store(Object&, const std::string&, arg) {}
+};
+
 // The address of an output the member may fill: the output handle of an
 // array holder, the object slot of a byte-array holder, a pinned-handle
 // slot. Logged as present or null; the generated members leave it empty.

@@ -9,6 +9,12 @@
 //                          (a Python file object with a reference of its own)
 //                          for `get_stream`; the video/audio overload makes a
 //                          new element as well
+//   add_image              a new PPImage in the image collection: the bytes
+//                          overload keeps its bytes as `binary_data`, the
+//                          stream overloads keep the stream, the SVG overload
+//                          the SVG image (`svg_image`); the class tries the
+//                          image source first, the interface the drawing
+//                          image
 //   get_stream()           the stream the element was added from (the very
 //                          Python object), or a new empty memory stream
 //   replace_image(bytes)   the image's `binary_data`
@@ -59,10 +65,14 @@ constexpr char kIFactory[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IStreamW_3001EF74"
 constexpr char kZoomsClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_SummaryZ_0621D45D";
 constexpr char kIZooms[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ISummary_D7B47D45";
 
+constexpr char kImagesClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ImageCol_6B99ED88";
+constexpr char kIImages[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IImageCo_A23C2B83";
+
 constexpr char kAny[] = "object";
 using KObj = KInterface<kAny>;
 using KStream = KArray<kStreamName>;
 using KBehavior = KEnum;
+using KImage = KClass<kDrawingImage>;
 
 constexpr const char* kStreamKey = "stream";
 
@@ -83,6 +93,22 @@ const Adding kAddAudio3{"call_003_AddAudio", "Velmor.Revuza.IAudio", {"binary_da
 #define VELMOR_AUDIO_ROWS(C)                                                                 \
   VELMOR_ADD_ROW(C, kAddAudio0, KObj), VELMOR_ADD_ROW(C, kAddAudio1, KStream),               \
       VELMOR_ADD_ROW(C, kAddAudio2, KStream, KBehavior), VELMOR_ADD_ROW(C, kAddAudio3, KBytes)
+
+// ---- images ----
+
+constexpr const char* kImage = "Velmor.Revuza.IPPImage";
+const Adding kClassImage0{"call_000_AddImage", kImage, {""}};
+const Adding kClassImage1{"call_001_AddImage", kImage, {""}};
+const Adding kClassImage2{"call_002_AddImage", kImage, {kStreamKey}};
+const Adding kClassImage3{"call_003_AddImage", kImage, {kStreamKey, "loading_stream_behavior"}};
+const Adding kClassImage4{"call_004_AddImage", kImage, {"binary_data"}};
+const Adding kClassImage5{"call_005_AddImage", kImage, {"svg_image"}};
+const Adding kInterfaceImage0{"call_000_AddImage", kImage, {""}};
+const Adding kInterfaceImage1{"call_001_AddImage", kImage, {kStreamKey}};
+const Adding kInterfaceImage2{"call_002_AddImage", kImage, {kStreamKey, "loading_stream_behavior"}};
+const Adding kInterfaceImage3{"call_003_AddImage", kImage, {"binary_data"}};
+const Adding kInterfaceImage4{"call_004_AddImage", kImage, {""}};
+const Adding kInterfaceImage5{"call_005_AddImage", kImage, {"svg_image"}};
 
 // ---- summary zoom sections ----
 
@@ -313,6 +339,18 @@ const MemberRow rows[] = {
     VELMOR_VIDEO_ROWS(kIVideos),
     VELMOR_AUDIO_ROWS(kAudiosClass),
     VELMOR_AUDIO_ROWS(kIAudios),
+    VELMOR_ADD_ROW(kImagesClass, kClassImage0, KObj),
+    VELMOR_ADD_ROW(kImagesClass, kClassImage1, KImage),
+    VELMOR_ADD_ROW(kImagesClass, kClassImage2, KStream),
+    VELMOR_ADD_ROW(kImagesClass, kClassImage3, KStream, KBehavior),
+    VELMOR_ADD_ROW(kImagesClass, kClassImage4, KBytes),
+    VELMOR_ADD_ROW(kImagesClass, kClassImage5, KObj),
+    VELMOR_ADD_ROW(kIImages, kInterfaceImage0, KImage),
+    VELMOR_ADD_ROW(kIImages, kInterfaceImage1, KStream),
+    VELMOR_ADD_ROW(kIImages, kInterfaceImage2, KStream, KBehavior),
+    VELMOR_ADD_ROW(kIImages, kInterfaceImage3, KBytes),
+    VELMOR_ADD_ROW(kIImages, kInterfaceImage4, KObj),
+    VELMOR_ADD_ROW(kIImages, kInterfaceImage5, KObj),
     VELMOR_ZOOM_ROWS(kZoomsClass),
     VELMOR_ZOOM_ROWS(kIZooms),
     {kVideoClass, "call_000_GetStream", member_fn(&Media<kVideoClass>::GetStream)},

@@ -19,7 +19,7 @@ extern PyTypeObject wrpPy_tyds_2B3C4D5E_Shape;
 // velmor.sample / pens
 extern const PyShModulePart wrpPy_part_0A0B0C0D_pens;
 
-// Generic arrays (written by hand)
+// Generic arrays, enumerables and lists (written by hand)
 extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_22223333(PyObject* object, VariantArg* arg);
 extern "C" VELMOR_API int wrpPygn_conv_py_to_clr_array_FCB07591(PyObject* object, VariantArg* arg);
 extern PyTypeObject wrpPygn_tyds_FCB07591_ArrayWrapper;
