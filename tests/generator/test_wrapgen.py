@@ -861,6 +861,20 @@ def test_presentation_iteration_only_and_collection_results(tmp_path):
     assert "KCollectionOut<kListName>" in emit_standin.emit(product)["sample_root.cpp"]
 
 
+def test_presentation_stated_bind_order_stands(tmp_path):
+    # A stated bind list that orders the same members otherwise (a view among
+    # the property accessors) is the host's order; other members are an error.
+    order = ('bind = ["call_000_Move", "call_001_Move", "get_AsIComponent", "get_X", "set_X", '
+             '"btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"]\n')
+    root = PRESENTATION_ROOT.replace('gate = ["IComponent"]\nmethods', 'gate = ["IComponent"]\n' + order + 'methods')
+    product = wrapgen.describe(presentation(tmp_path, root))
+    thing = {t.name: t for t in product.types}["IThing"]
+    assert thing.bind_order()[2] == "get_AsIComponent"
+    assert '"get_AsIComponent", "get_X", "set_X"' in emit_product.emit(product)["sample_root.cpp"]
+    with pytest.raises(wrapgen.DescriptionError, match="the stated bind list differs"):
+        wrapgen.describe(presentation(tmp_path, root.replace('"get_AsIComponent", ', '"get_Y", ')))
+
+
 @pytest.mark.parametrize("change, message", [
     (('gate = ["IComponent"]', 'gate = []'), "the stated gate [] differs from the one its rows give ['IComponent']"),
     (('{py = "owner", from = "IComponent"}', '{py = "owner", from = "IThing"}'), "the rows take each other"),

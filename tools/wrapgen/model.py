@@ -435,7 +435,16 @@ class Type:
         return list(ITEM_MEMBERS.get(self.layout or 1, ()))
 
     def bind_order(self) -> list:
-        """The host's members in binding order: constructors, methods (each
+        """The host's members in binding order: a presentation type's stated
+        list where it orders the same members otherwise (a class view bound
+        among the property accessors), else the derived order."""
+        derived = self.derived_bind_order()
+        if self.presentation and self.bind is not None and sorted(self.bind) == sorted(derived):
+            return list(self.bind)
+        return derived
+
+    def derived_bind_order(self) -> list:
+        """The members in the default order: constructors, methods (each
         overload), property accessors (getter before setter), static getters,
         interface views, item accessors, the cast members. Rows taken from an
         interface bind nothing."""

@@ -495,7 +495,7 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
         errors.append(f"{item.where}: states {item.static_fields} static fields, lists "
                       f"{len(item.statics)}")
     if item.bind is not None and item.bind != item.bind_order():
-        derived = item.bind_order()
+        derived = item.derived_bind_order()
         at = next((i for i, (a, b) in enumerate(zip(item.bind, derived)) if a != b),
                   min(len(item.bind), len(derived)))
         errors.append(f"{item.where}: the stated bind list differs from the members' order at "
