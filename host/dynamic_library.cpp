@@ -28,6 +28,7 @@ DynamicLibrary::~DynamicLibrary() {
     free();
 }
 
+VELMOR_STARTUP
 DynamicLibrary DynamicLibrary::load(const std::string& path, const std::string& name) {
     DynamicLibrary library;
     if (!try_load(path, name, library))
@@ -35,6 +36,7 @@ DynamicLibrary DynamicLibrary::load(const std::string& path, const std::string& 
     return library;
 }
 
+VELMOR_STARTUP
 bool DynamicLibrary::try_load(const std::string& path, const std::string& /*name*/,
                               DynamicLibrary& target) {
     target.free();
@@ -68,6 +70,7 @@ bool DynamicLibrary::free() {
     return true;
 }
 
+VELMOR_STARTUP
 pal::proc_t DynamicLibrary::get_symbol(const char* name) const {
     return handle_ == nullptr ? nullptr : pal::get_symbol(handle_, name);
 }

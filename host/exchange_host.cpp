@@ -15,6 +15,7 @@ bool ExchangeHost::set_method_ptr(const HostEnvironment& env, const char* member
     return bind_member(env, assembly_name_, kManagedClass, member, slot, not_valid, error_msg_);
 }
 
+VELMOR_STARTUP
 bool ExchangeHost::initialize(const char* assembly_name) {
     assembly_name_ = assembly_name;
     const HostEnvironment& env = HostEnvironment::instance();

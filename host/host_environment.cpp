@@ -31,6 +31,7 @@ HostEnvironment& HostEnvironment::instance() {
     return environment;
 }
 
+VELMOR_STARTUP
 HostEnvironment& HostEnvironment::instance(const char* first_text, bool startup_flag,
                                            const char* package_word, const char* module_name,
                                            const char* runtime_folder,
@@ -63,6 +64,7 @@ void HostEnvironment::start(const char* first_text, bool startup_flag,
         domain_ready_ = is_domain_initialized_() != 0;
 }
 
+VELMOR_STARTUP
 void HostEnvironment::initialize(const char* /*first_text*/, bool startup_flag,
                                  const char* package_word, const char* /*module_name*/,
                                  const char* runtime_folder, const char* assembly_folder) {
@@ -118,6 +120,7 @@ void HostEnvironment::initialize(const char* /*first_text*/, bool startup_flag,
     trace::info(".NET Core host ready.");
 }
 
+VELMOR_STARTUP
 void HostEnvironment::create_default_app_domain() {
     if (domain_ready_)
         return;
@@ -162,6 +165,7 @@ int32_t HostEnvironment::try_shutdown_default_app_domain() {
     return -1;
 }
 
+VELMOR_STARTUP
 void HostEnvironment::complete_app_folders(std::vector<std::string>& folders,
                                            const std::string& runtime_folder) {
     for (const std::string& folder : folders) {
@@ -175,6 +179,7 @@ HostEnvironment::~HostEnvironment() {
     try_shutdown_default_app_domain();
 }
 
+VELMOR_STARTUP
 bool bind_member(const HostEnvironment& env, const char* assembly, const char* managed_class,
                  const char* member, void* slot_address, bool& not_valid,
                  std::string& error_msg) {

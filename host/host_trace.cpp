@@ -10,6 +10,7 @@ namespace {
 bool g_enabled = false;  // one switch per module, never turned off by the host
 }
 
+VELMOR_STARTUP
 void initialize() {
     if (g_enabled)
         return;

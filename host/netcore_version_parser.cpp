@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pal.h"
+
 namespace velmor {
 namespace host {
 
@@ -10,6 +12,7 @@ constexpr char kPrefix[] = "netcore";
 constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
 }  // namespace
 
+VELMOR_STARTUP
 bool split(const std::string& text, std::string& first, std::string& second) {
     const size_t dot = text.find('.');
     if (dot == std::string::npos || text.find('.', dot + 1) != std::string::npos)
@@ -19,6 +22,7 @@ bool split(const std::string& text, std::string& first, std::string& second) {
     return true;
 }
 
+VELMOR_STARTUP
 bool try_parse_int(const std::string& text, int32_t& out) {
     if (text.empty())
         return false;
@@ -31,6 +35,7 @@ bool try_parse_int(const std::string& text, int32_t& out) {
     return true;
 }
 
+VELMOR_STARTUP
 bool try_parse(const std::string& name, NetcoreVersion& out) {
     if (name.compare(0, kPrefixLength, kPrefix) != 0)
         return false;

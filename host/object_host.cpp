@@ -15,6 +15,7 @@ bool ObjectHost::set_method_ptr(const HostEnvironment& env, const char* member, 
     return bind_member(env, assembly_name_, kManagedClass, member, slot, not_valid_, error_msg_);
 }
 
+VELMOR_STARTUP
 ObjectHost::ObjectHost() : assembly_name_(ExchangeHost::get_instance().get_assembly_name()) {
     const HostEnvironment& env = HostEnvironment::instance();
     struct Row {

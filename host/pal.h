@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// Code that runs while a module is imported (finding and starting the
+// runtime, building the module's types and sub-modules) and seldom after:
+// laid out together with the static initialisers (the linker keeps
+// ".text.startup.*" in one place), so that an import reads a few pages of a
+// module's code rather than pages all over it.
+#define VELMOR_STARTUP __attribute__((section(".text.startup.velmor")))
+
 namespace pal {
 
 using string_t = std::string;

@@ -15,6 +15,7 @@
 
 namespace pal {
 
+VELMOR_STARTUP
 bool getenv(const char* name, string_t& out) {
     const char* value = ::getenv(name);
     if (value == nullptr) {
@@ -48,6 +49,7 @@ bool is_file_exists(const string_t& path) {
     return true;
 }
 
+VELMOR_STARTUP
 void path_append(string_t& path, const string_t& part) {
     if (path.empty()) {
         path = part;
@@ -57,6 +59,7 @@ void path_append(string_t& path, const string_t& part) {
     }
 }
 
+VELMOR_STARTUP
 string_t path_get_directory(const string_t& path) {
     const size_t slash = path.rfind('/');
     if (slash == string_t::npos || slash == 0)
@@ -68,6 +71,7 @@ bool path_is_relative(const string_t& path) {
     return path.empty() || path[0] != '/';
 }
 
+VELMOR_STARTUP
 string_t get_entry_point_exe() {
     char buffer[4096];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -76,15 +80,18 @@ string_t get_entry_point_exe() {
     return string_t(buffer, static_cast<size_t>(length));
 }
 
+VELMOR_STARTUP
 dll_t load_library(const string_t& path) {
     return ::dlopen(path.c_str(), RTLD_GLOBAL | RTLD_NOW);
 }
 
+VELMOR_STARTUP
 bool get_module(const string_t& path, dll_t& out) {
     out = ::dlopen(path.c_str(), RTLD_NOLOAD | RTLD_NOW);
     return out != nullptr;
 }
 
+VELMOR_STARTUP
 proc_t get_symbol(dll_t handle, const char* name) {
     return ::dlsym(handle, name);
 }
@@ -93,6 +100,7 @@ void free_library(dll_t handle) {
     ::dlclose(handle);
 }
 
+VELMOR_STARTUP
 string_t join(const std::vector<string_t>& items, char separator, bool unique) {
     string_t result;
     bool first = true;
@@ -148,6 +156,7 @@ bool for_each_subdirectory(const string_t& root, Visit visit) {
     return true;
 }
 
+VELMOR_STARTUP
 string_t child_path(const string_t& root, const string_t& name) {
     string_t path(root);
     if (path.empty() || path.back() != '/')
@@ -158,6 +167,7 @@ string_t child_path(const string_t& root, const string_t& name) {
 
 }  // namespace
 
+VELMOR_STARTUP
 void get_app_folders(const string_t& root, std::vector<string_t>& out) {
     for_each_subdirectory(root, [&](const string_t& name) {
         string_t path = child_path(root, name);
@@ -168,6 +178,7 @@ void get_app_folders(const string_t& root, std::vector<string_t>& out) {
     });
 }
 
+VELMOR_STARTUP
 bool get_major_netcore_path(const string_t& root, const string_t& library_name,
                             string_t& out) {
     std::vector<velmor::host::NetcoreFolder> folders;

@@ -43,7 +43,7 @@ int wrpPyl_ciap_09723943_gravia() {
     return fn_link_sibling(kModuleName, "velmor.quenda", RefVer_quenda_C6067AD5, kPyShQuendaCapsules, 3);
 }
 
-PyMODINIT_FUNC PyInit_gravia() {
+PyMODINIT_FUNC VELMOR_STARTUP PyInit_gravia() {
     const PyShGcPause no_collection;  // the start-up makes many objects and no garbage
     if (fn_intern_identifiers() < 0)
         return fail(kErrLinkCheck);  // nothing later may use a missing identifier

@@ -70,6 +70,7 @@ void* m_all_py_generic_callbacks[36] = {VELMOR_GN_ELEMENTS(VELMOR_GN_LIST_ENTRY)
 
 }  // namespace
 
+VELMOR_STARTUP
 void** get_all_pygn_generic_callbacks() {
     return m_all_py_generic_callbacks;
 }

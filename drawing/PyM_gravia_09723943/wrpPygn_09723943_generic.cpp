@@ -14,6 +14,7 @@ const PyShGenericRow kRows[] = {VELMOR_GRAVIA_FULL_ARRAYS(VELMOR_GN_ARRAY_ROW)
 
 }  // namespace
 
+VELMOR_STARTUP
 PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers() {
     return fn_build_generic_module(kRows, sizeof kRows / sizeof kRows[0]);
 }

@@ -407,6 +407,7 @@ NamedColorRows& named_rows() {
 
 }  // namespace
 
+VELMOR_STARTUP
 int wrpPy_eypi_52DA2AC5_Color() {
     PyTypeObject* type = &wrpPye_tyds_FFFFFFFF_Color;
     for (PyGetSetDef& row : named_rows().rows) {
@@ -423,6 +424,7 @@ int wrpPy_eypi_52DA2AC5_Color() {
     return 0;
 }
 
+VELMOR_STARTUP
 void wrpPy_fill_color_type() {
     fn_init_value_type(wrpPye_tyds_FFFFFFFF_Color, "velmor.gravia.Color", sizeof(PyShColorObject),
                        fn_value_tp_new<ShlColorObject>, wrpPye_tpsb_color_tp_init,

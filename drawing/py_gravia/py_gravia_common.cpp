@@ -208,6 +208,7 @@ int fn_set_double_field(PyObject* value, double* field) {
     return 0;
 }
 
+VELMOR_STARTUP
 void fn_init_value_type(PyTypeObject& type, const char* name, Py_ssize_t basic_size,
                         newfunc tp_new, initproc tp_init, richcmpfunc compare,
                         PyMethodDef* methods, PyGetSetDef* properties) {

@@ -44,6 +44,7 @@ ValueTypeRow kValueTypes[] = {
 #undef VELMOR_VALUE_ROW
 
 // Publishes one capsule; its attribute is the part after the module name.
+VELMOR_STARTUP
 int publish(PyObject* root, const char* capsule_name, void** table, void* first, void* second) {
     table[0] = first;
     table[1] = second;
@@ -59,6 +60,7 @@ int publish(PyObject* root, const char* capsule_name, void** table, void* first,
 
 }  // namespace
 
+VELMOR_STARTUP
 int wrpPy_ready_native_value_types() {
     wrpPy_fill_point_types();
     wrpPy_fill_size_types();
@@ -79,6 +81,7 @@ int wrpPy_ready_native_value_types() {
     return 0;
 }
 
+VELMOR_STARTUP
 int wrpPy_add_native_value_types(PyObject* root) {
     if (wrpPy_ready_native_value_types() < 0)  // nothing to do when readied already
         return -1;

@@ -306,6 +306,7 @@ PyGetSetDef wrpPye_typd_PointF[] = {
 
 }  // namespace
 
+VELMOR_STARTUP
 void wrpPy_fill_point_types() {
     fn_init_value_type(wrpPye_tyds_FFFFFFFF_Point, "velmor.gravia.Point", sizeof(PyShPointObject),
                        fn_value_tp_new<ShlPointObject>, wrpPye_tpsb_point_tp_init,

@@ -505,6 +505,7 @@ PyGetSetDef wrpPye_typd_RectangleF[] = {
 };
 
 // Stores the mixed-method descriptors `inflate` and `intersect`.
+VELMOR_STARTUP
 int install_mixed(PyTypeObject* type, PyMethodDef* inflate_static_row,
                   PyMethodDef* inflate_instance_row, PyMethodDef* intersect_static_row,
                   PyMethodDef* intersect_instance_row) {
@@ -530,6 +531,7 @@ int install_mixed(PyTypeObject* type, PyMethodDef* inflate_static_row,
 
 }  // namespace
 
+VELMOR_STARTUP
 int wrpPy_eypi_56D518C3_Rectangle() {
     return install_mixed(&wrpPye_tyds_FFFFFFFF_Rectangle, wrpPy_mxml_56D518C3_Rectangle_001_inflate,
                          wrpPy_mxml_56D518C3_Rectangle_000_inflate,
@@ -537,6 +539,7 @@ int wrpPy_eypi_56D518C3_Rectangle() {
                          wrpPy_mxml_56D518C3_Rectangle_000_intersect);
 }
 
+VELMOR_STARTUP
 int wrpPy_eypi_9003D9E4_RectangleF() {
     return install_mixed(
         &wrpPye_tyds_FFFFFFFF_RectangleF, wrpPy_mxml_9003D9E4_RectangleF_001_inflate,
@@ -544,6 +547,7 @@ int wrpPy_eypi_9003D9E4_RectangleF() {
         wrpPy_mxml_9003D9E4_RectangleF_000_intersect);
 }
 
+VELMOR_STARTUP
 void wrpPy_fill_rectangle_types() {
     fn_init_value_type(wrpPye_tyds_FFFFFFFF_Rectangle, "velmor.gravia.Rectangle",
                        sizeof(PyShRectangleObject), fn_value_tp_new<Rc>,

@@ -204,6 +204,7 @@ PyGetSetDef wrpPye_typd_SizeF[] = {
 
 }  // namespace
 
+VELMOR_STARTUP
 void wrpPy_fill_size_types() {
     fn_init_value_type(wrpPye_tyds_FFFFFFFF_Size, "velmor.gravia.Size", sizeof(PyShSizeObject),
                        fn_value_tp_new<ShlSizeObject>, wrpPye_tpsb_size_tp_init,

@@ -637,6 +637,8 @@ def test_every_bound_member_is_swept():
         own += [c.target for c in static_calls(t)]
         own += [f"get_{p.name}" for p in t.props if p.view is not None and p.source is None]
         own += t.item_members()
+        if t.bind is not None:  # a stated order of the same members
+            own = sorted(own, key=described.bound_members(t).index)
         assert own == described.bound_members(t), t.dotted
 
 

@@ -153,3 +153,16 @@ class TestImages:
         back = reloaded(r, p).images
         assert len(back) == 7 and back[0].binary_data == b"\x89PNG...."
         del p, images, first, back, interface
+
+
+def test_hyperlinks_keep_their_targets(r):
+    p = r.Presentation()
+    shape = p.revuza.add_empty_slide(None).shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4)
+    link = r.Hyperlink("https://example.org/")
+    assert link.external_url == "https://example.org/" and link.target_slide is None
+    shape.hyperlink_click = link
+    back = reloaded(r, p).revuza[0].shapes[0].hyperlink_click
+    assert type(back) is r.Hyperlink and back.external_url == "https://example.org/"
+    target = p.revuza.add_empty_slide(None)
+    assert r.Hyperlink(target).target_slide == target
+    del p, shape, link, back, target

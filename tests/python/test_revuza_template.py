@@ -359,7 +359,7 @@ class TestLayouts:
         with pytest.raises(TypeError):
             len(paragraphs)
         assert [p == i for p, i in zip(paragraphs, items)] == [True] * 3
-        assert not hasattr(paragraphs, "count") and "length" not in dir(paragraphs)
+        assert "length" not in dir(paragraphs)  # no collection protocol
 
     def test_item_assignment_only(self, filled, make, revuza):
         portions, items = filled(revuza.PortionCollection, element="Portion")

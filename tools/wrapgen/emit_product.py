@@ -520,7 +520,7 @@ PyObject* wrpPy_mmap_{c} = nullptr;
 const PyShEnumSpec wrpPy_spec_{c} = {{{cstr(e.name)}, {cstr(e.qualified)}, {cstr(e.module.name)},
     {cstr(e.interop)}, wrpPy_mbrs_{c}, {len(e.members)}, &wrpPy_tyds_{c}, wrpPy_amml_{c}, {"true" if e.flag else "false"}, &wrpPy_mmap_{c},
     {width}}};
-PyObject* wrpPy_eypi_{c}() {{ return fn_build_enum(wrpPy_spec_{c}); }}
+VELMOR_STARTUP PyObject* wrpPy_eypi_{c}() {{ return fn_build_enum(wrpPy_spec_{c}); }}
 {converters}{capsule}"""
 
 
@@ -591,7 +591,7 @@ def emit_type(t: model.Type, uses: Uses) -> str:
             steps.append(f"fn_install_statics(&{type_object(t)}, wrpPy_sgsf_{c}, {len(static_rows)})")
         steps += [f"fn_install_mixed(&{type_object(t)}, {cstr(m.py)}, wrpPy_mxml_{c}_001_{m.py}, "
                   f"wrpPy_mxml_{c}_000_{m.py})" for m in t.methods if m.mixed]
-        member_code += (f"int wrpPy_eypi_{c}() {{\n" + "".join(f"    if ({step} < 0)\n        return -1;\n"
+        member_code += (f"VELMOR_STARTUP int wrpPy_eypi_{c}() {{\n" + "".join(f"    if ({step} < 0)\n        return -1;\n"
                                                               for step in steps)
                         + "    return 0;\n}\n")
     init = f"wrpPy_tpsb_{c}_tp_init" if t.ctors else "wrapClrObject_tp_init_fault"
@@ -714,7 +714,7 @@ const PyShModuleSpec wrpPy_mspc_{h} = {{
     {hook or "nullptr"},
 }};
 
-PyObject* {module.builder}() {{
+VELMOR_STARTUP PyObject* {module.builder}() {{
     return fn_build_module(wrpPy_mspc_{h});
 }}
 """)

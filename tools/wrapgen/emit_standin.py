@@ -72,7 +72,7 @@ class Emitter:
             out.append(f"constexpr const char* kKeywords_{c}_{i}[] = {{{words}nullptr}};\n")
             label = member(index, name, "Ctor", keywords=f"kKeywords_{c}_{i}")
             kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
-            rows.append(f"{{{cls}, {cstr(name)}, member_fn(&CtorMember<{label}{kinds}>::fn)}}")
+            rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN(&CtorMember<{label}{kinds}>::fn)}}")
             index += 1
         for m in t.methods:
             if m.source is not None:
@@ -82,7 +82,7 @@ class Emitter:
                 label = member(index, name, "Static" if m.static or overload.static else "Instance")
                 kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
                 kinds += "".join(", " + standin for _, standin in model.trailing_kinds(overload.params))
-                rows.append(f"{{{cls}, {cstr(name)}, CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::row()}}")
+                rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN(CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::fn)}}")
                 index += 1
         views = []
         for p in t.props:
@@ -92,21 +92,21 @@ class Emitter:
                 views.append(p)
                 continue
             label = member(index, f"get_{p.name}", "Get", key=p.py)
-            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, CallMember<{label}, {self.result(p.kind_ref)}>::row()}}")
+            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, VELMOR_SI_FN(CallMember<{label}, {self.result(p.kind_ref)}>::fn)}}")
             index += 1
             if not p.read_only:
                 label = member(index, f"set_{p.name}", "Set", key=p.py)
                 rows.append(f"{{{cls}, {cstr('set_' + p.name)}, "
-                            f"member_fn(&SetMember<{label}, {self.kind(p.set_ref)}>::fn)}}")
+                            f"VELMOR_SI_FN(&SetMember<{label}, {self.kind(p.set_ref)}>::fn)}}")
                 index += 1
         for s in t.statics:
             label = member(index, f"getsa_{s.name}", "Static")
-            rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, CallMember<{label}, {self.result(s.kind_ref)}>::row()}}")
+            rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, VELMOR_SI_FN(CallMember<{label}, {self.result(s.kind_ref)}>::fn)}}")
             index += 1
         for p in views:
             label = member(index, f"get_{p.name}", "Instance")
             collection = "true" if p.view in ("ICollection", "IEnumerable") else "false"
-            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, member_fn(&ViewMember<{label}, {collection}>::fn)}}")
+            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, VELMOR_SI_FN(&ViewMember<{label}, {collection}>::fn)}}")
             index += 1
         if t.items is not None and t.presentation:
             handles = "false" if t.items in ("obj", "str") else "true"
@@ -115,19 +115,19 @@ class Emitter:
                          "btp_SqSetItemNoChek": "set_nocheck", "btp_MpSetItemsSizable": "bulk"}
             for name in t.item_members():
                 label = member(index, name, "Instance")
-                rows.append(f"{{{cls}, {cstr(name)}, member_fn(&ItemAccessMember<{label}, {handles}>::{functions[name]})}}")
+                rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN(&ItemAccessMember<{label}, {handles}>::{functions[name]})}}")
                 index += 1
         elif t.items is not None:
             handles = "false" if t.items in ("obj", "str") else "true"
             label = member(index, "btp_SqGetItem", "Instance")
-            rows.append(f"{{{cls}, \"btp_SqGetItem\", member_fn(&ItemsMember<{label}, {handles}>::get)}}")
+            rows.append(f"{{{cls}, \"btp_SqGetItem\", VELMOR_SI_FN(&ItemsMember<{label}, {handles}>::get)}}")
             label = member(index + 1, "btp_SqGetItemNoCheck", "Instance")
-            rows.append(f"{{{cls}, \"btp_SqGetItemNoCheck\", member_fn(&ItemsMember<{label}, {handles}>::nocheck)}}")
+            rows.append(f"{{{cls}, \"btp_SqGetItemNoCheck\", VELMOR_SI_FN(&ItemsMember<{label}, {handles}>::nocheck)}}")
             index += 2
         if not rows:
             return ""
         out.append(f"const MemberRow kRows_{c}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")
-        out.append(f"const MemberRegistrar reg_members_{c}(kRows_{c});\n")
+        out.append(f"VELMOR_SI_MEMBERS(reg_members_{c}, kRows_{c}, std::size(kRows_{c}));\n")
         return "".join(out)
 
 
@@ -145,14 +145,14 @@ def emit_part(part: model.Part) -> str:
         managed = f"{e.module.managed_namespace}.{e.name}"
         body.append(f"constexpr WrappedEnum kEnum_{e.cname}{{{cstr(e.interop)}, {cstr(managed)}}};\n")
         width = model.ENUM_WIDTHS[e.width][1]
-        registrars.append(f"const MemberRegistrar reg_{e.cname}(enum_rows<kEnum_{e.cname}, {width}>(), "
+        registrars.append(f"VELMOR_SI_MEMBERS(reg_{e.cname}, enum_rows<kEnum_{e.cname}, {width}>(), "
                           f"kEnumMemberCount);\n")
     for t in part.types:
         if t.kind == "value_type":
             continue  # the value types' classes are written by hand
         body.append(f"constexpr WrappedClass kClass_{t.cname}{{{cstr(t.interop)}, {cstr(t.map_key)}, "
                     f"WrappedKind::{KIND[t.kind]}}};\n")
-        registrars.append(f"const MemberRegistrar reg_{t.cname}(class_rows<kClass_{t.cname}>(), "
+        registrars.append(f"VELMOR_SI_MEMBERS(reg_{t.cname}, class_rows<kClass_{t.cname}>(), "
                           f"class_member_count<kClass_{t.cname}>());\n")
         body.append(emitter.members(t))
         names = supers_of(t)
@@ -180,10 +180,10 @@ def emit_part(part: model.Part) -> str:
                     implementers.append(f"{{{cstr(t.map_key)}, {cstr(impl.map_key)}}}")
     if implementers:
         out.append("const ImplementerRow kImplementers[] = {\n    " + ",\n    ".join(implementers) + "\n};\n")
-        out.append("const ImplementerRegistrar reg_implementers(kImplementers);\n")
+        out.append("VELMOR_SI_IMPLEMENTERS(reg_implementers, kImplementers, std::size(kImplementers));\n")
     if supers:
         out.append("const TypeSupers kSupers[] = {\n    " + ",\n    ".join(supers) + "\n};\n")
-        out.append("const SupersRegistrar reg_supers(kSupers);\n")
+        out.append("VELMOR_SI_SUPERS(reg_supers, kSupers, std::size(kSupers));\n")
     out.append("\n")
     out.extend(registrars)
     out.append("\n}  // namespace\n}  // namespace velmor_standin::managed\n")

@@ -8,6 +8,7 @@
 VELMOR_IDENTIFIERS(VELMOR_DEFINE_IDENTIFIER)
 #undef VELMOR_DEFINE_IDENTIFIER
 
+VELMOR_STARTUP
 int fn_intern_identifiers() {
     struct Row {
         PyObject** global;
@@ -200,6 +201,7 @@ void fn_forget_submodules(const char* prefix) {
     PyErr_Restore(type, value, traceback);
 }
 
+VELMOR_STARTUP
 void** fn_import_capsule_table(const char* name) {
     void** table = static_cast<void**>(PyCapsule_Import(name, 0));
     if (table == nullptr)

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "clr_records.h"
+#include "pal.h"
 
 // Entry points that tests and the managed side reach by symbol name.
 #define VELMOR_API __attribute__((visibility("default")))

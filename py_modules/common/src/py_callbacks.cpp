@@ -414,6 +414,7 @@ void** m_all_py_wrapper_callbacks[] = {
 
 }  // namespace
 
+VELMOR_STARTUP
 void*** get_all_py_wrapper_callbacks() {
     return m_all_py_wrapper_callbacks;
 }

@@ -147,6 +147,7 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
 // ---------------------------------------------------------------------------
 // Start-up
 
+VELMOR_STARTUP
 int32_t initialize_clr_host(const char* first_text, const char* assembly_name, bool startup_flag,
                             const char* package_word, const char* module_name) {
     try {

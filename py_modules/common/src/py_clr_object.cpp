@@ -37,6 +37,7 @@ const PyShKeptCapsule kPyShQuendaCapsules[3] = {
     {"velmor.quenda._C_APIT_Enum", {{1, fn_slot_of(wrpPyl_convcaps_clr_to_py_738AFABA_Enum)}}, 1},
 };
 
+VELMOR_STARTUP
 int fn_link_sibling(const char* importer, const char* sibling, const int32_t version[4],
                     const PyShKeptCapsule* capsules, int count) {
     PyObject* module = PyShImport_ImportRefModule(importer, sibling, version);
@@ -55,6 +56,7 @@ int fn_link_sibling(const char* importer, const char* sibling, const int32_t ver
     return 0;
 }
 
+VELMOR_STARTUP
 int fn_take_cast_result_constructor(const char* importer) {
     PyObject* tambrel = PyShImport_ImportRefModule(importer, "velmor.tambrel", RefVer_tambrel_15FC0AB4);
     if (tambrel == nullptr)
@@ -320,6 +322,7 @@ bool fn_set_stc_type_host_markattr(PyTypeObject* type) {
     return set_mark(type, PyWrpIdMarkattr_VelmorClrHost, Py_Ellipsis);
 }
 
+VELMOR_STARTUP
 bool fn_set_castable_type_markattr(PyTypeObject* type, PyObject* value) {
     return set_mark(type, PyWrpIdMarkattr_VelmorClrCastableObj, value);
 }
@@ -328,6 +331,7 @@ bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancesto
     return set_mark(type, PyWrpIdMarkattr_ExternalAncestor, reinterpret_cast<PyObject*>(ancestor));
 }
 
+VELMOR_STARTUP
 bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject* const* types,
                                size_t count) {
     PyObject* set = PySet_New(nullptr);
@@ -344,6 +348,7 @@ bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* mark, PyTypeObject*
     return stored;
 }
 
+VELMOR_STARTUP
 bool fn_mark_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count, bool value_type) {
     if (count > 0) {
         if (fn_build_fault("additional", type->tp_name) ||
@@ -369,6 +374,7 @@ bool fn_mark_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, s
     return true;
 }
 
+VELMOR_STARTUP
 bool fn_mark_reference_wrapper_type(PyTypeObject* type, PyTypeObject* const* interfaces, size_t count) {
     return fn_mark_wrapper_type(type, interfaces, count, false);
 }

@@ -162,6 +162,7 @@ call_variant choose_variant(PyMethodDef* row, bool bound) {
 
 // New method object; `use_bound_variants` picks the bound call variants even
 // without a bound object (static rows).
+VELMOR_STARTUP
 PyObject* new_method(PyTypeObject* owner, PyMethodDef* row, PyObject* bound, bool use_bound_variants) {
     if (PyType_Ready(&PyShCMethod_Type) < 0)
         return nullptr;
@@ -540,7 +541,7 @@ Descr* new_descr(PyTypeObject* descr_type, PyTypeObject* owner) {
 
 }  // namespace
 
-extern "C" PyObject* PyShDescr_NewStaticField(PyTypeObject* owner, PyGetSetDef* row) {
+extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewStaticField(PyTypeObject* owner, PyGetSetDef* row) {
     auto* descr = new_descr<PyShFieldDescrObject>(&PyShFieldDescr_Type, owner);
     if (descr == nullptr)
         return nullptr;
@@ -549,7 +550,7 @@ extern "C" PyObject* PyShDescr_NewStaticField(PyTypeObject* owner, PyGetSetDef* 
     return reinterpret_cast<PyObject*>(descr);
 }
 
-extern "C" PyObject* PyShDescr_NewInstanceMethod(PyTypeObject* owner, PyMethodDef* row) {
+extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewInstanceMethod(PyTypeObject* owner, PyMethodDef* row) {
     auto* descr = new_descr<PyShInstanceMethodDescrObject>(&PyShInstanceMethodDescr_Type, owner);
     if (descr == nullptr)
         return nullptr;
@@ -558,7 +559,7 @@ extern "C" PyObject* PyShDescr_NewInstanceMethod(PyTypeObject* owner, PyMethodDe
     return reinterpret_cast<PyObject*>(descr);
 }
 
-extern "C" PyObject* PyShDescr_NewStaticMethod(PyTypeObject* owner, PyMethodDef* row) {
+extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewStaticMethod(PyTypeObject* owner, PyMethodDef* row) {
     PyObject* method = new_method(owner, row, nullptr, true);
     if (method == nullptr)
         return nullptr;
@@ -573,8 +574,8 @@ extern "C" PyObject* PyShDescr_NewStaticMethod(PyTypeObject* owner, PyMethodDef*
     return reinterpret_cast<PyObject*>(descr);
 }
 
-extern "C" PyObject* PyShDescr_NewMixedMethod(PyTypeObject* owner, PyMethodDef* class_row,
-                                   PyMethodDef* instance_row) {
+extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewMixedMethod(PyTypeObject* owner, PyMethodDef* class_row,
+                                                  PyMethodDef* instance_row) {
     PyObject* method = new_method(owner, class_row, nullptr, true);
     if (method == nullptr)
         return nullptr;

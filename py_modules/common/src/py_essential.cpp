@@ -9,6 +9,7 @@
 // ---------------------------------------------------------------------------
 // Import helpers
 
+VELMOR_STARTUP
 PyObject* PyShImport_ImportType(const char* module_name, PyObject* attribute_name) {
     PyObject* module = PyImport_ImportModule(module_name);
     if (module == nullptr) {
@@ -83,6 +84,7 @@ PyObject* PyShVersionAttr_GetView(PyObject* version_object) {
     return reinterpret_cast<PyShVersionObject*>(version_object)->view;
 }
 
+VELMOR_STARTUP
 bool PyShVersionAttr_Check(PyObject* object) {
     PyTypeObject* type = Py_TYPE(object);
     if (type == &PyShVersionAttr_Type)
@@ -119,6 +121,7 @@ constexpr char kMissingThreshold[] =
     "compatibility.";
 // New reference to a version attribute of `module`, or NULL with the
 // version check's ImportError set.
+VELMOR_STARTUP
 PyObject* read_version_attribute(PyObject* module, PyObject* name, const char* sibling,
                                  const char* missing_text) {
     PyObject* value = PyObject_GetAttr(module, name);
@@ -134,6 +137,7 @@ PyObject* read_version_attribute(PyObject* module, PyObject* name, const char* s
 
 }  // namespace
 
+VELMOR_STARTUP
 PyObject* PyShImport_ImportRefModule(const char* importer, const char* sibling,
                                      const int32_t version[4]) {
     PyObject* module = PyImport_ImportModule(sibling);
@@ -194,6 +198,7 @@ bool fn_build_fault(const char* step, const char* name) {
 }
 #endif
 
+VELMOR_STARTUP
 int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name) {
     if (fn_build_fault("ready", type->tp_name) || PyType_Ready(type) < 0) {
         PyShlErr_TypeInitializationInternalError(kErrReadyType, type->tp_name);
@@ -316,6 +321,7 @@ PyTypeObject PyShVersionAttr_Type = {
     version_getset,                          // tp_getset
 };
 
+VELMOR_STARTUP
 PyObject* PyShVersionAttr_Create(int32_t major, int32_t minor, int32_t patch, int32_t sub,
                                  const char* view) {
     if (PyType_Ready(&PyShVersionAttr_Type) < 0)

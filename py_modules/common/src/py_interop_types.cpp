@@ -308,6 +308,7 @@ bool add_protocol_type(PyObject* module, const ProtocolRow& row) {
 
 }  // namespace
 
+VELMOR_STARTUP
 PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
     PyObject* module = PyModule_Create2(&interop_definition, 1013);
     if (module == nullptr) {

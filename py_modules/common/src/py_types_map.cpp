@@ -66,7 +66,7 @@ void PyWrpTypesMap::reserve(size_t count) {
     keys_.reserve(count);
 }
 
-extern "C" void fn_register_wrapper_type(const char* name, PyTypeObject* type) {
+extern "C" VELMOR_STARTUP void fn_register_wrapper_type(const char* name, PyTypeObject* type) {
     // Managed names are ASCII identifiers joined with "." and "+".
     std::u16string wide;
     for (const char* c = name; *c != '\0'; ++c)

@@ -63,15 +63,26 @@ bool fn_enum_invalidate(const PyShEnumSpec& desc) {
 
 namespace {
 
-// A copy of the type's value-to-member map (new reference), or NULL with no
-// error pending.
+// The value-to-member map of the type's declared members (new reference),
+// or NULL with no error pending: made from the members themselves (the
+// first member of a value keeps it), never from the type's own map, to
+// which the enumeration machinery adds the values it makes up.
 PyObject* declared_members(PyObject* type) {
-    PyObject* map = PyObject_GetAttrString(type, "_value2member_map_");
-    PyObject* copy = map != nullptr && PyDict_Check(map) ? PyDict_Copy(map) : nullptr;
-    Py_XDECREF(map);
-    if (copy == nullptr)
+    PyObject* names = PyObject_GetAttrString(type, "_member_map_");
+    PyObject* map = names != nullptr && PyDict_Check(names) ? PyDict_New() : nullptr;
+    Py_ssize_t pos = 0;
+    PyObject* name = nullptr;
+    PyObject* member = nullptr;
+    while (map != nullptr && PyDict_Next(names, &pos, &name, &member)) {
+        PyObject* value = PyObject_GetAttrString(member, "_value_");
+        if (value == nullptr || PyDict_SetDefault(map, value, member) == nullptr)
+            Py_CLEAR(map);
+        Py_XDECREF(value);
+    }
+    Py_XDECREF(names);
+    if (map == nullptr)
         PyErr_Clear();
-    return copy;
+    return map;
 }
 
 // The enumeration built the quick way the standard library builds its own
@@ -79,6 +90,7 @@ PyObject* declared_members(PyObject* type) {
 // turned into an enumeration of `base` without the metaclass's per-member
 // work; the result is the same type as the functional form gives. NULL with
 // no error pending where the interpreter's `enum` has no such helper.
+VELMOR_STARTUP
 PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* members) {
     PyObject* enum_module = PyImport_ImportModule("enum");
     if (enum_module == nullptr)
@@ -122,6 +134,7 @@ PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* 
 
 }  // namespace
 
+VELMOR_STARTUP
 PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     PyObject* base = PyShImport_ImportType("enum", desc.flag ? PyWrpIdTypeName_IntFlag : PyWrpIdTypeName_IntEnum);
     if (base == nullptr)
@@ -183,9 +196,10 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     }
     PyType_Modified(enum_type);
     // Published only once complete: the converters must never see a type
-    // that a failed build is about to release.
+    // that a failed build is about to release. The value-to-member map is
+    // made at the first conversion (fn_enum_clr_to_py).
     if (desc.by_value != nullptr)
-        Py_XSETREF(*desc.by_value, declared_members(type));
+        Py_CLEAR(*desc.by_value);
     *desc.slot = type;
     return type;
 }
@@ -262,8 +276,8 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
         return nullptr;
     // The exact managed value: a member of that value, never a value the
     // enumeration machinery made up. The members never change: their map is
-    // copied from the type as it was built (the machinery adds the values
-    // it made up to the type's own map later).
+    // made once, from the declared members (the machinery adds the values
+    // it made up to the type's own map).
     PyObject* members = desc.by_value != nullptr ? *desc.by_value : nullptr;
     bool own = false;
     if (members == nullptr) {
@@ -1085,6 +1099,7 @@ bool static_fault([[maybe_unused]] PyTypeObject* type, [[maybe_unused]] const ch
 
 }  // namespace
 
+VELMOR_STARTUP
 int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         PyObject* descr = static_fault(type, rows[i].name) ? nullptr : PyShDescr_NewStaticField(type, &rows[i]);
@@ -1099,6 +1114,7 @@ int fn_install_statics(PyTypeObject* type, PyGetSetDef* rows, size_t count) {
     return 0;
 }
 
+VELMOR_STARTUP
 int fn_install_mixed(PyTypeObject* type, const char* name, PyMethodDef* class_row, PyMethodDef* instance_row) {
     PyObject* descr = PyShDescr_NewMixedMethod(type, class_row, instance_row);
     if (descr == nullptr || PyDict_SetItemString(type->tp_dict, name, descr) < 0) {
@@ -1120,6 +1136,7 @@ extern "C" PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {
 // ---------------------------------------------------------------------------
 // Module builders
 
+VELMOR_STARTUP
 bool fn_publish_capsule(PyObject* module, const PyShCapsuleSpec& capsule) {
     capsule.table[0] = capsule.entry0;
     capsule.table[1] = capsule.entry1;
@@ -1183,6 +1200,7 @@ bool ready(PyTypeObject* type) {
 
 }  // namespace
 
+VELMOR_STARTUP
 PyObject* fn_build_module(const PyShModuleSpec& desc) {
     PyObject* module = fn_build_fault("create", desc.definition->m_name) ? nullptr
                                                                           : PyModule_Create2(desc.definition, 1013);

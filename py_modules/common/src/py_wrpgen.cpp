@@ -28,6 +28,7 @@ PyObject* add_sub_module(PyObject* parent, const char* qualified, const char* sh
 
 // Adds the built module `child` (a new reference, or NULL after a failed
 // build) to `parent`; it is entered in sys.modules too.
+VELMOR_STARTUP
 bool attach_built(PyObject* parent, PyObject* child, const char* short_name) {
     if (child == nullptr)
         return false;
@@ -45,6 +46,7 @@ bool attach_built(PyObject* parent, PyObject* child, const char* short_name) {
 
 }  // namespace
 
+VELMOR_STARTUP
 int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* root) {
     PyObject* wrpgen = add_sub_module(root, VELMOR_QUALIFIED("_wrpgen"), "_wrpgen");
     if (wrpgen == nullptr)
@@ -99,6 +101,7 @@ PyModuleDef wrpPygn_mlds_FFFFFF_generic_wrappers = {
 
 }  // namespace
 
+VELMOR_STARTUP
 PyObject* fn_build_generic_module(const PyShGenericRow* rows, size_t count) {
     PyModuleDef* definition = &wrpPygn_mlds_FFFFFF_generic_wrappers;
     PyObject* module = fn_build_fault("create", definition->m_name) ? nullptr : PyModule_Create2(definition, 1013);

@@ -2,9 +2,10 @@
 // core finds with dlsym. Compiled into every assembly on its own.
 #include "assembly.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #define ASSEMBLY_EXPORT extern "C" __attribute__((visibility("default")))
@@ -13,19 +14,99 @@ namespace velmor_standin::managed {
 
 namespace {
 
-struct MemberEntry {
-  void* fn;
-  RowStanding standing;
-};
-
+// The table: every row of the section's blocks and of the registered
+// blocks, one per class and member, in an open-addressed array of row
+// addresses (a power of two, at most three quarters full), built when it is
+// first consulted and again after a later registration. Nothing is copied:
+// the rows and their names are the assembly's own static data.
 struct MemberTable {
   std::mutex mu;
-  std::unordered_map<std::string, std::unordered_map<std::string, MemberEntry>> classes;
+  std::vector<MemberBlock> registered;  // in order of registration
+  bool built = false;
+  std::vector<const MemberRow*> slots;  // null: empty
+  std::vector<RowStanding> standings;   // of the row in the slot
 };
 
 MemberTable& table() {
   static MemberTable* t = new MemberTable();  // used from static constructors
   return *t;
+}
+
+uint64_t name_hash(std::string_view cls, std::string_view member) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a over "<cls>|<member>"
+  auto mix = [&h](std::string_view text) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  };
+  mix(cls);
+  h = (h ^ '|') * 1099511628211ull;
+  mix(member);
+  return h;
+}
+
+bool same_name(const char* name, std::string_view text) {
+  return std::strncmp(name, text.data(), text.size()) == 0 && name[text.size()] == '\0';
+}
+
+// The slot of cls/member: the one holding its row, or the empty one where
+// it would go.
+size_t slot_of(const MemberTable& t, std::string_view cls, std::string_view member) {
+  const size_t mask = t.slots.size() - 1;
+  size_t i = static_cast<size_t>(name_hash(cls, member)) & mask;
+  while (const MemberRow* row = t.slots[i]) {
+    if (same_name(row->cls, cls) && same_name(row->member, member)) return i;
+    i = (i + 1) & mask;
+  }
+  return i;
+}
+
+void add_block(MemberTable& t, const MemberBlock& block) {
+  for (size_t k = 0; k < block.count; ++k) {
+    const MemberRow& row = block.rows[k];
+    const size_t i = slot_of(t, row.cls, row.member);
+    if (!t.slots[i] || t.standings[i] != block.standing) {
+      if (!t.slots[i] || block.standing == RowStanding::Replacement) {
+        t.slots[i] = &row;
+        t.standings[i] = block.standing;
+      }
+      continue;
+    }
+    std::fprintf(stderr, "%s: member %s.%s registered twice; keeping the first\n",
+                 kAssemblyName, row.cls, row.member);
+  }
+}
+
+}  // namespace
+
+}  // namespace velmor_standin::managed
+
+// The blocks of VELMOR_SI_MEMBERS, laid out by the linker (absent in an
+// assembly without any).
+extern "C" {
+extern const velmor_standin::managed::MemberBlock __start_velmor_si_members[]
+    __attribute__((weak, visibility("hidden")));
+extern const velmor_standin::managed::MemberBlock __stop_velmor_si_members[]
+    __attribute__((weak, visibility("hidden")));
+}
+
+namespace velmor_standin::managed {
+
+namespace {
+
+// Builds the table when it is not (the caller holds the lock).
+void ensure_built(MemberTable& t) {
+  if (t.built) return;
+  const MemberBlock* first = __start_velmor_si_members;
+  const MemberBlock* last = __stop_velmor_si_members;
+  size_t rows = 0;
+  for (const MemberBlock* b = first; b != last; ++b) rows += b->count;
+  for (const MemberBlock& b : t.registered) rows += b.count;
+  size_t size = 16;
+  while (size * 3 < rows * 4) size *= 2;
+  t.slots.assign(size, nullptr);
+  t.standings.assign(size, RowStanding::Default);
+  for (const MemberBlock* b = first; b != last; ++b) add_block(t, *b);
+  for (const MemberBlock& b : t.registered) add_block(t, b);
+  t.built = true;
 }
 
 struct Registration {
@@ -49,25 +130,16 @@ RegistrationLog& registrations() {
 MemberRegistrar::MemberRegistrar(const MemberRow* rows, size_t count, RowStanding standing) {
   MemberTable& t = table();
   std::lock_guard<std::mutex> lock(t.mu);
-  for (size_t i = 0; i < count; ++i) {
-    auto& members = t.classes[rows[i].cls];
-    auto [entry, added] = members.emplace(rows[i].member, MemberEntry{rows[i].fn, standing});
-    if (added || entry->second.standing != standing) {
-      if (standing == RowStanding::Replacement) entry->second = MemberEntry{rows[i].fn, standing};
-      continue;
-    }
-    std::fprintf(stderr, "%s: member %s.%s registered twice; keeping the first\n",
-                 kAssemblyName, rows[i].cls, rows[i].member);
-  }
+  t.registered.push_back(MemberBlock{rows, count, standing});
+  t.built = false;
 }
 
 void* find_member(std::string_view cls, std::string_view member) {
   MemberTable& t = table();
   std::lock_guard<std::mutex> lock(t.mu);
-  auto c = t.classes.find(std::string(cls));
-  if (c == t.classes.end()) return nullptr;
-  auto m = c->second.find(std::string(member));
-  return m == c->second.end() ? nullptr : m->second.fn;
+  ensure_built(t);
+  const MemberRow* row = t.slots[slot_of(t, cls, member)];
+  return row ? row->fn : nullptr;
 }
 
 Callbacks& callbacks() {
@@ -318,15 +390,15 @@ ASSEMBLY_EXPORT const char* standin_assembly_replaced_json() {
   thread_local std::string out;
   MemberTable& t = table();
   std::lock_guard<std::mutex> lock(t.mu);
+  ensure_built(t);
   out = "[";
   bool first = true;
-  for (const auto& [cls, members] : t.classes)
-    for (const auto& [member, entry] : members) {
-      if (entry.standing != RowStanding::Replacement) continue;
-      if (!first) out += ",";
-      first = false;
-      out += json_quote(cls + "|" + member);
-    }
+  for (size_t i = 0; i < t.slots.size(); ++i) {
+    if (!t.slots[i] || t.standings[i] != RowStanding::Replacement) continue;
+    if (!first) out += ",";
+    first = false;
+    out += json_quote(std::string(t.slots[i]->cls) + "|" + t.slots[i]->member);
+  }
   out += "]";
   return out.c_str();
 }

@@ -12,6 +12,10 @@
 //   const MemberRow rows[] = {{kClass, "get_Width", member_fn(&get_Width)}};
 //   const MemberRegistrar registrar(rows);
 //   }
+//
+// Generated classes keep their rows constant instead (VELMOR_SI_FN in the
+// rows, VELMOR_SI_MEMBERS for the block): no code runs for them when the
+// assembly is loaded, and the table reads them when it is first consulted.
 #pragma once
 
 #include "abi.hpp"
@@ -20,6 +24,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,10 +55,11 @@ void* member_fn(F* f) {
 // the place of the Default one whichever of the two registers first (static
 // initialization has no order across files); two rows of the same standing
 // keep the first, with a warning.
-enum class RowStanding { Default, Replacement };
+enum class RowStanding : unsigned char { Default, Replacement };
 
 // Adds rows to this assembly's member table during static initialization.
-// The rows must outlive the process (use a static array).
+// The rows must outlive the process (use a static array); they are read
+// when the table is first consulted.
 class MemberRegistrar {
  public:
   MemberRegistrar(const MemberRow* rows, size_t count, RowStanding standing = RowStanding::Default);
@@ -61,6 +67,29 @@ class MemberRegistrar {
   explicit MemberRegistrar(const MemberRow (&rows)[N], RowStanding standing = RowStanding::Default)
       : MemberRegistrar(rows, N, standing) {}
 };
+
+// A row's function written as a cast in the row's own initializer, so that
+// an array of such rows is filled in by the loader like any table of
+// addresses (member_fn, a call, makes the array's initialization code that
+// runs at load).
+#define VELMOR_SI_FN(...) reinterpret_cast<void*>(__VA_ARGS__)
+
+// Rows of the Default standing fixed when the assembly is linked:
+//   VELMOR_SI_MEMBERS(name, rows, count);
+// with constant arguments (a static array and its length). The block lies
+// in the assembly's section of member blocks, which the linker lays out
+// back to back (each block aligned to its own 8 bytes, never padded) and
+// the table reads when it is first consulted, before the registered blocks.
+struct MemberBlock {
+  const MemberRow* rows;
+  size_t count;
+  RowStanding standing;
+};
+#define VELMOR_SI_MEMBERS(name, ...)                                           \
+  [[gnu::used, gnu::section("velmor_si_members"), gnu::aligned(8)]] const      \
+      ::velmor_standin::managed::MemberBlock name {                            \
+    __VA_ARGS__, ::velmor_standin::managed::RowStanding::Default               \
+  }
 
 // The function registered for cls/member, or null.
 void* find_member(std::string_view cls, std::string_view member);

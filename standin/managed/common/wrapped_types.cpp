@@ -82,27 +82,50 @@ int32_t class_reinterpret(const WrappedClass& c, void* handle, void** out) {
 
 // ---- members of the wrapped types ----
 
+}  // namespace velmor_standin::managed
+
+// The blocks of VELMOR_SI_SUPERS and VELMOR_SI_IMPLEMENTERS, laid out by the
+// linker (absent in an assembly without any).
+extern "C" {
+extern const velmor_standin::managed::SupersBlock __start_velmor_si_supers[]
+    __attribute__((weak, visibility("hidden")));
+extern const velmor_standin::managed::SupersBlock __stop_velmor_si_supers[]
+    __attribute__((weak, visibility("hidden")));
+extern const velmor_standin::managed::ImplementerBlock __start_velmor_si_implementers[]
+    __attribute__((weak, visibility("hidden")));
+extern const velmor_standin::managed::ImplementerBlock __stop_velmor_si_implementers[]
+    __attribute__((weak, visibility("hidden")));
+}
+
+namespace velmor_standin::managed {
+
 namespace {
 
-std::map<std::string, std::string>& supers_table() {
-  static std::map<std::string, std::string> table;
+// Type name -> its row's text (the rows' own static strings), read from
+// the blocks once, at the first lookup.
+using NameTable = std::map<std::string_view, const char*, std::less<>>;
+
+const NameTable& supers_table() {
+  static const NameTable table = [] {
+    NameTable t;
+    for (const SupersBlock* b = __start_velmor_si_supers; b != __stop_velmor_si_supers; ++b)
+      for (size_t i = 0; i < b->count; ++i) t[b->rows[i].type] = b->rows[i].supers;
+    return t;
+  }();
   return table;
 }
 
-std::map<std::string, std::string, std::less<>>& implementer_table() {
-  static std::map<std::string, std::string, std::less<>> table;
+const NameTable& implementer_table() {
+  static const NameTable table = [] {
+    NameTable t;
+    for (const ImplementerBlock* b = __start_velmor_si_implementers; b != __stop_velmor_si_implementers; ++b)
+      for (size_t i = 0; i < b->count; ++i) t[b->rows[i].interface_type] = b->rows[i].class_type;
+    return t;
+  }();
   return table;
 }
 
 }  // namespace
-
-SupersRegistrar::SupersRegistrar(const TypeSupers* rows, size_t count) {
-  for (size_t i = 0; i < count; ++i) supers_table()[rows[i].type] = rows[i].supers;
-}
-
-ImplementerRegistrar::ImplementerRegistrar(const ImplementerRow* rows, size_t count) {
-  for (size_t i = 0; i < count; ++i) implementer_table()[rows[i].interface_type] = rows[i].class_type;
-}
 
 namespace {
 
@@ -139,15 +162,17 @@ bool secret_argument(const WrappedMember& m, size_t index) {
 }
 
 std::string default_result_type(std::string_view declared) {
-  auto found = implementer_table().find(declared);
-  return found != implementer_table().end() ? found->second : std::string(declared);
+  const NameTable& table = implementer_table();
+  auto found = table.find(declared);
+  return found != table.end() ? std::string(found->second) : std::string(declared);
 }
 
 void* new_instance(std::string_view type_name) {
   void* h = velmor_standin::new_object(type_name);
-  auto found = supers_table().find(std::string(type_name));
-  if (found != supers_table().end() && !found->second.empty())
-    update(h, "standin|new_instance", [&](Object& o) { o.properties[kInterfaces] = found->second; });
+  const NameTable& table = supers_table();
+  auto found = table.find(type_name);
+  if (found != table.end() && *found->second != '\0')
+    update(h, "standin|new_instance", [&](Object& o) { o.properties[kInterfaces] = std::string(found->second); });
   return h;
 }
 

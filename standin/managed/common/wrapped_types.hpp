@@ -4,7 +4,7 @@
 //
 //   constexpr WrappedEnum kFontStyle{"WrpNs_System.WrpNs_Drawing.WrpCs_FontStyl_B4F15DAA",
 //                                    "System.Drawing.FontStyle"};
-//   const MemberRegistrar r(enum_rows<kFontStyle>(), kEnumMemberCount);
+//   VELMOR_SI_MEMBERS(r, enum_rows<kFontStyle>(), kEnumMemberCount);
 #pragma once
 
 #include "protocol.hpp"
@@ -43,36 +43,39 @@ int32_t class_reinterpret(const WrappedClass& c, void* handle, void** out);
 inline constexpr size_t kEnumMemberCount = 7;
 
 // T is the enumeration's underlying type: values cross in its width (by
-// value, and written through a T*).
+// value, and written through a T*). The rows are constant (see
+// VELMOR_SI_MEMBERS).
+template <const WrappedEnum& E, class T>
+struct EnumRows {
+  static int32_t Cast(const char* member, void* h, T* value) {
+    int32_t wide = 0;
+    const int32_t status = enum_cast(E, member, h, &wide);
+    if (value) *value = static_cast<T>(wide);
+    return status;
+  }
+  static int32_t TypeOf(void** out) { return enum_type_of(E, out); }
+  static int32_t CastTo(VariantArg* obj, T* value) {
+    return Cast("btp_CastTo", obj ? variant_handle(obj) : nullptr, value);
+  }
+  static int32_t ReInterpretObj(void* h, T* value) { return Cast("btp_ReInterpretObj", h, value); }
+  static int32_t AsUniEnum(T value, void** boxed) { return enum_as_uni_enum(E, value, boxed); }
+  static int32_t CastAs(void* h, T* value) { return Cast("btp_CastAs", h, value); }
+  static int32_t IsAssignable(void* h) { return enum_is_assignable(E, h); }
+  static int32_t GetType(T value, void** out) { return enum_get_type(E, value, out); }
+  static inline const MemberRow rows[kEnumMemberCount] = {
+      {E.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
+      {E.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
+      {E.cls, "btp_ReInterpretObj", VELMOR_SI_FN(&ReInterpretObj)},
+      {E.cls, "btp_AsUniEnum", VELMOR_SI_FN(&AsUniEnum)},
+      {E.cls, "btp_CastAs", VELMOR_SI_FN(&CastAs)},
+      {E.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignable)},
+      {E.cls, "btp_GetType", VELMOR_SI_FN(&GetType)},
+  };
+};
+
 template <const WrappedEnum& E, class T = int32_t>
-const MemberRow* enum_rows() {
-  struct Members {
-    static int32_t Cast(const char* member, void* h, T* value) {
-      int32_t wide = 0;
-      const int32_t status = enum_cast(E, member, h, &wide);
-      if (value) *value = static_cast<T>(wide);
-      return status;
-    }
-    static int32_t TypeOf(void** out) { return enum_type_of(E, out); }
-    static int32_t CastTo(VariantArg* obj, T* value) {
-      return Cast("btp_CastTo", obj ? variant_handle(obj) : nullptr, value);
-    }
-    static int32_t ReInterpretObj(void* h, T* value) { return Cast("btp_ReInterpretObj", h, value); }
-    static int32_t AsUniEnum(T value, void** boxed) { return enum_as_uni_enum(E, value, boxed); }
-    static int32_t CastAs(void* h, T* value) { return Cast("btp_CastAs", h, value); }
-    static int32_t IsAssignable(void* h) { return enum_is_assignable(E, h); }
-    static int32_t GetType(T value, void** out) { return enum_get_type(E, value, out); }
-  };
-  static const MemberRow rows[kEnumMemberCount] = {
-      {E.cls, "btp_TypeOf", member_fn(&Members::TypeOf)},
-      {E.cls, "btp_CastTo", member_fn(&Members::CastTo)},
-      {E.cls, "btp_ReInterpretObj", member_fn(&Members::ReInterpretObj)},
-      {E.cls, "btp_AsUniEnum", member_fn(&Members::AsUniEnum)},
-      {E.cls, "btp_CastAs", member_fn(&Members::CastAs)},
-      {E.cls, "btp_IsAssignable", member_fn(&Members::IsAssignable)},
-      {E.cls, "btp_GetType", member_fn(&Members::GetType)},
-  };
-  return rows;
+constexpr const MemberRow* enum_rows() {
+  return EnumRows<E, T>::rows;
 }
 
 // The cast members of a class, interface or struct: btp_TypeOf, btp_CastTo,
@@ -83,47 +86,53 @@ constexpr size_t class_member_count() {
 }
 
 template <const WrappedClass& C>
-const MemberRow* class_rows() {
-  static const ProtocolClass p{C.cls, C.type};
-  struct Members {
-    static VariantArg ref(void* h) { return VariantArg{kVariantRef, reinterpret_cast<uintptr_t>(h)}; }
-    static int32_t TypeOf(void** out) { return btp_type_of(p, out); }
-    static int32_t CastTo(VariantArg* obj, void** out) { return btp_cast(p, "btp_CastTo", true, obj, out); }
-    static int32_t ReInterpretObj(void* h, void** out) { return class_reinterpret(C, h, out); }
-    static int32_t CastAsHandle(void* h, void** out) {
-      VariantArg v = ref(h);
-      return btp_cast(p, "btp_CastAs", false, &v, out);
-    }
-    static int32_t CastAsVariant(VariantArg* obj, void** out) { return btp_cast(p, "btp_CastAs", false, obj, out); }
-    static int32_t IsAssignableHandle(void* h) {
-      VariantArg v = ref(h);
-      return btp_is_assignable(p, &v);
-    }
-    static int32_t IsAssignableVariant(VariantArg* obj) { return btp_is_assignable(p, obj); }
+struct ClassRows {
+  static constexpr ProtocolClass p{C.cls, C.type};
+  static VariantArg ref(void* h) { return VariantArg{kVariantRef, reinterpret_cast<uintptr_t>(h)}; }
+  static int32_t TypeOf(void** out) { return btp_type_of(p, out); }
+  static int32_t CastTo(VariantArg* obj, void** out) { return btp_cast(p, "btp_CastTo", true, obj, out); }
+  static int32_t ReInterpretObj(void* h, void** out) { return class_reinterpret(C, h, out); }
+  static int32_t CastAsHandle(void* h, void** out) {
+    VariantArg v = ref(h);
+    return btp_cast(p, "btp_CastAs", false, &v, out);
+  }
+  static int32_t CastAsVariant(VariantArg* obj, void** out) { return btp_cast(p, "btp_CastAs", false, obj, out); }
+  static int32_t IsAssignableHandle(void* h) {
+    VariantArg v = ref(h);
+    return btp_is_assignable(p, &v);
+  }
+  static int32_t IsAssignableVariant(VariantArg* obj) { return btp_is_assignable(p, obj); }
+  static inline const MemberRow class_form[] = {
+      {C.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
+      {C.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
+      {C.cls, "btp_ReInterpretObj", VELMOR_SI_FN(&ReInterpretObj)},
+      {C.cls, "btp_CastAs", VELMOR_SI_FN(&CastAsHandle)},
+      {C.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignableHandle)},
   };
-  const bool variant = C.kind != WrappedKind::Class;
-  static const MemberRow class_form[] = {
-      {C.cls, "btp_TypeOf", member_fn(&Members::TypeOf)},
-      {C.cls, "btp_CastTo", member_fn(&Members::CastTo)},
-      {C.cls, "btp_ReInterpretObj", member_fn(&Members::ReInterpretObj)},
-      {C.cls, "btp_CastAs", member_fn(&Members::CastAsHandle)},
-      {C.cls, "btp_IsAssignable", member_fn(&Members::IsAssignableHandle)},
+  static inline const MemberRow struct_form[] = {
+      {C.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
+      {C.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
+      {C.cls, "btp_ReInterpretObj", VELMOR_SI_FN(&ReInterpretObj)},
+      {C.cls, "btp_CastAs", VELMOR_SI_FN(&CastAsVariant)},
+      {C.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignableVariant)},
   };
-  static const MemberRow struct_form[] = {
-      {C.cls, "btp_TypeOf", member_fn(&Members::TypeOf)},
-      {C.cls, "btp_CastTo", member_fn(&Members::CastTo)},
-      {C.cls, "btp_ReInterpretObj", member_fn(&Members::ReInterpretObj)},
-      {C.cls, "btp_CastAs", member_fn(&Members::CastAsVariant)},
-      {C.cls, "btp_IsAssignable", member_fn(&Members::IsAssignableVariant)},
+  static inline const MemberRow interface_form[] = {
+      {C.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
+      {C.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
+      {C.cls, "btp_CastAs", VELMOR_SI_FN(&CastAsVariant)},
+      {C.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignableVariant)},
   };
-  static const MemberRow interface_form[] = {
-      {C.cls, "btp_TypeOf", member_fn(&Members::TypeOf)},
-      {C.cls, "btp_CastTo", member_fn(&Members::CastTo)},
-      {C.cls, "btp_CastAs", member_fn(&Members::CastAsVariant)},
-      {C.cls, "btp_IsAssignable", member_fn(&Members::IsAssignableVariant)},
-  };
-  if (C.kind == WrappedKind::Interface) return interface_form;
-  return variant ? struct_form : class_form;
+};
+
+// The rows of the class's kind (constant, see VELMOR_SI_MEMBERS).
+template <const WrappedClass& C>
+constexpr const MemberRow* class_rows() {
+  if constexpr (C.kind == WrappedKind::Interface)
+    return ClassRows<C>::interface_form;
+  else if constexpr (C.kind == WrappedKind::Class)
+    return ClassRows<C>::class_form;
+  else
+    return ClassRows<C>::struct_form;
 }
 
 
@@ -192,31 +201,41 @@ bool secret_member(std::string_view cls, std::string_view member);
 bool secret_argument(const WrappedMember& m, size_t index);
 
 // The managed types a type is assignable to besides itself (its bases and
-// interfaces), registered by the generated code.
+// interfaces), listed by the generated code:
+//   VELMOR_SI_SUPERS(reg_supers, kSupers, std::size(kSupers));
+// Like the member blocks, the blocks lie in a section of their own and are
+// read at the first lookup; of two rows for one type the later one counts.
 struct TypeSupers {
   const char* type;
   const char* supers;  // comma-separated
 };
-class SupersRegistrar {
- public:
-  SupersRegistrar(const TypeSupers* rows, size_t count);
-  template <size_t N>
-  explicit SupersRegistrar(const TypeSupers (&rows)[N]) : SupersRegistrar(rows, N) {}
+struct SupersBlock {
+  const TypeSupers* rows;
+  size_t count;
 };
+#define VELMOR_SI_SUPERS(name, ...)                                           \
+  [[gnu::used, gnu::section("velmor_si_supers"), gnu::aligned(8)]] const      \
+      ::velmor_standin::managed::SupersBlock name {                           \
+    __VA_ARGS__                                                               \
+  }
 
 // The class that a declared interface (or abstract class) type is
-// answered as by default, registered by the generated code:
-// {"Velmor.Revuza.IShape", "Velmor.Revuza.Shape"}.
+// answered as by default, listed by the generated code:
+// {"Velmor.Revuza.IShape", "Velmor.Revuza.Shape"}, in blocks as above:
+//   VELMOR_SI_IMPLEMENTERS(reg_implementers, kImplementers, std::size(kImplementers));
 struct ImplementerRow {
   const char* interface_type;
   const char* class_type;
 };
-class ImplementerRegistrar {
- public:
-  ImplementerRegistrar(const ImplementerRow* rows, size_t count);
-  template <size_t N>
-  explicit ImplementerRegistrar(const ImplementerRow (&rows)[N]) : ImplementerRegistrar(rows, N) {}
+struct ImplementerBlock {
+  const ImplementerRow* rows;
+  size_t count;
 };
+#define VELMOR_SI_IMPLEMENTERS(name, ...)                                     \
+  [[gnu::used, gnu::section("velmor_si_implementers"), gnu::aligned(8)]] const \
+      ::velmor_standin::managed::ImplementerBlock name {                      \
+    __VA_ARGS__                                                               \
+  }
 
 // A new object of `type_name` knowing its bases and interfaces.
 void* new_instance(std::string_view type_name);
@@ -806,15 +825,21 @@ struct CallBody<R, true, A...> {
   static void without_self(typename A::arg... a, Out* out) { run(M, nullptr, false, a..., out); }
 };
 
+// The function of a call's row (VELMOR_SI_FN(CallMember<...>::fn)): only
+// the form the member takes is instantiated.
+template <const WrappedMember& M, class Body, bool Static = M.form == MemberForm::Static>
+struct CallFn {
+  static constexpr auto fn = &Body::template with_self<M>;
+};
+template <const WrappedMember& M, class Body>
+struct CallFn<M, Body, true> {
+  static constexpr auto fn = &Body::template without_self<M>;
+};
+
 template <const WrappedMember& M, class R, class... A>
 struct CallMember {
   using Body = CallBody<R, R::out, A...>;
-  static void* row() {
-    if constexpr (M.form == MemberForm::Static)
-      return member_fn(&Body::template without_self<M>);
-    else
-      return member_fn(&Body::template with_self<M>);
-  }
+  static constexpr auto fn = CallFn<M, Body>::fn;
 };
 
 // Item access of a collection class ("btp_SqGetItem", "btp_SqGetItemNoCheck")

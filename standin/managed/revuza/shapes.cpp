@@ -23,7 +23,8 @@
 // auto shapes, connectors and picture frames), `unique_id` (1, 2, ... in its
 // collection: int property "next_shape_id"), `name` ("<class> <unique_id>",
 // as "AutoShape 1"), the target of a zoom frame (`target_slide`,
-// `target_section`: kept handles), and a table's grid (tables.cpp).
+// `target_section`: kept handles), an OLE frame's data (`embedded_data`),
+// and a table's grid (tables.cpp).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -123,7 +124,7 @@ void fill_shape(void* shape, const Fields& f, std::string_view w) {
     if (auto t = f.integers.find("shape_type"); t != f.integers.end()) o.properties["shape_type"] = t->second;
   });
   static const std::pair<const char*, const char*> kTargets[] = {
-      {"slide", "handle:target_slide"}, {"section", "handle:target_section"}};
+      {"slide", "handle:target_slide"}, {"section", "handle:target_section"}, {"data_info", "handle:embedded_data"}};
   for (const auto& [param, key] : kTargets) {
     auto it = f.objects.find(param);
     if (it == f.objects.end()) continue;

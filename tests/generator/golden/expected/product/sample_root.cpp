@@ -25,7 +25,7 @@ PyObject* wrpPy_mmap_1A2B3C4D_LineCap = nullptr;
 const PyShEnumSpec wrpPy_spec_1A2B3C4D_LineCap = {"LineCap", "velmor.sample.LineCap", "velmor.sample",
     "WrpNs_Sample.WrpCs_LineCap_11112222", wrpPy_mbrs_1A2B3C4D_LineCap, 2, &wrpPy_tyds_1A2B3C4D_LineCap, wrpPy_amml_1A2B3C4D_LineCap, false, &wrpPy_mmap_1A2B3C4D_LineCap,
     PyShEnumWidth::Int32};
-PyObject* wrpPy_eypi_1A2B3C4D_LineCap() { return fn_build_enum(wrpPy_spec_1A2B3C4D_LineCap); }
+VELMOR_STARTUP PyObject* wrpPy_eypi_1A2B3C4D_LineCap() { return fn_build_enum(wrpPy_spec_1A2B3C4D_LineCap); }
 int wrpPy_conv_py_to_clr_1A2B3C4D_LineCap(PyObject* object, int32_t* value) { return fn_enum_py_to_clr(wrpPy_spec_1A2B3C4D_LineCap, object, value); }
 PyObject* wrpPy_conv_clr_to_py_1A2B3C4D_LineCap(int32_t value) { return fn_enum_clr_to_py(wrpPy_spec_1A2B3C4D_LineCap, value); }
 void* wrpPy_capi_1A2B3C4D_LineCap[2] = {};
@@ -103,6 +103,6 @@ const PyShModuleSpec wrpPy_mspc_0A0B0C0D = {
     nullptr,
 };
 
-PyObject* wrpPy_mlit_0A0B0C0D_sample() {
+VELMOR_STARTUP PyObject* wrpPy_mlit_0A0B0C0D_sample() {
     return fn_build_module(wrpPy_mspc_0A0B0C0D);
 }

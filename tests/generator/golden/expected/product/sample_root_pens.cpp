@@ -65,7 +65,7 @@ PyGetSetDef wrpPy_typd_3C4D5E6F_Pen[] = {
     {"width", wrpPy_pafn_3C4D5E6F_Pen_000_get_width, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}
 };
-int wrpPy_eypi_3C4D5E6F_Pen() {
+VELMOR_STARTUP int wrpPy_eypi_3C4D5E6F_Pen() {
     if (fn_install_mixed(&wrpPy_tyds_3C4D5E6F_Pen, "header", wrpPy_mxml_3C4D5E6F_Pen_001_header, wrpPy_mxml_3C4D5E6F_Pen_000_header) < 0)
         return -1;
     return 0;

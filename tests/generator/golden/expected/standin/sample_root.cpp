@@ -19,20 +19,20 @@ constexpr WrappedMember kMember_2B3C4D5E_Shape_2{"WrpNs_Sample.WrpCs_Shape_22223
 constexpr WrappedMember kMember_2B3C4D5E_Shape_3{"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
 constexpr WrappedMember kMember_2B3C4D5E_Shape_4{"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
 const MemberRow kRows_2B3C4D5E_Shape[] = {
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move", CallMember<kMember_2B3C4D5E_Shape_0, KVoid, KValue<sample::Point, sample::Fields<sample::Point>, &sample::record_text<sample::Point>>>::row()},
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move", CallMember<kMember_2B3C4D5E_Shape_1, KVoid, KInt32, KInt32>::row()},
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure", CallMember<kMember_2B3C4D5E_Shape_2, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KRef<KInt32>>::row()},
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", CallMember<kMember_2B3C4D5E_Shape_3, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KGuid, KVariant, KArray<kArrayName_22223333, kArrayId_22223333>>::row()},
-    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", CallMember<kMember_2B3C4D5E_Shape_4, KBytesResult, KBytes, KArray<kStreamName>>::row()}
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_0, KVoid, KValue<sample::Point, sample::Fields<sample::Point>, &sample::record_text<sample::Point>>>::fn)},
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_1, KVoid, KInt32, KInt32>::fn)},
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_2, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KRef<KInt32>>::fn)},
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_3, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KGuid, KVariant, KArray<kArrayName_22223333, kArrayId_22223333>>::fn)},
+    {"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_4, KBytesResult, KBytes, KArray<kStreamName>>::fn)}
 };
-const MemberRegistrar reg_members_2B3C4D5E_Shape(kRows_2B3C4D5E_Shape);
+VELMOR_SI_MEMBERS(reg_members_2B3C4D5E_Shape, kRows_2B3C4D5E_Shape, std::size(kRows_2B3C4D5E_Shape));
 const TypeSupers kSupers[] = {
     {"Sample.Shape", "System.IDisposable"}
 };
-const SupersRegistrar reg_supers(kSupers);
+VELMOR_SI_SUPERS(reg_supers, kSupers, std::size(kSupers));
 
-const MemberRegistrar reg_1A2B3C4D_LineCap(enum_rows<kEnum_1A2B3C4D_LineCap, int32_t>(), kEnumMemberCount);
-const MemberRegistrar reg_2B3C4D5E_Shape(class_rows<kClass_2B3C4D5E_Shape>(), class_member_count<kClass_2B3C4D5E_Shape>());
+VELMOR_SI_MEMBERS(reg_1A2B3C4D_LineCap, enum_rows<kEnum_1A2B3C4D_LineCap, int32_t>(), kEnumMemberCount);
+VELMOR_SI_MEMBERS(reg_2B3C4D5E_Shape, class_rows<kClass_2B3C4D5E_Shape>(), class_member_count<kClass_2B3C4D5E_Shape>());
 
 }  // namespace
 }  // namespace velmor_standin::managed

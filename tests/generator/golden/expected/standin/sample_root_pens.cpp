@@ -19,23 +19,23 @@ constexpr WrappedMember kMember_3C4D5E6F_Pen_6{"WrpNs_Sample.WrpCs_Pen_33334444"
 constexpr WrappedMember kMember_3C4D5E6F_Pen_7{"WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap", kTypeName_3C4D5E6F_Pen, MemberForm::Set, "start_cap", nullptr};
 constexpr WrappedMember kMember_3C4D5E6F_Pen_8{"WrpNs_Sample.WrpCs_Pen_33334444", "get_Width", kTypeName_3C4D5E6F_Pen, MemberForm::Get, "width", nullptr};
 const MemberRow kRows_3C4D5E6F_Pen[] = {
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen", member_fn(&CtorMember<kMember_3C4D5E6F_Pen_0, KEnumOf<int32_t>, KSingle>::fn)},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Move", CallMember<kMember_3C4D5E6F_Pen_1, KVoid, KString>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Clone", CallMember<kMember_3C4D5E6F_Pen_2, KObject>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Header", CallMember<kMember_3C4D5E6F_Pen_3, KObject>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_001_Header", CallMember<kMember_3C4D5E6F_Pen_4, KObject, KArray<kStreamName>>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_002_Header", CallMember<kMember_3C4D5E6F_Pen_5, KObject, KString>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "get_StartCap", CallMember<kMember_3C4D5E6F_Pen_6, KEnumOf<int32_t>>::row()},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap", member_fn(&SetMember<kMember_3C4D5E6F_Pen_7, KEnumOf<int32_t>>::fn)},
-    {"WrpNs_Sample.WrpCs_Pen_33334444", "get_Width", CallMember<kMember_3C4D5E6F_Pen_8, KSingle>::row()}
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen", VELMOR_SI_FN(&CtorMember<kMember_3C4D5E6F_Pen_0, KEnumOf<int32_t>, KSingle>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Move", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_1, KVoid, KString>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Clone", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_2, KObject>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Header", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_3, KObject>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_001_Header", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_4, KObject, KArray<kStreamName>>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "call_002_Header", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_5, KObject, KString>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "get_StartCap", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_6, KEnumOf<int32_t>>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap", VELMOR_SI_FN(&SetMember<kMember_3C4D5E6F_Pen_7, KEnumOf<int32_t>>::fn)},
+    {"WrpNs_Sample.WrpCs_Pen_33334444", "get_Width", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_8, KSingle>::fn)}
 };
-const MemberRegistrar reg_members_3C4D5E6F_Pen(kRows_3C4D5E6F_Pen);
+VELMOR_SI_MEMBERS(reg_members_3C4D5E6F_Pen, kRows_3C4D5E6F_Pen, std::size(kRows_3C4D5E6F_Pen));
 const TypeSupers kSupers[] = {
     {"Sample.Pen", "System.IDisposable,Sample.Shape"}
 };
-const SupersRegistrar reg_supers(kSupers);
+VELMOR_SI_SUPERS(reg_supers, kSupers, std::size(kSupers));
 
-const MemberRegistrar reg_3C4D5E6F_Pen(class_rows<kClass_3C4D5E6F_Pen>(), class_member_count<kClass_3C4D5E6F_Pen>());
+VELMOR_SI_MEMBERS(reg_3C4D5E6F_Pen, class_rows<kClass_3C4D5E6F_Pen>(), class_member_count<kClass_3C4D5E6F_Pen>());
 
 }  // namespace
 }  // namespace velmor_standin::managed
