@@ -1,4 +1,5 @@
 import ctypes
+import gc
 import os
 import sys
 
@@ -66,6 +67,14 @@ def revuza_native(revuza):
     library.fn_write_py_tpo.restype = ctypes.py_object
     library.fn_write_py_tpo.argtypes = [ctypes.c_void_p, ctypes.c_int64]
     return library
+
+
+@pytest.fixture
+def r(revuza, live):
+    """velmor.revuza for a test that must free every handle it made (the
+    tests of the presentation types)."""
+    yield revuza
+    gc.collect()
 
 
 @pytest.fixture(scope="session")

@@ -4,7 +4,6 @@ fields and format statics, the fonts loader's string arrays, font fall-back
 rules; geometry paths with their point overloads, images, hyperlinks and
 gradient stops."""
 import datetime
-import gc
 
 import pytest
 
@@ -16,12 +15,6 @@ PROPERTIES = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Document_DCB978DD"
 PATH = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Geometry_CD2712C0"
 IMAGES = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ImageCol_6B99ED88"
 IIMAGES = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IImageCo_A23C2B83"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
 
 
 def called(cls, suffix):

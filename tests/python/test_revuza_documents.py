@@ -3,7 +3,6 @@ cameras and backdrops, view properties, comments and their authors,
 controls, custom data with XML parts and tags, all kept through a save
 and a load where the stand-in stores them."""
 import datetime
-import gc
 import uuid
 
 import pytest
@@ -15,17 +14,10 @@ from conftest import reloaded
 PARTS = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_CustomXm_59489706"
 
 
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
-
-
 def shape_of(r):
     p = r.Presentation()
     slide = p.revuza.add_empty_slide(None)
     return p, slide, slide.shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4)
-
 
 
 class TestThreeD:

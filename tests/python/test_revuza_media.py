@@ -15,13 +15,6 @@ WRAPPER = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_StreamWr_75A773BB"
 VIDEOS = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_VideoCol_EDD46548"
 
 
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
-
-
-
 class TestZoomFrames:
     def test_section_zoom_frames(self, r):
         p = r.Presentation()

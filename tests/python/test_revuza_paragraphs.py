@@ -2,7 +2,6 @@
 the item-only collections (old-style iteration, no length), portion item
 assignment, the paragraph and portion formats with their effective views,
 load options and the format exceptions."""
-import gc
 
 import pytest
 
@@ -11,12 +10,6 @@ import velmor_standin as kit
 from conftest import reloaded, run
 
 SECRET = "l0ad-never-logged"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
 
 
 def frame(r, text):

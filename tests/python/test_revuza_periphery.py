@@ -3,7 +3,6 @@ call log, the trace and the saved file), header and footer managers and
 the hosts they call, exception classes that are wrapper types, tabs,
 slide-show settings with the browsing types, the build information and
 blob options."""
-import gc
 import io
 
 import pytest
@@ -15,14 +14,6 @@ from conftest import revuza_handle, run
 BASE_SLIDE_HF = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_BaseSlid_3191B50A"
 HANDOUT_HF = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_BaseHand_F7E3E40A"
 SECRET = "pr0tect-never-logged"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
-
-
 
 
 def saved(r, p):

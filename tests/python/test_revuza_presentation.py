@@ -2,7 +2,6 @@
 from a saved presentation: creation, identity, saving to files and Python
 streams in every form, loading back, the overload trials' messages, the
 `with` protocol and secrets kept out of the call log."""
-import gc
 import io
 import os
 
@@ -14,12 +13,6 @@ from conftest import run
 
 ASM = "WrpInterop.Velmor.Revuza"
 PRESENTATION = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Presenta_041D11ED"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
 
 
 @pytest.fixture

@@ -2,7 +2,6 @@
 its overload trials, the shape kinds' own members (auto shapes,
 connectors, their locks, adjust values), frames and elements, and shapes
 kept through a save and a load."""
-import gc
 import io
 
 import pytest
@@ -18,14 +17,6 @@ AUTOSHAPE = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_AutoShap_FA06C462"
 BASELOCK = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_BaseShap_DBD9866F"
 ISHAPE = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IShape_E4915DEF"
 SHAPE_ELEMENT = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ShapeEle_63A75AFF"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
-
-
 
 
 def shapes_of(r):

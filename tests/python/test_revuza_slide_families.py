@@ -2,20 +2,12 @@
 slides reached from a slide, a master's layout collection read through the
 shared item functions, line formats' dash arrays, picture frames' pictures
 and OLE frames' data kept through a save and a load."""
-import gc
 
 import pytest
 
 import velmor_standin as kit
 
 from conftest import reloaded
-
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
 
 
 class TestFamilies:

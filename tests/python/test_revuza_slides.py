@@ -2,7 +2,6 @@
 the base slide's groups, thumbnails, sections (kept through a save and a
 load), backgrounds and the timeline, and a slide whose base class's host
 failed to bind."""
-import gc
 import io
 import uuid
 
@@ -15,12 +14,6 @@ from conftest import run
 ASM = "WrpInterop.Velmor.Revuza"
 SLIDES = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_SlideCol_EBE8AC59"
 BASESLIDE = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_BaseSlid_08766290"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
 
 
 def deck(r, count=5):

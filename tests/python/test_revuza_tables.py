@@ -2,7 +2,6 @@
 columns and shared cells, the items a column reads through the cell
 collection's host, the table members' trials, the gates between the table
 types, and a table kept through a save and a load."""
-import gc
 import io
 
 import pytest
@@ -16,12 +15,6 @@ CELLS = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_CellColl_7A03B6CC"
 ITABLE = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ITable_E584A8BE"
 IBULK = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IBulkTex_93193C5E"
 ISLIDECOMPONENT = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ISlideCo_432D516C"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
 
 
 def table(r, widths=(10, 20), heights=(5, 5, 5)):

@@ -2,7 +2,6 @@
 bullet formats with their effective views and value ranges, colour formats
 and the assignable colour-operation collection, kept through a save and a
 load."""
-import gc
 
 import pytest
 
@@ -11,12 +10,6 @@ import velmor_standin as kit
 from conftest import reloaded
 
 OPERATIONS = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ColorOpe_AC0AA08F"
-
-
-@pytest.fixture
-def r(revuza, live):
-    yield revuza
-    gc.collect()
 
 
 def auto_shape(r):

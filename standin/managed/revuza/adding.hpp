@@ -23,6 +23,12 @@
 
 namespace velmor_standin::managed::revuza {
 
+// Parameter kinds of the overloads: any object handle (an interface or class
+// argument, logged as its variant) and a stream (a Python file object too).
+inline constexpr char kAnyObject[] = "object";
+using KObj = KInterface<kAnyObject>;
+using KStream = KArray<kStreamName>;
+
 // One overload: its member, the declared type of the element, the key each
 // argument is kept under ("" not kept; "index" the element's position), and
 // what the element holds besides (null: nothing), given the collection.
@@ -38,7 +44,7 @@ namespace adding {
 template <class K>
 struct IsStream : std::false_type {};
 template <>
-struct IsStream<KArray<kStreamName>> : std::true_type {};
+struct IsStream<KStream> : std::true_type {};
 
 template <class K>
 void keep(const WrappedMember& m, void* element, const char* key, typename K::arg v, int64_t& index) {

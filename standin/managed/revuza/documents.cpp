@@ -48,9 +48,6 @@ constexpr char kIParts[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ICustomX_1077937C";
 constexpr char kTagsClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_TagColle_EE153EC9";
 constexpr char kITags[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ITagColl_C769A3EE";
 
-constexpr char kAny[] = "object";
-using KObj = KInterface<kAny>;
-using KStream = KArray<kStreamName>;
 using KPointF = KRecord<drawing::PointF>;
 
 constexpr const char* kStringArrayId = "CBE911FC";  // String[]
@@ -122,16 +119,6 @@ struct Parts {
 
 std::string tag_key(const std::string& name) { return "tag:" + name; }
 
-std::string text_of(const PyStringArg* s) {
-  return s && s->length >= 0 ? ucs_to_utf8(s->width, s->data, s->length) : std::string();
-}
-
-int64_t index_of_tag(const std::vector<Value>& tags, const std::string& name) {
-  const std::u16string wanted = utf8_to_utf16(name);
-  for (size_t i = 0; i < tags.size(); ++i)
-    if (tags[i].kind == Value::kString && tags[i].text == wanted) return static_cast<int64_t>(i);
-  return -1;
-}
 
 template <const char* C>
 struct Tags {
@@ -148,12 +135,9 @@ struct Tags {
     std::vector<Value>* tags = tags_in(self, w);
     if (!tags) return -1;
     const std::string key = text_of(name);
-    int64_t i = index_of_tag(*tags, key);
+    int64_t i = index_of_text(*tags, key);
     if (i < 0) {
-      Value v;
-      v.kind = Value::kString;
-      v.text = utf8_to_utf16(key);
-      tags->push_back(std::move(v));
+      tags->push_back(text_value(key));
       i = static_cast<int64_t>(tags->size() - 1);
     }
     update(self, w, [&](Object& o) { o.properties[tag_key(key)] = text_of(value); });
@@ -171,7 +155,7 @@ struct Tags {
     auto w = where(C, member);
     std::vector<Value>* tags = tags_in(self, w);
     if (!tags) return;
-    const int64_t i = index_of_tag(*tags, text_of(name));
+    const int64_t i = index_of_text(*tags, text_of(name));
     if (i >= 0) forget(self, *tags, static_cast<size_t>(i), w);
   }
   static void RemoveAt(void* self, int32_t index) {
@@ -192,7 +176,7 @@ struct Tags {
     const char* member = "call_000_IndexOfName";
     if (!begin(C, member, self, ArgText().handle(self).pystr(name))) return -1;
     std::vector<Value>* tags = tags_in(self, where(C, member));
-    return tags ? static_cast<int32_t>(index_of_tag(*tags, text_of(name))) : -1;
+    return tags ? static_cast<int32_t>(index_of_text(*tags, text_of(name))) : -1;
   }
 
   static bool checked(const std::vector<Value>& tags, int32_t index, std::string_view w) {

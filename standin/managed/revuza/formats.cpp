@@ -48,7 +48,7 @@ struct Text {
     const char* member = "set_Text";
     if (!begin(C, member, self, ArgText().handle(self).pystr(text))) return;
     auto w = where(C, member);
-    const std::string whole = text && text->length >= 0 ? ucs_to_utf8(text->width, text->data, text->length) : "";
+    const std::string whole = text_of(text);
     update(self, w, [&](Object& o) { KString::store(o, "text", text); });
     Storage* s = storage_of(self, w, true);
     if (!s) return;

@@ -68,9 +68,6 @@ constexpr char kIZooms[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ISummary_D7B47D45";
 constexpr char kImagesClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ImageCol_6B99ED88";
 constexpr char kIImages[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IImageCo_A23C2B83";
 
-constexpr char kAny[] = "object";
-using KObj = KInterface<kAny>;
-using KStream = KArray<kStreamName>;
 using KBehavior = KEnum;
 using KImage = KClass<kDrawingImage>;
 

@@ -57,6 +57,11 @@ inline void* handle_arg(const VariantArg* v) {
   return v && (v->kind == kVariantRef || v->kind == kVariantValue) ? variant_handle(v) : nullptr;
 }
 
+// The text of a string argument as UTF-8 ("" for None).
+inline std::string text_of(const PyStringArg* s) {
+  return s && s->length >= 0 ? ucs_to_utf8(s->width, s->data, s->length) : std::string();
+}
+
 inline Value ref_value(void* own_handle) {
   Value v;
   v.kind = own_handle ? Value::kRef : Value::kNone;

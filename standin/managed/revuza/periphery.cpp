@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "adding.hpp"
 #include "members.hpp"
 #include "store.hpp"
 #include "stored.hpp"
@@ -39,7 +40,6 @@ constexpr char kIProtection[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IProtect_6B9CE8
 constexpr char kTabs[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_TabColle_733114E0";
 constexpr char kITabs[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ITabColl_7A36FE2D";
 
-constexpr const char* kTabType = "Velmor.Revuza.Tab";
 constexpr const char* kEncrypted = "is_encrypted";
 constexpr const char* kEncryptionPassword = "encryption_password";  // as the getter reads it
 constexpr const char* kWriteProtected = "is_write_protected";
@@ -91,8 +91,7 @@ constexpr char kHeaderText[] = "header_text";
 // check one again without keeping it.
 std::string digest_of(const PyStringArg* password) {
   if (!password || password->length < 0) return "";
-  const std::string text = "velmor-standin-write-protection:" +
-                           ucs_to_utf8(password->width, password->data, password->length);
+  const std::string text = "velmor-standin-write-protection:" + text_of(password);
   uint64_t h = 1469598103934665603ull;
   for (unsigned char c : text) {
     h ^= c;
@@ -155,54 +154,30 @@ struct Protection {
 
 // ---- tabs ----
 
+const Adding kAddTab{"call_000_Add", "Velmor.Revuza.ITab", {"position", "alignment"}};
+constexpr StoredNames kTabNames{"tab collection", "tab", nullptr, "value", nullptr};
+
+// add(value): the tab appended; its index answered.
 template <const char* C>
-struct Tabs {
-  static std::vector<Value>* tabs_in(void* self, std::string_view w) { return stored_in(self, "tab collection", w); }
+int32_t AddTab(void* self, VariantArg* value) {
+  const char* member = "call_001_Add";
+  if (!begin(C, member, self, ArgText().handle(self).variant(value))) return -1;
+  auto w = where(C, member);
+  void* h = handle_arg(value);
+  if (!h) {
+    raise_null("value", w);
+    return -1;
+  }
+  std::vector<Value>* tabs = stored_in(self, kTabNames.collection, w);
+  if (!tabs) return -1;
+  tabs->push_back(ref_value(new_alias(h, w)));
+  return static_cast<int32_t>(tabs->size() - 1);
+}
 
-  static void AddNew(void* self, double position, int32_t align, PyObjectOutArg* out) {
-    const char* member = "call_000_Add";
-    clear(out);
-    if (!begin(C, member, self, ArgText().handle(self).real(position).integer(align))) return;
-    auto w = where(C, member);
-    std::vector<Value>* tabs = tabs_in(self, w);
-    if (!tabs) return;
-    void* tab = new_instance(kTabType);
-    update(tab, w, [&](Object& o) {
-      o.properties["position"] = position;
-      o.properties["alignment"] = static_cast<int64_t>(align);
-    });
-    place(*tabs, kAtEnd, tab, out, w);
-  }
-  static int32_t AddTab(void* self, VariantArg* value) {
-    const char* member = "call_001_Add";
-    if (!begin(C, member, self, ArgText().handle(self).variant(value))) return -1;
-    auto w = where(C, member);
-    void* h = handle_arg(value);
-    if (!h) {
-      raise_null("value", w);
-      return -1;
-    }
-    std::vector<Value>* tabs = tabs_in(self, w);
-    if (!tabs) return -1;
-    tabs->push_back(ref_value(new_alias(h, w)));
-    return static_cast<int32_t>(tabs->size() - 1);
-  }
-  static void RemoveAt(void* self, int32_t index) {
-    const char* member = "call_000_RemoveAt";
-    if (!begin(C, member, self, ArgText().handle(self).integer(index))) return;
-    auto w = where(C, member);
-    if (std::vector<Value>* tabs = tabs_in(self, w)) remove_at(*tabs, index, w);
-  }
-  static void Clear(void* self) {
-    const char* member = "call_000_Clear";
-    if (!begin(C, member, self, ArgText().handle(self))) return;
-    if (std::vector<Value>* tabs = tabs_in(self, where(C, member))) tabs->clear();
-  }
-};
-
-#define VELMOR_TAB_ROWS(C)                                                                                   \
-  {C, "call_000_Add", member_fn(&Tabs<C>::AddNew)}, {C, "call_001_Add", member_fn(&Tabs<C>::AddTab)},     \
-      {C, "call_000_RemoveAt", member_fn(&Tabs<C>::RemoveAt)}, {C, "call_000_Clear", member_fn(&Tabs<C>::Clear)}
+#define VELMOR_TAB_ROWS(C)                                                                           \
+  VELMOR_ADD_ROW(C, kAddTab, KDouble, KEnum), {C, "call_001_Add", member_fn(&AddTab<C>)},           \
+      {C, "call_000_RemoveAt", member_fn(&StoredMembers<C, kTabNames>::RemoveAt)},                   \
+      {C, "call_000_Clear", member_fn(&StoredMembers<C, kTabNames>::Clear)}
 
 const MemberRow rows[] = {
     VELMOR_FOOTER_ROWS(kBaseSlideHF),   VELMOR_FOOTER_ROWS(kIBaseSlideHF), VELMOR_HEADER_ROWS(kHandoutHF),

@@ -34,17 +34,7 @@ namespace {
 constexpr char kPropertiesClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Document_DCB978DD";
 constexpr char kIProperties[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IDocumen_6D159D8C";
 
-std::string name_of(const PyStringArg* s) {
-  return s && s->length >= 0 ? ucs_to_utf8(s->width, s->data, s->length) : std::string();
-}
 std::string value_key(const std::string& name) { return "custom:" + name; }
-
-int64_t find_name(const std::vector<Value>& names, const std::string& name) {
-  const std::u16string wanted = utf8_to_utf16(name);
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i].kind == Value::kString && names[i].text == wanted) return static_cast<int64_t>(i);
-  return -1;
-}
 
 double real_of(const velmor_standin::Value& v) {
   if (auto d = std::get_if<double>(&v)) return *d;
@@ -75,13 +65,8 @@ struct Custom {
     }
     std::vector<Value>* names = names_in(self, w);
     if (!names) return;
-    const std::string key = name_of(name);
-    if (find_name(*names, key) < 0) {
-      Value v;
-      v.kind = Value::kString;
-      v.text = utf8_to_utf16(key);
-      names->push_back(std::move(v));
-    }
+    const std::string key = text_of(name);
+    if (index_of_text(*names, key) < 0) names->push_back(text_value(key));
     update(self, w, [&](Object& o) { o.properties[value_key(key)] = value; });
   }
   static void SetBool(void* self, PyStringArg* name, uint8_t v) {
@@ -94,7 +79,7 @@ struct Custom {
     set(2, self, name, ArgText().handle(self).pystr(name).integer(ticks), ticks);
   }
   static void SetText(void* self, PyStringArg* name, PyStringArg* v) {
-    set(3, self, name, ArgText().handle(self).pystr(name).pystr(v), name_of(v));
+    set(3, self, name, ArgText().handle(self).pystr(name).pystr(v), text_of(v));
   }
   static void SetSingle(void* self, PyStringArg* name, float v) {
     set(4, self, name, ArgText().handle(self).pystr(name).real(v), static_cast<double>(v));
@@ -110,7 +95,7 @@ struct Custom {
     if (!begin(C, member, self, args)) return;
     auto o = object(self, where(C, member));
     if (!o) return;
-    auto it = o->properties.find(value_key(name_of(name)));
+    auto it = o->properties.find(value_key(text_of(name)));
     if (it != o->properties.end()) write(it->second);
   }
   static void GetBool(void* self, PyStringArg* name, uint8_t in, uint8_t* out) {
@@ -158,8 +143,8 @@ struct Custom {
     if (!begin(C, member, self, ArgText().handle(self).pystr(name))) return 0;
     auto w = where(C, member);
     std::vector<Value>* names = names_in(self, w);
-    const std::string key = name_of(name);
-    const int64_t i = names ? find_name(*names, key) : -1;
+    const std::string key = text_of(name);
+    const int64_t i = names ? index_of_text(*names, key) : -1;
     if (i < 0) return 0;
     names->erase(names->begin() + i);
     update(self, w, [&](Object& o) { o.properties.erase(value_key(key)); });
@@ -169,7 +154,7 @@ struct Custom {
     const char* member = "call_000_ContainsCustomProperty";
     if (!begin(C, member, self, ArgText().handle(self).pystr(name))) return 0;
     std::vector<Value>* names = names_in(self, where(C, member));
-    return names && find_name(*names, name_of(name)) >= 0;
+    return names && index_of_text(*names, text_of(name)) >= 0;
   }
   static void Clear(void* self) {
     const char* member = "call_000_ClearCustomProperties";

@@ -55,6 +55,21 @@ inline int64_t index_in(const std::vector<Value>& items, void* h) {
   return -1;
 }
 
+// A string element, and the position of the string element `text` (-1 when
+// absent): collections whose elements are names (tags, custom properties).
+inline Value text_value(const std::string& text) {
+  Value v;
+  v.kind = Value::kString;
+  v.text = utf8_to_utf16(text);
+  return v;
+}
+inline int64_t index_of_text(const std::vector<Value>& items, const std::string& text) {
+  const std::u16string wanted = utf8_to_utf16(text);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == Value::kString && items[i].text == wanted) return static_cast<int64_t>(i);
+  return -1;
+}
+
 // Whether `index` (kAtEnd: after the last) may take a new element; raises
 // ArgumentOutOfRangeException otherwise.
 inline bool insertable(const std::vector<Value>& items, int64_t index, std::string_view w) {
