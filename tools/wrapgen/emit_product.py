@@ -320,6 +320,8 @@ def depends_of(t: model.Type, uses: Uses) -> list:
         for token in model.gate_order(t):
             if token in GATE_QUERIES:
                 queries.append(GATE_QUERIES[token])
+            elif token.startswith("gncol:"):
+                queries.append(f"wrpPygn_bltp_{token[6:]}_icol_is_not_valid")
             elif token.startswith("gn:"):
                 queries.append(f"wrpPygn_bltp_{token[3:]}_iterable_is_not_valid")
             else:
@@ -469,11 +471,13 @@ def emit_item_access(t: model.Type, uses: Uses) -> tuple:
 
 
 def iteration_declarations(t: model.Type) -> str:
-    """The generic module's iteration slot and validity query the type names."""
+    """The generic module's iteration slot and validity queries the type names."""
     if t.iterable is None:
         return ""
     h = t.iterable
-    return (f"bool wrpPygn_bltp_{h}_iterable_is_not_valid(std::string& message);\n"
+    collection = (f"bool wrpPygn_bltp_{h}_icol_is_not_valid(std::string& message);\n"
+                  if t.items is not None and t.layout == 5 else "")
+    return (collection + f"bool wrpPygn_bltp_{h}_iterable_is_not_valid(std::string& message);\n"
             f"extern \"C\" VELMOR_API PyObject* wrpPygn_bltp_{h}_iterable_iter(PyObject* self);\n")
 
 

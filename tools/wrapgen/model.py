@@ -605,13 +605,16 @@ def gate_order(item: Type) -> list:
 
 def gate_tokens(item: Type) -> list:
     """The validity dependencies of a presentation type, derived from its
-    rows: the wrapped base, the generic enumerable, the disposable and
-    collection protocols its slots use, then every other type whose
-    functions stand in its tables: the interfaces in the order of its
-    interface set, any other owner after them by first appearance."""
+    rows: the wrapped base, the generic collection (layout 5) and the
+    generic enumerable, the disposable and collection protocols its slots
+    use, then every other type whose functions stand in its tables: the
+    interfaces in the order of its interface set, any other owner after
+    them by first appearance."""
     tokens = []
     if item.base_type is not None:
         tokens.append(item.base_type.name)
+    if item.items is not None and item.layout == 5 and item.iterable is not None:
+        tokens.append(f"gncol:{item.iterable}")   # the generic collection its slots take
     if item.iterable is not None:
         tokens.append(f"gn:{item.iterable}")
     if item.disposable:

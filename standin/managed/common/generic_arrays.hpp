@@ -222,9 +222,12 @@ template <class E, const ProtocolClass& P>
 struct ArrayClass {
   static std::string w(const char* member) { return where(P.cls, member); }
 
+  // The elements; a live object that has none yet (a collection a getter
+  // made) gets empty stored elements on first use.
   static std::vector<Value>* values(void* self, const char* member) {
-    Storage* s = storage_of(self, w(member));
+    Storage* s = storage_of(self, w(member), true);
     if (!s) return nullptr;
+    if (s->backing == Backing::kNone) s->backing = Backing::kStored;
     if (s->backing != Backing::kStored && s->backing != Backing::kSnapshot) {
       record_fault("bad_handle", w(member), "not a generic array");
       return nullptr;

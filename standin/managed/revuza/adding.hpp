@@ -1,5 +1,6 @@
 // Collection members that make an element (add_comment, add_author, add of
-// an XML part, add_video, ...): one template over the stand-in kinds of the
+// an XML part, add_video, ...), and factory members that make one without a
+// collection (MakeElement): one template over the stand-in kinds of the
 // member's parameters. The element is a new object of the class its
 // declared result is answered as (VELMOR_STANDIN_RESULT_TYPE switches it,
 // `<null>` adds nothing and answers null), each argument kept where a getter
@@ -66,6 +67,19 @@ void keep(const WrappedMember& m, void* element, const char* key, typename K::ar
 
 }  // namespace adding
 
+// A new element holding the arguments (null: a null result was asked
+// for); `index` receives the argument named "index".
+template <const char* C, const Adding& M, class... A>
+void* make_element(int64_t& index, typename A::arg... a) {
+  [[maybe_unused]] const WrappedMember m{C, M.member, M.declared, MemberForm::Instance, "", nullptr};
+  const std::optional<std::string> type = result_type(C, M.member, M.declared);
+  if (!type) return nullptr;
+  void* element = new_instance(*type);
+  [[maybe_unused]] auto key = M.keys.begin();
+  (adding::keep<A>(m, element, *key++, a, index), ...);
+  return element;
+}
+
 template <const char* C, const Adding& M, class... A>
 struct AddElement {
   static void fn(void* self, typename A::arg... a, PyObjectOutArg* out) {
@@ -76,12 +90,9 @@ struct AddElement {
     if (!check_self(self, w)) return;
     std::vector<Value>* items = stored_in(self, "collection", w);
     if (!items) return;
-    const std::optional<std::string> type = result_type(C, M.member, M.declared);
-    if (!type) return;  // a null result was asked for
-    void* element = new_instance(*type);
     int64_t index = kAtEnd;
-    auto key = M.keys.begin();
-    (adding::keep<A>(m, element, *key++, a, index), ...);
+    void* element = make_element<C, M, A...>(index, a...);
+    if (!element) return;
     if ((items = stored_in(self, "collection", w)) == nullptr || !insertable(*items, index, w)) {
       free_handle(element, w);
       return;
@@ -91,6 +102,21 @@ struct AddElement {
       place(*items, index, element, out, w);
     else
       free_handle(element, w);
+  }
+};
+
+// A member that makes a new, unattached element (a factory's create
+// methods): as AddElement, without a collection.
+template <const char* C, const Adding& M, class... A>
+struct MakeElement {
+  static void fn(void* self, typename A::arg... a, PyObjectOutArg* out) {
+    const WrappedMember m{C, M.member, M.declared, MemberForm::Instance, "", nullptr};
+    clear(out);
+    if (enter(C, M.member, members::args_text<A...>(m, self, a...))) return;
+    auto w = where(C, M.member);
+    if (!check_self(self, w)) return;
+    int64_t index = kAtEnd;
+    if (void* element = make_element<C, M, A...>(index, a...)) give(element, out, w);
   }
 };
 
