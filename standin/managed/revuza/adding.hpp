@@ -80,14 +80,20 @@ void* make_element(int64_t& index, typename A::arg... a) {
   return element;
 }
 
+// Clears the result, logs the call and checks `this`; false: the member
+// answers null.
+template <const char* C, const Adding& M, class... A>
+bool entered(void* self, PyObjectOutArg* out, typename A::arg... a) {
+  const WrappedMember m{C, M.member, M.declared, MemberForm::Instance, "", nullptr};
+  clear(out);
+  return !enter(C, M.member, members::args_text<A...>(m, self, a...)) && check_self(self, where(C, M.member));
+}
+
 template <const char* C, const Adding& M, class... A>
 struct AddElement {
   static void fn(void* self, typename A::arg... a, PyObjectOutArg* out) {
-    const WrappedMember m{C, M.member, M.declared, MemberForm::Instance, "", nullptr};
-    clear(out);
-    if (enter(C, M.member, members::args_text<A...>(m, self, a...))) return;
+    if (!entered<C, M, A...>(self, out, a...)) return;
     auto w = where(C, M.member);
-    if (!check_self(self, w)) return;
     std::vector<Value>* items = stored_in(self, "collection", w);
     if (!items) return;
     int64_t index = kAtEnd;
@@ -110,13 +116,9 @@ struct AddElement {
 template <const char* C, const Adding& M, class... A>
 struct MakeElement {
   static void fn(void* self, typename A::arg... a, PyObjectOutArg* out) {
-    const WrappedMember m{C, M.member, M.declared, MemberForm::Instance, "", nullptr};
-    clear(out);
-    if (enter(C, M.member, members::args_text<A...>(m, self, a...))) return;
-    auto w = where(C, M.member);
-    if (!check_self(self, w)) return;
+    if (!entered<C, M, A...>(self, out, a...)) return;
     int64_t index = kAtEnd;
-    if (void* element = make_element<C, M, A...>(index, a...)) give(element, out, w);
+    if (void* element = make_element<C, M, A...>(index, a...)) give(element, out, where(C, M.member));
   }
 };
 
