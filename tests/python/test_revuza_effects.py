@@ -135,6 +135,11 @@ class TestMaking:
     def test_constructors(self, r):
         assert type(r.effects.ImageTransformOperationFactory()) is r.effects.ImageTransformOperationFactory
         assert len(r.effects.ImageTransformOCollectionEffectiveData()) == 0
+        factory = r.effects.ImageTransformOperationFactory()
+        handles = kit.live_handles()
+        factory.__init__()  # releases the factory it held
+        assert kit.live_handles() == handles
+        del factory
         for t in (r.effects.ImageTransformOperationFactory, r.effects.ImageTransformOCollectionEffectiveData):
             with pytest.raises(TypeError):
                 t(1)
@@ -160,6 +165,9 @@ class TestValues:
         ]:
             with pytest.raises(TypeError, match=f"^{message}$"):
                 setattr(target, attr, value)
+        for attr in ("radius", "grow"):
+            with pytest.raises(TypeError, match="^cannot delete attribute$"):
+                delattr(blur, attr)
         assert bi.threshold == 0.5 and blur.radius == 1.0 and blur.grow is False
         bi.threshold = 0.1
         fixed.amount = 2
