@@ -13,7 +13,7 @@ from conftest import reloaded, revuza_handle, run
 ASM = "WrpInterop.Velmor.Revuza"
 NS = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Effects."
 OPERATIONS = NS + "WrpCs_ImageTra_80ED29F1"
-IOPERATIONS = NS + "WrpCs_IImageTr_497D3F9E"
+FACTORY = NS + "WrpCs_ImageTra_A20607A4"
 IBLUR = NS + "WrpCs_IBlur_A06915EB"
 IOPERATION = NS + "WrpCs_IImageTr_E74219A4"
 GENERIC_COLLECTION = "Velmor.WrpGen.Generic.SiApiCntCollection_E74219A4"
@@ -251,6 +251,23 @@ class TestValues:
         assert type(blur.get_effective().as_i_effect_effective_data) is r.effects.IBlurEffectiveData
         assert isinstance(blur, r.PVIObject) and isinstance(blur, r.effects.ImageTransformOperation)
         del p, ops, blur, iblur
+
+
+    def test_results_by_runtime_type(self, r, monkeypatch):
+        """An unlisted runtime type arrives as the declared interface, the
+        collection's items as IImageTransformOperation; a null result is None
+        and adds nothing."""
+        p, ops = operations_of(r)
+        factory = r.effects.ImageTransformOperationFactory()
+        monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"{OPERATIONS}|call_000_AddBlurEffect=Velmor.Revuza.Unlisted")
+        assert type(ops.add_blur_effect(1, True)) is r.effects.IBlur
+        assert type(ops[0]) is r.effects.IImageTransformOperation
+        monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"{OPERATIONS}|call_000_AddTintEffect=<null>;"
+                           f"{FACTORY}|call_000_CreateHSL=<null>;{NS}WrpCs_Blur_B1FA65CC|call_000_GetEffective=<null>")
+        assert ops.add_tint_effect(1, 2) is None and len(ops) == 1
+        assert factory.create_hsl(1, 2, 3) is None
+        assert factory.create_blur(1, True).get_effective() is None
+        del p, ops, factory
 
 
 class TestCollections:
