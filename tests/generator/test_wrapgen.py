@@ -890,3 +890,16 @@ def test_presentation_errors(tmp_path, change, message):
     with pytest.raises(wrapgen.DescriptionError) as raised:
         wrapgen.describe(presentation(tmp_path, PRESENTATION_ROOT.replace(*change)))
     assert any(message in line for line in str(raised.value).splitlines()), str(raised.value)
+
+
+def test_presentation_gate_of_a_generic_collection():
+    # A layout 5 collection takes its slots from its element's generic
+    # collection: that host comes before the generic enumerable's.
+    from types import SimpleNamespace
+    from wrapgen import model
+    module = SimpleNamespace(product=SimpleNamespace(presentation=True))
+    ops = model.Type(name="Ops", hash="11110010", interop="WrpCs_Ops_A0000010", kind="interface",
+                     interfaces=["_IterableWrapper"], module=module, items="IThing", layout=5, iterable="E74219A4")
+    assert model.gate_tokens(ops) == ["gncol:E74219A4", "gn:E74219A4"]
+    ops.layout = 1  # a protocol collection consults the protocol host instead
+    assert model.gate_tokens(ops) == ["gn:E74219A4", "icollection"]
