@@ -270,6 +270,29 @@ class TestValues:
         del p, ops, factory
 
 
+    def test_effect_format_setters_take_the_effects(self, r):
+        """An effect passes to an effect format by its interface marks; a
+        wrapper of another kind is asked about and refused."""
+        p = r.Presentation()
+        shape = p.revuza.add_empty_slide(None).shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4)
+        fmt = shape.effect_format
+        factory = r.effects.ImageTransformOperationFactory()
+        blur, overlay = factory.create_blur(1, True), factory.create_fill_overlay()
+        kit.clear_log()
+        fmt.blur_effect = blur
+        fmt.fill_overlay_effect = overlay
+        assert not [m for m, _ in calls() if m == "btp_IsAssignable"]
+        assert fmt.blur_effect == blur and type(fmt.fill_overlay_effect) is r.effects.FillOverlay
+        with pytest.raises(TypeError, match="^can't build IBlur value from 'int'$"):
+            fmt.blur_effect = 5
+        with pytest.raises(TypeError, match="^can't build IBlur value from 'velmor.revuza.effects.FillOverlay'$"):
+            fmt.blur_effect = overlay
+        assert [m for m, _ in calls(IBLUR)] == ["btp_IsAssignable"]
+        fmt.blur_effect = None
+        assert fmt.blur_effect is None
+        del p, shape, fmt, factory, blur, overlay
+
+
 class TestCollections:
     def test_item_access_on_three_items(self, r):
         p, ops = operations_of(r)
