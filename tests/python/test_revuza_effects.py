@@ -307,6 +307,8 @@ class TestCollections:
         for key in (3, -4):
             with pytest.raises(IndexError, match="^list index out of range$"):
                 ops[key]
+        with pytest.raises(IndexError):  # too large for an index at all
+            ops[2 ** 70]
         reversed_ = ops[::-1]
         assert type(reversed_) is list and reversed_ == made[::-1] and ops[5:2] == []
         with pytest.raises(ValueError, match="^slice step cannot be zero$"):
