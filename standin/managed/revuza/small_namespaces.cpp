@@ -97,19 +97,15 @@ void found(const std::vector<void*>& shapes, const PyStringArg* alt_text, PyObje
     }
   }
 }
-void FindInPresentation(VariantArg* presentation, PyStringArg* alt_text, PyObjectOutArg* out) {
-  const char* member = "call_000_FindShape";
+// Overload 0 looks through a presentation, overload 1 through a slide.
+template <int N>
+void Find(VariantArg* owner, PyStringArg* alt_text, PyObjectOutArg* out) {
+  const char* member = call_name(N, "FindShape");
   clear(out);
-  if (enter(kSlideUtil, member, ArgText().variant(presentation).pystr(alt_text))) return;
+  if (enter(kSlideUtil, member, ArgText().variant(owner).pystr(alt_text))) return;
   auto w = where(kSlideUtil, member);
-  found(shapes_of_presentation(handle_arg(presentation), w), alt_text, out, w);
-}
-void FindInSlide(VariantArg* slide, PyStringArg* alt_text, PyObjectOutArg* out) {
-  const char* member = "call_001_FindShape";
-  clear(out);
-  if (enter(kSlideUtil, member, ArgText().variant(slide).pystr(alt_text))) return;
-  auto w = where(kSlideUtil, member);
-  found(shapes_of(handle_arg(slide), w), alt_text, out, w);
+  void* h = handle_arg(owner);
+  found(N == 0 ? shapes_of_presentation(h, w) : shapes_of(h, w), alt_text, out, w);
 }
 
 constexpr int32_t kAlignLeft = 0, kAlignRight = 1, kAlignTop = 3, kAlignBottom = 5;
@@ -180,8 +176,8 @@ void AlignChosen(int32_t type, uint8_t to_slide, VariantArg* owner, VariantArg* 
 
 const MemberRow rows[] = {
     {kCollect, "call_000_Shapes", member_fn(&Shapes)},
-    {kSlideUtil, "call_000_FindShape", member_fn(&FindInPresentation)},
-    {kSlideUtil, "call_001_FindShape", member_fn(&FindInSlide)},
+    {kSlideUtil, "call_000_FindShape", member_fn(&Find<0>)},
+    {kSlideUtil, "call_001_FindShape", member_fn(&Find<1>)},
     {kSlideUtil, "call_000_AlignShapes", member_fn(&AlignAll<0>)},
     {kSlideUtil, "call_001_AlignShapes", member_fn(&AlignAll<1>)},
     {kSlideUtil, "call_002_AlignShapes", member_fn(&AlignChosen<2>)},
