@@ -516,7 +516,7 @@ struct EnumerableClass {
     }
     *out = PyObjectOutArg{nullptr, 0};
     Storage* s = storage_of(self, w);
-    if (!s) return -1;
+    if (!s && handle_state(self) != 1) return -1;  // a dead handle (fault recorded); a live one without storage holds nothing
     const std::string type = std::string("System.SZGenericArrayEnumerator`1[") + P.type + "]";
     void* e = new_object(type);
     update(e, w, [&](Object& o) {
@@ -524,7 +524,7 @@ struct EnumerableClass {
     });
     Storage* snapshot = storage_of(e, w, true);
     snapshot->backing = Backing::kSnapshot;
-    snapshot->values = s->values;
+    if (s) snapshot->values = s->values;
     // Steering for tests: an enumerable whose int property "iteration_delta"
     // is n yields n null items more (fewer, when negative) than it holds.
     if (auto o = object(self, w)) {
