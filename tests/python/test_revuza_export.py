@@ -394,6 +394,14 @@ class TestPresentationFormats:
             md.progress_callback = object()
         del md
 
+    def test_values_that_are_no_members_come_back_as_they_are(self, r):
+        e = r.export
+        md, tiff = e.MarkdownSaveOptions(), e.TiffOptions()
+        kit.set_property(revuza_handle(md), "flavor", 99)
+        assert md.flavor == 99 and type(md.flavor) is int  # an IntEnum: no member of that value
+        assert tiff.pixel_format == 0 and type(tiff.pixel_format) is e.ImagePixelFormat  # an IntFlag
+        del md, tiff
+
     def test_the_factory_makes_pptx_options(self, r):
         e = r.export
         made = e.SaveOptionsFactory().create_pptx_options()
