@@ -78,6 +78,14 @@ class TestCreation:
         with pytest.raises(TypeError, match="^type has no available constructor$"):
             export_type(r, name)()
 
+    def test_calling_the_constructor_again_releases_the_object_held(self, r):
+        pdf = r.export.PdfOptions()
+        first = revuza_handle(pdf)
+        handles = kit.live_handles()
+        pdf.__init__()
+        assert revuza_handle(pdf) != first and kit.handle_state(first) == 0 and kit.live_handles() == handles
+        del pdf
+
     def test_options_are_save_options_but_not_their_interfaces(self, r):
         e = r.export
         for made, interface in ((e.PdfOptions(), e.IPdfOptions), (e.xaml.XamlOptions(), e.xaml.IXamlOptions),
@@ -281,6 +289,15 @@ class TestRasterFormats:
         tiff.dpi_x = 4294967295
         assert tiff.dpi_x == 4294967295
         del tiff
+
+    def test_integers_refuse_enumeration_members(self, r):
+        e = r.export
+        tiff, gif = e.TiffOptions(), e.GifOptions()
+        with pytest.raises(TypeError, match="^can't build 'UInt32' from 'NotesPositions'$"):
+            tiff.dpi_x = e.NotesPositions.BOTTOM_FULL
+        with pytest.raises(TypeError, match="^can't build 'Int32' from 'Flavor'$"):
+            gif.transition_fps = e.Flavor.PANDOC
+        del tiff, gif
 
     def test_sizes_are_drawing_sizes(self, r, gravia):
         e = r.export
@@ -632,7 +649,27 @@ for make in (lambda: e.PdfOptions(), lambda: e.PresentationAnimationsGenerator(N
 """
 
 
+TRIAL_GATE = """
+import velmor.revuza as r
+e = r.export
+try:
+    e.PresentationAnimationsGenerator(e.PdfOptions())
+except TypeError as error:
+    print(type(error.args[0]).__name__, repr(str(error)))
+"""
+PRESENTATION = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Presenta_041D11ED"
+
+
 class TestGates:
+    @pytest.mark.xfail(strict=True, reason="the overload trial still lists a converter's gate failure among the "
+                                           "trials' messages and goes on to the next trial")
+    def test_a_binding_failure_ends_the_constructor_trial(self):
+        # The presentation converter asks the presentation's gate about
+        # another wrapper: its failure is the error, not one of the trials'.
+        out = run(TRIAL_GATE, missing=[(ASM, PRESENTATION, "get_FirstSlideNumber")])
+        text = MESSAGE.format(cls=PRESENTATION, member="get_FirstSlideNumber")
+        assert out.stdout.splitlines() == [f"str {text!r}"], out.stderr
+
     def test_the_base_class_unbound_fails_the_options(self):
         out = run(GATES, missing=[(ASM, SAVE_OPTIONS, "set_DefaultRegularFont")])
         text = MESSAGE.format(cls=SAVE_OPTIONS, member="set_DefaultRegularFont")
