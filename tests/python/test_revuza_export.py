@@ -566,6 +566,18 @@ class TestFrames:
             g.run([s1, 1])
         with pytest.raises(RuntimeError, match="ArgumentNullException"):
             g.run(None)
+
+        class Unreadable:
+            def __iter__(self):
+                raise ValueError("no slides here")
+
+        def failing():
+            yield s1
+            raise KeyError("half way")
+
+        for source, text in ((Unreadable(), "no slides here"), (failing(), "half way")):
+            with pytest.raises(RuntimeError, match=f"(?s)ArgumentException.*{text}"):
+                g.run(source)
         assert g.exported_revuza == 2
         with pytest.raises(AttributeError):
             g.exported_revuza = 1

@@ -71,6 +71,12 @@ std::string kept_text(const Value& v) {
   return value_json(v);
 }
 
+// The reader's Python error as a managed exception (an ArgumentException of
+// its own when none was pending).
+void raise_unreadable(std::string_view w) {
+  if (!raise_reader_error(w)) throw_managed("System.ArgumentException", "The slides cannot be enumerated.", w);
+}
+
 // Counts the items of a Python iterable through the ISlide iterator step;
 // false with a managed exception raised.
 bool count_python_slides(void* iterable, int64_t& count, std::string_view w) {
@@ -80,7 +86,7 @@ bool count_python_slides(void* iterable, int64_t& count, std::string_view w) {
   if (!arrays || !get) return false;
   void* iterator = get(iterable);  // a reference of our own
   if (!iterator) {
-    raise_reader_error(w);
+    raise_unreadable(w);
     return false;
   }
   bool ok = true;
@@ -92,7 +98,7 @@ bool count_python_slides(void* iterable, int64_t& count, std::string_view w) {
       ++count;
     } else {
       ok = status == 1;  // 1: exhausted; 2: the item did not convert
-      if (!ok) raise_reader_error(w);
+      if (!ok) raise_unreadable(w);
       break;
     }
   }
