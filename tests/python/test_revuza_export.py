@@ -479,6 +479,22 @@ class TestSaving:
         del p, xaml, interface
 
 
+    def test_options_route_a_thumbnail_by_their_interfaces(self, r, gravia):
+        e = r.export
+        p = r.Presentation()
+        slide = p.revuza.add_empty_slide(None)
+        for options, member in ((e.TiffOptions(), "call_003_GetThumbnail"),
+                                (e.NotesCommentsLayoutingOptions(), "call_004_GetThumbnail"),
+                                (e.RenderingOptions(), "call_007_GetThumbnail")):
+            kit.clear_log()
+            assert type(slide.get_thumbnail(options)) is gravia.Bitmap
+            assert [c["member"] for c in kit.managed_calls() if c["member"].startswith("call_")] == [member]
+            # The first options class is taken through its interface set, without asking the managed side.
+            asked = [c for c in kit.managed_calls() if c["member"] == "btp_IsAssignable"]
+            assert bool(asked) is (member != "call_003_GetThumbnail")
+        del p, slide, options
+
+
 class TestXaml:
     def test_options(self, r):
         x = r.export.xaml
