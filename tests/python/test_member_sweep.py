@@ -386,8 +386,8 @@ def argument(kind):
         return drawing_argument(kind)
     if kind in SCALARS:
         return SCALARS[kind][0]
-    if is_list_kind(kind):
-        return []
+    if is_list_kind(kind) or kind.startswith("enumerable:"):
+        return []  # an IEnumerable parameter takes any Python iterable
     if kind == "variant":
         return decimal.Decimal("1.5")  # a value no other kind's converter takes
     if kind == "stream":

@@ -9,7 +9,9 @@
 //                       reorder, over the collection's stored elements
 //   presentations       the constructors (empty, or read from a stream or a
 //                       file), save (every overload but the XAML one, which
-//                       names no destination), get_slide_by_id, and the
+//                       names no destination; the options of an overload
+//                       that takes them are logged, export.cpp),
+//                       get_slide_by_id, and the
 //                       `presentation` of a presentation (itself)
 //   the factory         create_presentation, read_presentation,
 //                       get_presentation_info, get_presentation_text
@@ -55,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "export_options.hpp"
 #include "store.hpp"
 #include "members.hpp"
 #include "stored.hpp"
@@ -898,8 +901,11 @@ void* Ctor5(PyStringArg* file, void* options) { return read_from_file(5, file, A
 template <const char* C, int N>
 struct Save {
   static const char* name() { return call_name(N, "Save"); }
-  static void run(void* self, Destination to, const VariantArg* numbers, int32_t format, const ArgText& args) {
-    if (begin(C, name(), self, args)) save(self, to, numbers, format, where(C, name()));
+  static void run(void* self, Destination to, const VariantArg* numbers, int32_t format, const ArgText& args,
+                  const VariantArg* options = nullptr) {
+    if (!begin(C, name(), self, args)) return;
+    log_save_options(options, where(C, name()));
+    save(self, to, numbers, format, where(C, name()));
   }
   static void File(void* self, PyStringArg* fname, int32_t format) {
     run(self, {nullptr, fname}, nullptr, format, ArgText().handle(self).pystr(fname).integer(format));
@@ -909,11 +915,11 @@ struct Save {
   }
   static void FileOptions(void* self, PyStringArg* fname, int32_t format, VariantArg* options) {
     run(self, {nullptr, fname}, nullptr, format,
-        ArgText().handle(self).pystr(fname).integer(format).variant(options));
+        ArgText().handle(self).pystr(fname).integer(format).variant(options), options);
   }
   static void StreamOptions(void* self, VariantArg* stream, int32_t format, VariantArg* options) {
     run(self, {stream, nullptr}, nullptr, format,
-        ArgText().handle(self).variant(stream).integer(format).variant(options));
+        ArgText().handle(self).variant(stream).integer(format).variant(options), options);
   }
   static void FileSlides(void* self, PyStringArg* fname, VariantArg* numbers, int32_t format) {
     run(self, {nullptr, fname}, numbers, format,
@@ -922,7 +928,7 @@ struct Save {
   static void FileSlidesOptions(void* self, PyStringArg* fname, VariantArg* numbers, int32_t format,
                                 VariantArg* options) {
     run(self, {nullptr, fname}, numbers, format,
-        ArgText().handle(self).pystr(fname).variant(numbers).integer(format).variant(options));
+        ArgText().handle(self).pystr(fname).variant(numbers).integer(format).variant(options), options);
   }
   static void StreamSlides(void* self, VariantArg* stream, VariantArg* numbers, int32_t format) {
     run(self, {stream, nullptr}, numbers, format,
@@ -931,7 +937,7 @@ struct Save {
   static void StreamSlidesOptions(void* self, VariantArg* stream, VariantArg* numbers, int32_t format,
                                   VariantArg* options) {
     run(self, {stream, nullptr}, numbers, format,
-        ArgText().handle(self).variant(stream).variant(numbers).integer(format).variant(options));
+        ArgText().handle(self).variant(stream).variant(numbers).integer(format).variant(options), options);
   }
 };
 
