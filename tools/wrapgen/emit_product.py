@@ -321,6 +321,10 @@ def depends_of(t: model.Type, uses: Uses) -> list:
             if token in GATE_QUERIES:
                 queries.append(GATE_QUERIES[token])
             elif token.startswith("gn:"):
+                # A type whose slots are the generic list's (layout 6) also
+                # consults that list's and collection's hosts.
+                if t.items is not None and t.layout == 6:
+                    queries += [f"wrpPygn_bltp_{token[3:]}_{form}_is_not_valid" for form in ("ilist", "icol")]
                 queries.append(f"wrpPygn_bltp_{token[3:]}_iterable_is_not_valid")
             else:
                 target = t.base_type if t.base_type is not None and t.base_type.name == token else next(
@@ -528,8 +532,11 @@ def emit_type(t: model.Type, uses: Uses) -> str:
     c = t.cname
     members = ", ".join(cstr(m) for m in t.bind_order())
     depends = depends_of(t, uses)
-    depends_table = (f"const PyShValidityQuery wrpPy_deps_{c}[] = {{{', '.join(depends)}}};\n"
-                     if depends else "")
+    # The generic list's and collection's queries have no shared declaration.
+    depends_table = "".join(f"bool {q}(std::string& message);\n" for q in depends
+                            if q.endswith(("_ilist_is_not_valid", "_icol_is_not_valid")))
+    depends_table += (f"const PyShValidityQuery wrpPy_deps_{c}[] = {{{', '.join(depends)}}};\n"
+                      if depends else "")
     member_code, method_rows, prop_rows, static_rows = emit_members(t, uses)
     rows = []
     if t.disposable:
