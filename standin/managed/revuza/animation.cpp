@@ -31,6 +31,8 @@
 //                                        a new BehaviorProperty of that value
 //                                        appended / the position of the first
 //                                        one of that value (-1: none)
+//   behaviour: properties               the collection, holding its elements
+//                                        from the start
 //   BehaviorProperty.get_or_create_by_value(value)
 //                                        a property of that value (equal to any
 //                                        other of the same value)
@@ -68,6 +70,8 @@ constexpr char kIPoints[] = VELMOR_ANIMATION_CLASS("IPointCo", "A16B1E52");
 constexpr char kTextAnimations[] = VELMOR_ANIMATION_CLASS("TextAnim", "97E5D16E");
 constexpr char kProperties[] = VELMOR_ANIMATION_CLASS("Behavior", "5793B873");
 constexpr char kIProperties[] = VELMOR_ANIMATION_CLASS("IBehavio", "961EA158");
+constexpr char kBehavior[] = VELMOR_ANIMATION_CLASS("Behavior", "16EDDEB2");
+constexpr char kIBehavior[] = VELMOR_ANIMATION_CLASS("IBehavio", "D72F2413");
 constexpr char kProperty[] = VELMOR_ANIMATION_CLASS("Behavior", "89E1D321");
 constexpr char kPoint[] = VELMOR_ANIMATION_CLASS("Point", "2639C412");
 constexpr char kIPoint[] = VELMOR_ANIMATION_CLASS("IPoint", "FF549F02");
@@ -415,6 +419,23 @@ void* new_property(PyStringArg* value, std::string_view w) {
   return h;
 }
 
+// A behaviour's properties: the child the generated getter would keep,
+// holding stored elements from the start (the generic list's members read
+// only those).
+template <const char* C>
+void GetProperties(void* self, PyObjectOutArg* out) {
+  static const WrappedMember m{C, "get_Properties", kPropertyType, MemberForm::Get, "properties", nullptr};
+  clear(out);
+  if (!begin(C, m.member, self, ArgText().handle(self).pointer(out))) return;
+  auto w = where(C, m.member);
+  MemberResult r = member_result(m, self, "Velmor.Revuza.Animation.IBehaviorPropertyCollection", ResultShape::Object);
+  if (r.handle && !stored_in(r.handle, "behavior property collection", w)) {
+    free_handle(r.handle, w);
+    return;
+  }
+  give(r.handle, out, w);
+}
+
 void* GetOrCreateByValue(PyStringArg* value) {
   const char* member = call_name(0, "GetOrCreateByValue");
   if (enter(kProperty, member, ArgText().pystr(value))) return nullptr;
@@ -506,6 +527,8 @@ const MemberRow rows[] = {
     {kIPoints, "get_Count", member_fn(&Count<kIPoints, kPointNames>)},
     {kTextAnimations, call_name(0, "Add"), member_fn(&AddTextAnimation)},
     {kProperty, call_name(0, "GetOrCreateByValue"), member_fn(&GetOrCreateByValue)},
+    {kBehavior, "get_Properties", member_fn(&GetProperties<kBehavior>)},
+    {kIBehavior, "get_Properties", member_fn(&GetProperties<kIBehavior>)},
     {kProperties, call_name(0, "Add"), member_fn(&Properties<kProperties>::Add)},
     {kProperties, call_name(0, "IndexOf"), member_fn(&Properties<kProperties>::IndexOf)},
     {kIProperties, call_name(0, "Add"), member_fn(&Properties<kIProperties>::Add)},
