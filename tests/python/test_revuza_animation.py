@@ -99,6 +99,10 @@ class TestSequences:
     def test_interactive_sequences(self, r, slide):
         a = r.animation
         p, s, shape = slide
+        # Collections that never held anything iterate as empty ones.
+        timeline = s.timeline
+        assert list(timeline.main_sequence) == [] and list(timeline.text_animation_collection) == []
+        assert list(a.MotionPath()) == [] and list(a.PropertyEffect().points) == [] and shape not in a.MotionPath()
         sequences = s.timeline.interactive_sequences
         assert type(sequences) is a.SequenceCollection and sequences.count == 0
         made = sequences.add(shape)
@@ -106,7 +110,7 @@ class TestSequences:
         assert list(sequences) == [made] and sequences[0] == made
         sequences.remove_at(0)
         assert sequences.count == 0
-        del p, s, shape, sequences, made
+        del p, s, shape, sequences, made, timeline
 
 
 class TestEffects:
@@ -255,7 +259,11 @@ class TestBehaviors:
         assert all(name in vars(a.BehaviorProperty) for name in ("ppt_x", "r", "shadow_offset_2x",
                                                                  "extrusion_color_mode", "style_s_rotation"))
         assert not hasattr(a.IBehaviorProperty, "ppt_x")
-        assert type(a.BehaviorProperty.ppt_x) is a.BehaviorProperty
+        first, second = a.BehaviorProperty.ppt_x, a.BehaviorProperty.ppt_x
+        assert type(first) is a.BehaviorProperty and first is not second and first == second
+        assert first != a.BehaviorProperty.ppt_y and not first.is_custom
+        assert a.BehaviorProperty.get_or_create_by_value("ppt_x") == first
+        assert a.BehaviorProperty.get_or_create_by_value("my.value").is_custom
         with pytest.raises((TypeError, AttributeError)):
             a.BehaviorProperty.ppt_x = None
         made = a.BehaviorProperty.get_or_create_by_value("style.rotation")
@@ -272,7 +280,7 @@ class TestBehaviors:
         assert [p.value for p in properties] == ["ppt_x", "ppt_y", "r"] and properties[-1].value == "r"
         with pytest.raises(TypeError, match="^can't build IBehaviorProperty value from 'int'$"):
             1 in properties
-        del made, properties
+        del made, properties, first, second
 
 
 class TestPointsAndPaths:

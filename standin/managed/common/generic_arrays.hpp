@@ -512,7 +512,7 @@ struct EnumerableClass {
       return -1;
     }
     *out = PyObjectOutArg{nullptr, 0};
-    Storage* s = storage_of(self, w);
+    Storage* s = storage_of(self, w, true);  // an object that never held elements holds none
     if (!s) return -1;
     const std::string type = std::string("System.SZGenericArrayEnumerator`1[") + P.type + "]";
     void* e = new_object(type);

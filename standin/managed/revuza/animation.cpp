@@ -33,9 +33,11 @@
 //                                        one of that value (-1: none)
 //   behaviour: properties               the collection, holding its elements
 //                                        from the start
-//   BehaviorProperty.get_or_create_by_value(value)
-//                                        a property of that value (equal to any
-//                                        other of the same value)
+//   BehaviorProperty.get_or_create_by_value(value), the 119 predefined ones
+//                                        a property of that value, equal to any
+//                                        other of the same value; custom unless
+//                                        the value is a predefined one's (the
+//                                        Python name: `ppt_x`)
 //   point: value, Point(time, value, formula); set behaviour: to
 //                                        any value, kept as it came and built
 //                                        back on reading
@@ -44,7 +46,11 @@
 // iteration and a saved presentation see them; the collections are the
 // children the generated getters keep (`main_sequence`, `behaviors`,
 // `path`, ...).
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "members.hpp"
@@ -409,16 +415,6 @@ void* AddTextAnimation(void* self) {
 
 // ---- behaviour properties ----
 
-// A new behaviour property of `value`, equal to every other of that value.
-void* new_property(PyStringArg* value, std::string_view w) {
-  void* h = new_instance(kPropertyType);
-  update(h, w, [&](Object& o) {
-    KString::store(o, "value", value);
-    o.properties[kEqualsKey] = std::string(kPropertyType) + "(" + text_of(value) + ")";
-  });
-  return h;
-}
-
 // A behaviour's properties: the child the generated getter would keep,
 // holding stored elements from the start (the generic list's members read
 // only those).
@@ -436,10 +432,118 @@ void GetProperties(void* self, PyObjectOutArg* out) {
   give(r.handle, out, w);
 }
 
+struct Predefined {
+  const char* member;  // getsa_<Name>
+  const char* value;
+};
+// The predefined behaviour properties: the static getter and the value of each.
+constexpr Predefined kPredefined[] = {
+    {"getsa_PptX", "ppt_x"}, {"getsa_PptY", "ppt_y"}, {"getsa_PptW", "ppt_w"}, {"getsa_PptH", "ppt_h"},
+    {"getsa_PptC", "ppt_c"}, {"getsa_PptR", "ppt_r"}, {"getsa_XShear", "x_shear"}, {"getsa_YShear", "y_shear"},
+    {"getsa_Image", "image"}, {"getsa_ScaleX", "scale_x"}, {"getsa_ScaleY", "scale_y"}, {"getsa_R", "r"},
+    {"getsa_StyleOpacity", "style_opacity"}, {"getsa_StyleRotation", "style_rotation"},
+    {"getsa_StyleVisibility", "style_visibility"}, {"getsa_StyleColor", "style_color"},
+    {"getsa_StyleFontSize", "style_font_size"}, {"getsa_StyleFontWeight", "style_font_weight"},
+    {"getsa_StyleFontStyle", "style_font_style"}, {"getsa_StyleFontFamily", "style_font_family"},
+    {"getsa_StyleTextEffectEmboss", "style_text_effect_emboss"}, {"getsa_StyleTextShadow", "style_text_shadow"},
+    {"getsa_StyleTextTransform", "style_text_transform"},
+    {"getsa_StyleTextDecorationUnderline", "style_text_decoration_underline"},
+    {"getsa_StyleTextEffectOutline", "style_text_effect_outline"},
+    {"getsa_StyleTextDecorationLineThrough", "style_text_decoration_line_through"},
+    {"getsa_StyleSRotation", "style_s_rotation"}, {"getsa_ImageDataCropTop", "image_data_crop_top"},
+    {"getsa_ImageDataCropBottom", "image_data_crop_bottom"}, {"getsa_ImageDataCropLeft", "image_data_crop_left"},
+    {"getsa_ImageDataCropRight", "image_data_crop_right"}, {"getsa_ImageDataGain", "image_data_gain"},
+    {"getsa_ImageDataBlacklevel", "image_data_blacklevel"}, {"getsa_ImageDataGamma", "image_data_gamma"},
+    {"getsa_ImageDataGrayscale", "image_data_grayscale"}, {"getsa_ImageDataChromakey", "image_data_chromakey"},
+    {"getsa_FillOn", "fill_on"}, {"getsa_FillType", "fill_type"}, {"getsa_FillOpacity", "fill_opacity"},
+    {"getsa_FillColor2", "fill_color2"}, {"getsa_FillMethod", "fill_method"},
+    {"getsa_FillOpacity2", "fill_opacity2"}, {"getsa_FillAngle", "fill_angle"}, {"getsa_FillFocus", "fill_focus"},
+    {"getsa_FillFocusPositionX", "fill_focus_position_x"}, {"getsa_FillFocusPositionY", "fill_focus_position_y"},
+    {"getsa_FillFocusSizeX", "fill_focus_size_x"}, {"getsa_FillFocusSizeY", "fill_focus_size_y"},
+    {"getsa_StrokeOn", "stroke_on"}, {"getsa_StrokeColor", "stroke_color"}, {"getsa_StrokeWeight", "stroke_weight"},
+    {"getsa_StrokeOpacity", "stroke_opacity"}, {"getsa_StrokeLineStyle", "stroke_line_style"},
+    {"getsa_StrokeDashStyle", "stroke_dash_style"}, {"getsa_StrokeFillType", "stroke_fill_type"},
+    {"getsa_StrokeSrc", "stroke_src"}, {"getsa_StrokeColor2", "stroke_color2"},
+    {"getsa_StrokeImageSizeX", "stroke_image_size_x"}, {"getsa_StrokeImageSizeY", "stroke_image_size_y"},
+    {"getsa_StrokeStartArrow", "stroke_start_arrow"}, {"getsa_StrokeEndArrow", "stroke_end_arrow"},
+    {"getsa_StrokeStartArrowWidth", "stroke_start_arrow_width"},
+    {"getsa_StrokeStartArrowLength", "stroke_start_arrow_length"},
+    {"getsa_StrokeEndArrowWidth", "stroke_end_arrow_width"},
+    {"getsa_StrokeEndArrowLength", "stroke_end_arrow_length"}, {"getsa_ShadowOn", "shadow_on"},
+    {"getsa_ShadowType", "shadow_type"}, {"getsa_ShadowColor", "shadow_color"},
+    {"getsa_ShadowColor2", "shadow_color2"}, {"getsa_ShadowOpacity", "shadow_opacity"},
+    {"getsa_ShadowOffsetX", "shadow_offset_x"}, {"getsa_ShadowOffsetY", "shadow_offset_y"},
+    {"getsa_ShadowOffset2X", "shadow_offset_2x"}, {"getsa_ShadowOffset2Y", "shadow_offset_2y"},
+    {"getsa_ShadowOriginX", "shadow_origin_x"}, {"getsa_ShadowOriginY", "shadow_origin_y"},
+    {"getsa_ShadowMatrixXtoX", "shadow_matrix_xto_x"}, {"getsa_ShadowMatrixXtoY", "shadow_matrix_xto_y"},
+    {"getsa_ShadowMatrixYtoX", "shadow_matrix_yto_x"}, {"getsa_ShadowMatrixYtoY", "shadow_matrix_yto_y"},
+    {"getsa_ShadowMatrixPerspectiveX", "shadow_matrix_perspective_x"},
+    {"getsa_ShadowMatrixPerspectiveY", "shadow_matrix_perspective_y"}, {"getsa_SkewOn", "skew_on"},
+    {"getsa_SkewOffsetX", "skew_offset_x"}, {"getsa_SkewOffsetY", "skew_offset_y"},
+    {"getsa_SkewOriginX", "skew_origin_x"}, {"getsa_SkewOriginY", "skew_origin_y"},
+    {"getsa_SkewMatrixXtoX", "skew_matrix_xto_x"}, {"getsa_SkewMatrixXtoY", "skew_matrix_xto_y"},
+    {"getsa_SkewMatrixYtoX", "skew_matrix_yto_x"}, {"getsa_SkewMatrixYtoY", "skew_matrix_yto_y"},
+    {"getsa_SkewMatrixPerspectiveX", "skew_matrix_perspective_x"},
+    {"getsa_SkewMatrixPerspectiveY", "skew_matrix_perspective_y"}, {"getsa_ExtrusionOn", "extrusion_on"},
+    {"getsa_ExtrusionType", "extrusion_type"}, {"getsa_ExtrusionRender", "extrusion_render"},
+    {"getsa_ExtrusionViewPointOriginX", "extrusion_view_point_origin_x"},
+    {"getsa_ExtrusionViewPointOriginY", "extrusion_view_point_origin_y"},
+    {"getsa_ExtrusionViewPointX", "extrusion_view_point_x"},
+    {"getsa_ExtrusionViewPointY", "extrusion_view_point_y"},
+    {"getsa_ExtrusionViewPointZ", "extrusion_view_point_z"}, {"getsa_ExtrusionPlane", "extrusion_plane"},
+    {"getsa_ExtrusionSkewAngle", "extrusion_skew_angle"}, {"getsa_ExtrusionSkewAmt", "extrusion_skew_amt"},
+    {"getsa_ExtrusionBackDepth", "extrusion_back_depth"}, {"getsa_ExtrusionForeDepth", "extrusion_fore_depth"},
+    {"getsa_ExtrusionOrientationX", "extrusion_orientation_x"},
+    {"getsa_ExtrusionOrientationY", "extrusion_orientation_y"},
+    {"getsa_ExtrusionOrientationZ", "extrusion_orientation_z"},
+    {"getsa_ExtrusionOrientationAngle", "extrusion_orientation_angle"}, {"getsa_ExtrusionColor", "extrusion_color"},
+    {"getsa_ExtrusionRotationAngleX", "extrusion_rotation_angle_x"},
+    {"getsa_ExtrusionRotationAngleY", "extrusion_rotation_angle_y"},
+    {"getsa_ExtrusionLockRotationCenter", "extrusion_lock_rotation_center"},
+    {"getsa_ExtrusionAutoRotationCenter", "extrusion_auto_rotation_center"},
+    {"getsa_ExtrusionRotationCenterX", "extrusion_rotation_center_x"},
+    {"getsa_ExtrusionRotationCenterY", "extrusion_rotation_center_y"},
+    {"getsa_ExtrusionRotationCenterZ", "extrusion_rotation_center_z"},
+    {"getsa_ExtrusionColorMode", "extrusion_color_mode"},
+};
+
+void* new_property(const std::string& text, std::string_view w);
+
+// A predefined property: a new object each read, equal to every other of
+// its value.
+template <size_t I>
+void* PredefinedProperty() {
+  const Predefined& row = kPredefined[I];
+  if (enter(kProperty, row.member, ArgText())) return nullptr;
+  return new_property(row.value, where(kProperty, row.member));
+}
+
+template <size_t... I>
+std::array<MemberRow, sizeof...(I)> predefined_rows(std::index_sequence<I...>) {
+  return {MemberRow{kProperty, kPredefined[I].member, member_fn(&PredefinedProperty<I>)}...};
+}
+const std::array<MemberRow, std::size(kPredefined)> predefined =
+    predefined_rows(std::make_index_sequence<std::size(kPredefined)>());
+const MemberRegistrar predefined_registrar(predefined.data(), predefined.size(), RowStanding::Replacement);
+
+// A new behaviour property of value `text`, equal to every other of that
+// value; custom unless the value is a predefined one's.
+void* new_property(const std::string& text, std::string_view w) {
+  const bool custom = std::none_of(std::begin(kPredefined), std::end(kPredefined),
+                                   [&](const Predefined& row) { return text == row.value; });
+  void* h = new_instance(kPropertyType);
+  update(h, w, [&](Object& o) {
+    o.properties["value"] = text;
+    o.properties["is_custom"] = int64_t{custom};
+    o.properties[kEqualsKey] = std::string(kPropertyType) + "(" + text + ")";
+  });
+  return h;
+}
+
 void* GetOrCreateByValue(PyStringArg* value) {
   const char* member = call_name(0, "GetOrCreateByValue");
   if (enter(kProperty, member, ArgText().pystr(value))) return nullptr;
-  return new_property(value, where(kProperty, member));
+  return new_property(text_of(value), where(kProperty, member));
 }
 
 template <const char* C>
@@ -451,7 +555,7 @@ struct Properties {
     const char* member = call_name(0, "Add");
     if (!begin(C, member, self, ArgText().handle(self).pystr(value))) return;
     auto w = where(C, member);
-    if (std::vector<Value>* items = items_of(self, w)) items->push_back(ref_value(new_property(value, w)));
+    if (std::vector<Value>* items = items_of(self, w)) items->push_back(ref_value(new_property(text_of(value), w)));
   }
   static int32_t IndexOf(void* self, PyStringArg* value) {
     const char* member = call_name(0, "IndexOf");
