@@ -90,6 +90,9 @@ class TestSequences:
             seq[0:1]
         seq.remove(second)
         assert list(seq) == [first, third]
+        kit.clear_log()
+        assert list(seq.as_i_enumerable) is not None
+        assert calls("get_AsIEnumerable")[0]["class"].endswith("WrpCs_ISequenc_C47C3DE4")
         seq.remove_by_shape(shape)
         assert seq.count == 0
         with pytest.raises(TypeError, match="type has no available constructor"):
@@ -136,8 +139,21 @@ class TestEffects:
             timing.restart = 1
         with pytest.raises(TypeError, match="^cannot delete attribute$"):
             del timing.duration
-        effect.timing = None
-        assert calls("set_Timing")[0]["args"].endswith("None")
+        kit.clear_log()
+        for name in ("timing", "sound", "behaviors", "after_animation_color"):
+            setattr(effect, name, None)
+        assert all(c["args"].endswith("None") for c in kit.managed_calls() if c["member"].startswith("set_"))
+        with pytest.raises(TypeError, match="^can't build EffectType value from 'int'$"):
+            effect.type = 1
+        for name, value in [("auto_reverse", 1), ("trigger_type", 1)]:
+            with pytest.raises(TypeError, match="'int'"):
+                setattr(timing, name, value)
+        timing.rewind = True
+        assert timing.rewind is True
+        # An effect where IEffect is expected needs no managed question.
+        kit.clear_log()
+        s.timeline.main_sequence.remove(effect)
+        assert not calls("btp_IsAssignable")
         with pytest.raises(TypeError, match="cannot convert from  'velmor.revuza.animation.Effect' to 'velmor.revuza.animation.IEffect'"):
             a.IEffect._reinterpret_obj(effect)
         del p, s, shape, effect, timing
@@ -230,6 +246,50 @@ class TestBehaviors:
                 cls()
         del factory, made, behaviour, view
 
+    def test_colour_rotation_and_scale_values(self, r, gravia):
+        a = r.animation
+        colour, offset = a.ColorEffect(), a.ColorOffset()
+        colour.by = offset
+        assert type(colour.by) is a.ColorOffset and colour.by == offset
+        colour.by = None
+        assert colour.by is None
+        for name, value, message in [("by", (1, 2, 3), "^can't build IColorOffset value from 'tuple'$"),
+                                     ("from_address", "red", "^can't build IColorFormat value from 'str'$"),
+                                     ("color_space", 1, "^can't build ColorSpace value from 'int'$")]:
+            with pytest.raises(TypeError, match=message):
+                setattr(colour, name, value)
+        kit.clear_log()
+        colour.color_space = a.ColorSpace.HSL
+        assert calls("set_ColorSpace")[0]["args"].split(", ")[1] == "1"
+        offset.value0 = 2
+        assert offset.value0 == 2.0
+        with pytest.raises(TypeError, match="Single"):
+            offset.value0 = True
+        rotation = a.RotationEffect()
+        rotation.from_address = 1
+        rotation.by = 0.1
+        assert rotation.from_address == 1.0 and rotation.by == 0.10000000149011612
+        with pytest.raises(TypeError, match="Single"):
+            rotation.to = False
+        scale = a.ScaleEffect()
+        scale.by = gravia.PointF(2, 3)
+        first, second = scale.by, scale.by
+        assert first is not second and (first.x, first.y) == (2.0, 3.0)
+        with pytest.raises(TypeError, match="^argument should be PointF, not 'tuple'$"):
+            scale.to = (1, 2)
+        for value in (True, 1):
+            with pytest.raises(TypeError, match="^can't build NullableBool value from"):
+                scale.zoom_content = value
+        scale.zoom_content = r.NullableBool.FALSE
+        assert scale.zoom_content is r.NullableBool.FALSE
+        with pytest.raises(TypeError):
+            a.BehaviorFactory(1)
+        with pytest.raises(TypeError):
+            a.BehaviorFactory().create_scale_effect(1)
+        with pytest.raises(TypeError, match="type has no available constructor"):
+            a.IBehaviorFactory()
+        del colour, offset, rotation, scale, first, second
+
     def test_command_filter_and_set_values(self, r):
         a = r.animation
         command = a.CommandEffect()
@@ -280,6 +340,13 @@ class TestBehaviors:
         assert [p.value for p in properties] == ["ppt_x", "ppt_y", "r"] and properties[-1].value == "r"
         with pytest.raises(TypeError, match="^can't build IBehaviorProperty value from 'int'$"):
             1 in properties
+        assert [p.value for p in properties[0:2]] == ["ppt_x", "ppt_y"]
+        with pytest.raises(ValueError, match="^attempt to assign sequence of size 1 to extended slice of size 2$"):
+            properties[0:2] = [properties[2]]
+        with pytest.raises(ValueError, match=r"^custom sorting key is not supported$"):
+            properties.sort(key=len)
+        del properties[0:3]
+        assert len(properties) == 0
         del made, properties, first, second
 
 
@@ -390,3 +457,11 @@ print("RESULT:" + repr(out))
         assert result[name][0] == "one or more refereced type is not initialized"
         assert "WrpCs_Behavior_16EDDEB2" in result[name][1] and "'set_Timing' not found" in result[name][1]
     assert result["interface"] is None  # the interfaces' gates do not consult Behavior
+    # The interface host alone: the classes stay, the interfaces close.
+    done = run(code, missing=["WrpInterop.Velmor.Revuza|WrpNs_Velmor.WrpNs_Revuza.WrpNs_Animation."
+                              "WrpCs_IBehavio_D72F2413|get_Timing"])
+    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
+    result = eval(line[len("RESULT:"):])
+    assert result["class"] is None and result["factory"] is None
+    assert result["interface"][0] == "one or more refereced type is not initialized"
+    assert "'get_Timing' not found" in result["interface"][1]
