@@ -288,7 +288,11 @@ class TestBehaviors:
             a.BehaviorFactory().create_scale_effect(1)
         with pytest.raises(TypeError, match="type has no available constructor"):
             a.IBehaviorFactory()
-        del colour, offset, rotation, scale, first, second
+        factory = a.BehaviorFactory()
+        handles = kit.live_handles()
+        factory.__init__()  # the handle held before is released
+        assert kit.live_handles() == handles
+        del colour, offset, rotation, scale, first, second, factory
 
     def test_command_filter_and_set_values(self, r):
         a = r.animation
@@ -465,3 +469,21 @@ print("RESULT:" + repr(out))
     assert result["class"] is None and result["factory"] is None
     assert result["interface"][0] == "one or more refereced type is not initialized"
     assert "'get_Timing' not found" in result["interface"][1]
+
+
+def test_the_property_factory_consults_the_gate_first(revuza):
+    code = """
+import velmor.revuza as r
+out = []
+for call in (lambda: r.animation.BehaviorProperty.get_or_create_by_value(1), lambda: r.animation.BehaviorProperty.ppt_x):
+    try:
+        call()
+        out.append(None)
+    except TypeError as error:
+        out.append(str(error))
+print("RESULT:" + repr(out))
+"""
+    done = run(code, missing=["WrpInterop.Velmor.Revuza|WrpNs_Velmor.WrpNs_Revuza.WrpNs_Animation."
+                              "WrpCs_Behavior_89E1D321|getsa_FillOn"])
+    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
+    assert all("'getsa_FillOn' not found" in text for text in eval(line[len("RESULT:"):]))
