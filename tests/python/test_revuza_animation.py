@@ -171,6 +171,8 @@ class TestEffects:
         part = animations[0:2]
         assert type(part) is list and part == made[:2] and animations[::2] == [made[0], made[2]]
         assert animations[3:] == []
+        assert animations.count(made[0]) == 1 and animations.contains(made[1]) and animations.copy() == made
+        assert made[2] in animations and animations + [] == made and animations.length == 3
         with pytest.raises(TypeError, match="^list indices must be integers or slices, not str$"):
             animations["x"]
         with pytest.raises(TypeError):
