@@ -5,11 +5,17 @@ Python base, behaviour properties, points, motion paths of PointF arrays,
 the behaviour factory, what the stand-in keeps through a save and a load,
 and the behaviour base host failing in a fresh interpreter."""
 
+import pathlib
+
 import pytest
 
 import velmor_standin as kit
 
 from conftest import reloaded, revuza_handle, run
+from description_data import modules
+
+
+REVUZA = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
 
 
 def calls(member, cls_part=""):
@@ -114,6 +120,34 @@ class TestSequences:
         sequences.remove_at(0)
         assert sequences.count == 0
         del p, s, shape, sequences, made, timeline
+
+
+    def test_the_interface_forms_keep_elements_too(self, r, revuza_object, gravia):
+        a = r.animation
+        make = lambda name: revuza_object("Velmor.Revuza.Animation." + name)
+        seq, paragraph = make("ISequence"), r.Paragraph()
+        assert type(seq) is a.ISequence
+        made = seq.add_effect(paragraph, *effect_args(a))
+        seq.add_effect(None, *effect_args(a))
+        assert seq.count == 2 and list(seq.get_effects_by_paragraph(paragraph)) == [made]
+        seq.remove_at(0)
+        assert seq.count == 1 and seq.get_count(None) == 0
+        seq.clear()
+        sequences = make("ISequenceCollection")
+        assert type(sequences.add(None)) is a.Sequence and sequences.count == 1
+        behaviors, behaviour = make("IBehaviorCollection"), a.SetEffect()
+        behaviors.add(behaviour)
+        assert behaviors.count == 1 and behaviors.contains(behaviour) and behaviors.index_of(behaviour) == 0
+        path = make("IMotionPath")
+        path.add(a.MotionCommandPathType.LINE_TO, [gravia.PointF(1, 1)], a.MotionPathPointsType.AUTO, False)
+        assert path.count == 1 and make("IPointCollection").count == 0
+        point, setter = make("IPoint"), make("ISetEffect")
+        point.value, setter.to = 1.5, "on"
+        assert (point.value, setter.to) == (1.5, "on")
+        properties = make("IBehaviorPropertyCollection")
+        properties.add("ppt_w")
+        assert properties.index_of("ppt_w") == 0 and not properties[0].is_custom
+        del seq, paragraph, made, sequences, behaviors, behaviour, path, point, setter, properties
 
 
 class TestEffects:
@@ -319,6 +353,18 @@ class TestBehaviors:
         with pytest.raises(TypeError, match="^unknown variant type$"):
             set_effect.to = {1}
         del command, set_effect
+
+    def test_every_predefined_property(self, r):
+        # Each static getter answers a property of its own value, through its own member.
+        a = r.animation
+        row = next(t for t in modules(REVUZA)["velmor.revuza.animation"]["type"] if t["name"] == "BehaviorProperty")
+        assert len(row["statics"]) == 119
+        for python, managed in row["statics"]:
+            kit.clear_log()
+            made = getattr(a.BehaviorProperty, python)
+            assert type(made) is a.BehaviorProperty and made.value == python and not made.is_custom
+            assert [c["member"] for c in kit.managed_calls() if c["member"].startswith("getsa_")] == ["getsa_" + managed]
+        del made
 
     def test_behaviour_properties(self, r):
         a = r.animation
