@@ -16,6 +16,14 @@ from description_data import modules
 
 
 REVUZA = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
+ANIMATION = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Animation."
+
+
+def result_of(code, missing):
+    """What `code`, run in a fresh interpreter with `missing` unbound, printed after "RESULT:"."""
+    done = run(code, missing=[missing])
+    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
+    return eval(line[len("RESULT:"):])
 
 
 def calls(member, cls_part=""):
@@ -501,19 +509,13 @@ for name, make in [("class", a.ColorEffect), ("factory", lambda: a.BehaviorFacto
         out[name] = [str(error), str(error.__cause__) if error.__cause__ else None]
 print("RESULT:" + repr(out))
 """
-    done = run(code, missing=["WrpInterop.Velmor.Revuza|WrpNs_Velmor.WrpNs_Revuza.WrpNs_Animation."
-                              "WrpCs_Behavior_16EDDEB2|set_Timing"])
-    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
-    result = eval(line[len("RESULT:"):])
+    result = result_of(code, "WrpInterop.Velmor.Revuza|" + ANIMATION + "WrpCs_Behavior_16EDDEB2|set_Timing")
     for name in ("class", "factory"):
         assert result[name][0] == "one or more refereced type is not initialized"
         assert "WrpCs_Behavior_16EDDEB2" in result[name][1] and "'set_Timing' not found" in result[name][1]
     assert result["interface"] is None  # the interfaces' gates do not consult Behavior
     # The interface host alone: the classes stay, the interfaces close.
-    done = run(code, missing=["WrpInterop.Velmor.Revuza|WrpNs_Velmor.WrpNs_Revuza.WrpNs_Animation."
-                              "WrpCs_IBehavio_D72F2413|get_Timing"])
-    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
-    result = eval(line[len("RESULT:"):])
+    result = result_of(code, "WrpInterop.Velmor.Revuza|" + ANIMATION + "WrpCs_IBehavio_D72F2413|get_Timing")
     assert result["class"] is None and result["factory"] is None
     assert result["interface"][0] == "one or more refereced type is not initialized"
     assert "'get_Timing' not found" in result["interface"][1]
@@ -531,7 +533,5 @@ for call in (lambda: r.animation.BehaviorProperty.get_or_create_by_value(1), lam
         out.append(str(error))
 print("RESULT:" + repr(out))
 """
-    done = run(code, missing=["WrpInterop.Velmor.Revuza|WrpNs_Velmor.WrpNs_Revuza.WrpNs_Animation."
-                              "WrpCs_Behavior_89E1D321|getsa_FillOn"])
-    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
-    assert all("'getsa_FillOn' not found" in text for text in eval(line[len("RESULT:"):]))
+    result = result_of(code, "WrpInterop.Velmor.Revuza|" + ANIMATION + "WrpCs_Behavior_89E1D321|getsa_FillOn")
+    assert all("'getsa_FillOn' not found" in text for text in result)
