@@ -256,6 +256,9 @@ class TestBehaviors:
             behaviors.add(1)
         assert hasattr(a.BehaviorCollection, "copy_to") and not hasattr(a.IBehaviorCollection, "copy_to")
         assert not hasattr(a.IBehaviorCollection, "is_read_only")
+        kit.clear_log()
+        behaviors.as_i_enumerable
+        assert calls("get_AsIEnumerable")[0]["class"].endswith("WrpCs_IBehavio_595C8511")
         behaviors.clear()
         assert behaviors.count == 0
         del p, s, shape, behaviors, factory, made, rotation, b
@@ -350,6 +353,10 @@ class TestBehaviors:
         assert command.type is a.CommandEffectType.NOT_DEFINED
         command.command_string = None
         assert command.command_string is None
+        command.shape_target = None
+        assert command.shape_target is None
+        with pytest.raises(TypeError, match="^can't build IShape value from 'str'$"):
+            command.shape_target = "shape"
         with pytest.raises(TypeError, match="^can't build String from 'bytes'$"):
             command.command_string = b"x"
         with pytest.raises(TypeError, match="^can't build FilterEffectType value from 'CommandEffectType'$"):
