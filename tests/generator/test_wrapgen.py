@@ -875,6 +875,36 @@ def test_presentation_stated_bind_order_stands(tmp_path):
         wrapgen.describe(presentation(tmp_path, root.replace('"get_AsIComponent", ', '"get_Y", ')))
 
 
+THING_LIST = '''
+
+[[type]]
+name = "ThingList"
+hash = "11110009"
+interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_ThingLis_A0000009"
+kind = "class"
+iterable = "A0000002"
+interfaces = ["_IterableWrapper"]
+items = {kind = "IThing", layout = 6}
+props = [{name = "Corners", py = "corners", kind = "PointF[]"}]
+'''
+
+
+def test_presentation_generic_list_gate_and_drawing_arrays(tmp_path):
+    # A type whose slots are a generic list's consults that list's, its
+    # collection's and its enumerable's hosts (declared where it uses them);
+    # an array of a drawing type carries the drawing type's managed name.
+    root = PRESENTATION_ROOT.replace("types = 6", "types = 7").replace("capsules = 6", "capsules = 7") + THING_LIST
+    presentation(tmp_path, root)
+    (tmp_path / "product.toml").write_text(PRESENTATION + 'generic_iterables = ["A0000002"]\n'
+                                           'generic_ids = {PointF = "2A1D6ECF"}\ngeneric_arrays = ["2A1D6ECF"]\n')
+    product = wrapgen.describe(tmp_path)
+    code = emit_product.emit(product)["sample_root.cpp"]
+    assert "bool wrpPygn_bltp_A0000002_ilist_is_not_valid(std::string& message);" in code
+    assert ("wrpPy_deps_11110009_ThingList[] = {wrpPygn_bltp_A0000002_ilist_is_not_valid, "
+            "wrpPygn_bltp_A0000002_icol_is_not_valid, wrpPygn_bltp_A0000002_iterable_is_not_valid}") in code
+    assert 'kArrayName_2A1D6ECF[] = "System.Drawing.PointF[]"' in emit_standin.emit(product)["sample_root.cpp"]
+
+
 @pytest.mark.parametrize("change, message", [
     (('gate = ["IComponent"]', 'gate = []'), "the stated gate [] differs from the one its rows give ['IComponent']"),
     (('{py = "owner", from = "IComponent"}', '{py = "owner", from = "IThing"}'), "the rows take each other"),

@@ -323,6 +323,10 @@ def depends_of(t: model.Type, uses: Uses) -> list:
             elif token.startswith("gncol:"):
                 queries.append(f"wrpPygn_bltp_{token[6:]}_icol_is_not_valid")
             elif token.startswith("gn:"):
+                # A type whose slots are the generic list's (layout 6) also
+                # consults that list's and collection's hosts.
+                if t.items is not None and t.layout == 6:
+                    queries += [f"wrpPygn_bltp_{token[3:]}_{form}_is_not_valid" for form in ("ilist", "icol")]
                 queries.append(f"wrpPygn_bltp_{token[3:]}_iterable_is_not_valid")
             else:
                 target = t.base_type if t.base_type is not None and t.base_type.name == token else next(
@@ -475,8 +479,11 @@ def iteration_declarations(t: model.Type) -> str:
     if t.iterable is None:
         return ""
     h = t.iterable
-    collection = (f"bool wrpPygn_bltp_{h}_icol_is_not_valid(std::string& message);\n"
-                  if t.items is not None and t.layout == 5 else "")
+    # The generic collection's (layouts 5 and 6) and list's (layout 6)
+    # queries the gate consults.
+    forms = {5: ("icol",), 6: ("ilist", "icol")}.get(t.layout, ()) if t.items is not None else ()
+    collection = "".join(f"bool wrpPygn_bltp_{h}_{form}_is_not_valid(std::string& message);\n"
+                         for form in forms)
     return (collection + f"bool wrpPygn_bltp_{h}_iterable_is_not_valid(std::string& message);\n"
             f"extern \"C\" VELMOR_API PyObject* wrpPygn_bltp_{h}_iterable_iter(PyObject* self);\n")
 

@@ -198,6 +198,8 @@ class Kinds:
         elif target is not None:
             managed = target.map_key if isinstance(target, model.Type) else \
                 f"{target.module.managed_namespace}.{target.name}"
+        elif "drawing" in model.PRESENTATION_KINDS.get(inner, ("", ""))[1].lower():
+            managed = f"System.Drawing.{inner}"  # a drawing module's type
         else:
             managed = element
         engine, standin = model.ARRAY_KIND
