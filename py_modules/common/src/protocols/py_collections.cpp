@@ -87,10 +87,6 @@ PyHost_ph_ICol& icol() {
     return fn_host_singleton<PyHost_ph_ICol>();
 }
 
-PyHost_ph_IList& ilist() {
-    return fn_host_singleton<PyHost_ph_IList>();
-}
-
 }  // namespace
 
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_icollection_is_not_valid, PyHost_ph_ICol)
@@ -114,11 +110,6 @@ const PyShProtocolInfo kIList = {&wrpPye_tyds_ilist, wrpPye_uafn_ilist_invalidat
 
 void* handle_of(PyObject* self) {
     return clr_handle(self);
-}
-
-// 0 when no Python error is pending after a managed call, else -1.
-int pending() {
-    return PyErr_Occurred() ? -1 : 0;
 }
 
 using IL = PyShListOps<PyHost_ph_IList>;
