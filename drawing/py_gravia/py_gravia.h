@@ -335,16 +335,7 @@ PyObject* fn_value_type_of(const PyShValueCastSlots<Record>& casts) {
 
 template <typename Record>
 PyObject* fn_value_cast_result(int32_t status, const Record& record) {
-    if (PyErr_Occurred())
-        return nullptr;
-    if (status == 0)
-        return PyShCastOpResult_New(0, nullptr);
-    PyObject* value = PyShValueTraits<Record>::build(record);
-    if (value == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* cast = PyShCastOpResult_New(status, value);
-    Py_DECREF(value);
-    return cast;
+    return fn_cast_outcome(status, [&] { return PyShValueTraits<Record>::build(record); }, [] {});
 }
 
 template <typename Record>
@@ -352,8 +343,8 @@ PyObject* fn_value_cast_to(const PyShValueCastSlots<Record>& casts, PyObject* ar
     using T = PyShValueTraits<Record>;
     if (T::invalidate())
         return nullptr;
-    VariantArg source = {0, 0};
-    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+    VariantArg source;
+    if (!fn_cast_source(arg, true, &source))
         return PyShCastOpResult_New(0, nullptr);
     if (casts.btp_CastTo == nullptr)
         return fn_unbound_member(T::invalidate);

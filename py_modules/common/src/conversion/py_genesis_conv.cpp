@@ -8,9 +8,8 @@
 
 #include "py_base.h"
 #include "py_clr_object.h"
+#include "py_datetime_api.h"
 #include "py_genesis_conv.h"
-
-#include <datetime.h>
 
 extern "C" int fn_conv_py_string_to_clr_string_value(PyObject* text, PyStringArg* record) {
     if (PyUnicode_READY(text) < 0) {
@@ -678,9 +677,7 @@ int32_t classify_value(PyObject* object) {
         if (found == 1)
             return entry.kind;
     }
-    if (PyDateTimeAPI == nullptr)
-        PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(fn_get_datetime_capi());
-    if (PyDateTimeAPI == nullptr)
+    if (!datetime_api_ready())
         return -1;
     if (PyDelta_Check(object))
         return kVariantTimeDelta;

@@ -303,23 +303,9 @@ inline void free_result(void* handle) {
         ExchangeHost::get_instance().free_instance(handle);
 }
 
-// The answer of "btp_CastTo" / "btp_CastAs": -1 with an error fails, 0 is
-// no cast, anything else the wrapped result with its status.
+// The answer of "btp_CastTo" / "btp_CastAs", the result wrapped as `type`.
 inline PyObject* cast_result(int32_t status, void* result, PyTypeObject* type) {
-    if (PyErr_Occurred()) {
-        free_result(result);
-        return nullptr;
-    }
-    if (status == 0) {
-        free_result(result);
-        return PyShCastOpResult_New(0, nullptr);
-    }
-    PyObject* value = wrap_result(result, type);
-    if (value == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* cast = PyShCastOpResult_New(status, value);
-    Py_DECREF(value);
-    return cast;
+    return fn_cast_handle_outcome(status, result, type, wrap_result);
 }
 
 inline PyObject* type_of_result(int32_t status, void* type) {
@@ -587,8 +573,8 @@ struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
     static PyObject* cast_to(PyObject*, PyObject* arg) {
         if (invalidate())
             return nullptr;
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+        VariantArg source;
+        if (!fn_cast_source(arg, true, &source))
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().casts.cast_to(&source, &result);
@@ -825,8 +811,8 @@ struct VariantCasts {
     static PyObject* cast_to(PyObject*, PyObject* arg) {
         if (invalidate())
             return nullptr;
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+        VariantArg source;
+        if (!fn_cast_source(arg, true, &source))
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().cast_to(&source, &result);
@@ -836,8 +822,8 @@ struct VariantCasts {
     static PyObject* cast_as(PyObject*, PyObject* arg) {
         if (invalidate())
             return nullptr;
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
+        VariantArg source;
+        if (!fn_cast_source(arg, false, &source))
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().cast_as(&source, &result);

@@ -754,27 +754,12 @@ PyTypeObject wrpPye_tyds_ilist = VELMOR_PROTOCOL_TYPE_EX(
 // ---------------------------------------------------------------------------
 // Argument converters
 
-namespace {
-
-bool is_wrapper(PyObject* object) {
-    VariantArg unused = {0, 0};
-    return fn_protocol_wrapper_variant(object, &unused);
-}
-
-int pass(PyObject* object, VariantArg* arg, int32_t kind) {
-    arg->kind = kind;
-    arg->payload = reinterpret_cast<uintptr_t>(object);
-    return 1;
-}
-
-}  // namespace
-
 extern "C" int wrpPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* arg) {
     const int done = fn_protocol_convert_managed(object, arg, kICol);
     if (done >= 0)
         return done;
-    if (!is_wrapper(object) && PyShlObject_HasLength(object) && PyShlObject_HasIter(object))
-        return pass(object, arg, 2);
+    if (!fn_is_wrapper(object) && PyShlObject_HasLength(object) && PyShlObject_HasIter(object))
+        return fn_pass_python_object(object, arg, 2);
     return fn_protocol_refuse(object, "List");
 }
 
@@ -782,11 +767,11 @@ extern "C" int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg) {
     const int done = fn_protocol_convert_managed(object, arg, kIList);
     if (done >= 0)
         return done;
-    if (!is_wrapper(object)) {
+    if (!fn_is_wrapper(object)) {
         if (PyList_Check(object))
-            return pass(object, arg, 2);
+            return fn_pass_python_object(object, arg, 2);
         if (fn_is_sized_sequence(object))
-            return pass(object, arg, 3);
+            return fn_pass_python_object(object, arg, 3);
     }
     return fn_protocol_refuse(object, "List");
 }
