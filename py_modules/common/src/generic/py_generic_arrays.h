@@ -309,15 +309,7 @@ inline PyObject* cast_result(int32_t status, void* result, PyTypeObject* type) {
 }
 
 inline PyObject* type_of_result(int32_t status, void* type) {
-    if (PyErr_Occurred()) {
-        free_result(type);
-        return nullptr;
-    }
-    if (status == 0 || type == nullptr) {
-        free_result(type);
-        return fn_raise_unexpected_status("btp_TypeOf", status);
-    }
-    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+    return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 inline int refuse_array(PyObject* object) {
@@ -598,12 +590,8 @@ struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
         if (invalidate())
             return nullptr;
         void* handle = nullptr;
-        if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle) == 0) {
-            PyErr_Format(PyExc_TypeError,
-                         "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                         Py_TYPE(arg)->tp_name);
+        if (!fn_reinterpret_source(arg, &handle))
             return nullptr;
-        }
         void* result = nullptr;
         const int32_t status = host().casts.reinterpret_obj(handle, &result);
         if (PyErr_Occurred()) {

@@ -84,6 +84,15 @@ bool fn_cast_source(PyObject* arg, bool none, VariantArg* source) {
                 : fn_conv_py_obj_to_clr_gen_not_null_handle(arg, source) != 0;
 }
 
+bool fn_reinterpret_source(PyObject* arg, void** handle) {
+    *handle = nullptr;
+    if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, handle) != 0)
+        return true;
+    PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                 Py_TYPE(arg)->tp_name);
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Managed calls
 

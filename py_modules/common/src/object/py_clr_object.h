@@ -197,6 +197,10 @@ PyObject* fn_cast_handle_outcome(int32_t status, void* handle, PyTypeObject* typ
 // wrapper as its handle, None as a null record where `none` allows it; false
 // for anything else, which no cast takes.
 bool fn_cast_source(PyObject* arg, bool none, VariantArg* source);
+// Takes the argument of "_reinterpret_obj" as the handle of a managed Object;
+// false with TypeError "_reinterpret_obj() expects a .Net Object argument, ..."
+// for anything else.
+bool fn_reinterpret_source(PyObject* arg, void** handle);
 // A sibling's conversion capsule and the entries of its table that a module
 // keeps: each entry's index and the pointer it is stored in.
 struct PyShKeptEntry {

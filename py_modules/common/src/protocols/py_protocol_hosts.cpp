@@ -72,14 +72,7 @@ PyObject* type_of_with(const Info& info) {
         return nullptr;
     void* type = nullptr;
     const int32_t status = info.casts().type_of(&type);
-    if (PyErr_Occurred()) {
-        if (type != nullptr)
-            ExchangeHost::get_instance().free_instance(type);
-        return nullptr;
-    }
-    if (status == 0 || type == nullptr)
-        return fn_raise_unexpected_status("btp_TypeOf", status);
-    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+    return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 template <typename Info>
@@ -156,11 +149,8 @@ PyObject* fn_hprotocol_reinterpret_obj(const PyShHandleProtocolInfo& info, PyObj
     if (info.invalidate())
         return nullptr;
     void* handle = nullptr;
-    if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle) == 0) {
-        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(arg)->tp_name);
+    if (!fn_reinterpret_source(arg, &handle))
         return nullptr;
-    }
     void* result = nullptr;
     const int32_t status = info.casts().reinterpret_obj(handle, &result);
     if (PyErr_Occurred()) {

@@ -361,11 +361,8 @@ PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& desc, PyObject* arg) {
     if (fn_enum_invalidate(desc))
         return nullptr;
     void* handle = nullptr;
-    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
-        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(arg)->tp_name);
+    if (!fn_reinterpret_source(arg, &handle))
         return nullptr;
-    }
     int32_t value = 0;
     const int32_t status = fn_enum_host(desc).reinterpret_obj(handle, &value);
     if (PyErr_Occurred())
@@ -638,11 +635,8 @@ PyObject* fn_class_reinterpret_obj(const PyShClassSpec& desc, PyObject* arg) {
     if (fn_class_invalidate(desc))
         return nullptr;
     void* handle = nullptr;
-    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
-        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(arg)->tp_name);
+    if (!fn_reinterpret_source(arg, &handle))
         return nullptr;
-    }
     void* result = nullptr;
     const int32_t status =
         reinterpret_cast<int32_t (*)(void*, void**)>(cast_slots(desc).reinterpret_obj)(handle, &result);
