@@ -324,27 +324,12 @@ PyObject* fn_value_type_of(const PyShValueCastSlots<Record>& casts) {
         return fn_unbound_member(T::invalidate);
     void* type = nullptr;
     const int32_t status = casts.btp_TypeOf(&type);
-    if (PyErr_Occurred()) {
-        fn_free_out_handle(type);
-        return nullptr;
-    }
-    if (status == 0 || type == nullptr)
-        return fn_raise_unexpected_status("btp_TypeOf", status);
-    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+    return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 template <typename Record>
 PyObject* fn_value_cast_result(int32_t status, const Record& record) {
-    if (PyErr_Occurred())
-        return nullptr;
-    if (status == 0)
-        return PyShCastOpResult_New(0, nullptr);
-    PyObject* value = PyShValueTraits<Record>::build(record);
-    if (value == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* cast = PyShCastOpResult_New(status, value);
-    Py_DECREF(value);
-    return cast;
+    return fn_cast_outcome(status, [&] { return PyShValueTraits<Record>::build(record); }, [] {});
 }
 
 template <typename Record>
@@ -352,8 +337,8 @@ PyObject* fn_value_cast_to(const PyShValueCastSlots<Record>& casts, PyObject* ar
     using T = PyShValueTraits<Record>;
     if (T::invalidate())
         return nullptr;
-    VariantArg source = {0, 0};
-    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+    VariantArg source;
+    if (!fn_cast_source(arg, true, &source))
         return PyShCastOpResult_New(0, nullptr);
     if (casts.btp_CastTo == nullptr)
         return fn_unbound_member(T::invalidate);
@@ -383,12 +368,8 @@ PyObject* fn_value_reinterpret_obj(const PyShValueCastSlots<Record>& casts, PyOb
     if (T::invalidate())
         return nullptr;
     void* handle = nullptr;
-    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
-        PyErr_Format(PyExc_TypeError,
-                     "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(arg)->tp_name);
+    if (!fn_reinterpret_source(arg, &handle))
         return nullptr;
-    }
     if (casts.btp_ReInterpretObj == nullptr)
         return fn_unbound_member(T::invalidate);
     Record out{};

@@ -84,6 +84,10 @@ PyMethodDef test_rows[] = {
     {"static_onearg", row_onearg, METH_O | METH_STATIC, nullptr},
     {"static_varargs", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(row_varargs)),
      METH_VARARGS | METH_KEYWORDS | METH_STATIC, nullptr},
+    // Conventions the method objects cannot call: refused when made.
+    {"fastcall", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(row_varargs)),
+     METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"static_tuple", row_onearg, METH_VARARGS | METH_STATIC, nullptr},
 };
 PyGetSetDef test_fields[] = {
     {"field", field_getter, nullptr, "a static field", reinterpret_cast<void*>(42)},

@@ -135,7 +135,21 @@ class MyFloat(float):
     (False, MyFloat(1.25), 1.25),
     (False, 2 ** 64 - 1, float(2 ** 64 - 1)),
     (False, -2 ** 63, float(-2 ** 63)),
-    (False, 2 ** 53 + 1, float(2 ** 53)),  # rounded to nearest, ties to even
+    (False, 2 ** 53 + 1, float(2 ** 53 + 1)),  # rounded to nearest, ties to even
+    # An int of any size within the double range converts as float(int) does.
+    (False, 2 ** 64, float(2 ** 64)),
+    (False, -2 ** 63 - 1, float(-2 ** 63 - 1)),
+    (False, 2 ** 70 + 1, float(2 ** 70)),
+    (False, 3 * 2 ** 1022, float(3 * 2 ** 1022)),
+    (False, -(2 ** 1024 - 2 ** 971), -float.fromhex("0x1.fffffffffffffp+1023")),
+    (True, 2 ** 70, float(2 ** 70)),
+    (True, -2 ** 100 - 1, float(-2 ** 100)),
+    # Beyond the single range, an int too becomes an infinity.
+    (True, 2 ** 200, math.inf),
+    (True, -3 * 2 ** 1022, -math.inf),
+    # An int goes to a double first, as float(int) does, and then to a single:
+    # the same single as the float of the same int.
+    (True, 2 ** 60 + 2 ** 36 + 1, float(2 ** 60)),
     (True, 1e300, math.inf),
     (True, -1e300, -math.inf),
     (True, 0.1, ctypes.c_float(0.1).value),
@@ -156,8 +170,9 @@ def test_floating_nan_passes(native):
 
 @pytest.mark.parametrize("single", [False, True])
 @pytest.mark.parametrize("value, error, text", [
-    (2 ** 64, OverflowError, "int too big to convert"),
-    (-2 ** 63 - 1, OverflowError, "can't convert negative int to unsigned"),
+    (2 ** 1024, OverflowError, "int too large to convert to float"),
+    (-3 * 2 ** 1023, OverflowError, "int too large to convert to float"),
+    (2 ** 1024 - 2 ** 970, OverflowError, "int too large to convert to float"),  # rounds up to 2**1024
     (True, TypeError, "can't build '%s' from 'bool'"),
     (Color.RED, TypeError, "can't build '%s' from 'Color'"),
     ("1.0", TypeError, "can't build '%s' from 'str'"),

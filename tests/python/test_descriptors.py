@@ -136,6 +136,20 @@ def test_method_objects_compare_by_bound_object_and_function(make):
     assert make.instance("varargs").__get__(a, probe.Owner).__doc__ is None
 
 
+@pytest.mark.parametrize("made", [
+    lambda make: make.instance("fastcall"),
+    lambda make: make.static("static_tuple"),
+    lambda make: make.mixed("static_varargs", "fastcall"),
+    lambda make: make.mixed("static_tuple", "onearg"),
+], ids=["instance-fastcall", "static-tuple-without-keywords", "mixed-fastcall-instance-row",
+        "mixed-tuple-class-row"])
+def test_rows_of_another_calling_convention_are_refused(make, made):
+    # Such a row would be called with the wrong arguments: no descriptor is made.
+    with pytest.raises(SystemError, match=r"^\w+\(\) has a calling convention \(flags 0x[0-9a-f]+\) "
+                                          r"its method object cannot call$"):
+        made(make)
+
+
 def test_mixed_descriptor_static_on_class_bound_on_instance(make):
     descr = make.mixed("static_varargs", "onearg")
     on_class = descr.__get__(None, probe.Owner)

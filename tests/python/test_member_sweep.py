@@ -522,7 +522,10 @@ def replaced() -> frozenset:
 
 def skip_hand_written(call):
     if (call.owner.interop, call.member) in replaced():
-        pytest.skip("the stand-in's row is written by hand; tested with its type")
+        pytest.skip(f"{call.id}: the stand-in answers {call.member} by hand-written behaviour "
+                    f"(it loads, saves, counts or looks up for real), which the plain call of the "
+                    f"sweep does not fit; that behaviour is tested in the presentation tests "
+                    f"(tests/python/test_revuza_*.py)")
 
 
 @sweep(CTORS)
@@ -606,9 +609,13 @@ def test_read_only_property_refuses_assignment(gravia, live, t, prop):
 
 # The presentation collections' item access is tested with their types.
 ITEMS = [t for t in SWEPT if t.items is not None and t.layout is None and not t.presentation]
+NO_ITEMS = pytest.param(None, marks=pytest.mark.skip(
+    reason=f"item protocol: the {described.DESCRIPTION.name} description has no collection class "
+           "whose items go through the two plain item members (collections with an item layout "
+           "are tested with their types)"))
 
 
-@pytest.mark.parametrize("t", ITEMS, ids=[t.dotted for t in ITEMS])
+@pytest.mark.parametrize("t", ITEMS or [NO_ITEMS], ids=[t.dotted for t in ITEMS] or ["none"])
 def test_item_protocol(gravia, live, t):
     """Index and slice of a collection class reach its two item members and
     give items of the described kind."""
@@ -666,7 +673,10 @@ TRIALS = [
 @pytest.mark.parametrize("texts, index, expected", TRIALS,
                          ids=[" then ".join(texts) for texts, _, _ in TRIALS])
 def test_trial_model(texts, index, expected):
-    for name in ("Brush", "SolidBrush", "Graphics", "IDeviceContext", "Pen"):
-        if name not in TYPES:
-            pytest.skip(f"{name} is no longer described")
+    missing = [name for name in ("Brush", "SolidBrush", "Graphics", "IDeviceContext", "Pen")
+               if name not in TYPES]
+    if missing:
+        pytest.skip(f"the trial model over made-up overloads: they take the drawing module's types, "
+                    f"which the {described.DESCRIPTION.name} description does not describe "
+                    f"({', '.join(missing)}); it runs in the drawing sweep")
     assert route(overloads(*texts), index) == expected

@@ -6,6 +6,8 @@ parameters and the refusal of combined enumeration values, the by-reference
 holder of get_tab_stops, float-array round trips, enumeration results
 without a member, fresh wrappers from static reads, managed errors that end
 a call, property deletion and disposal in `with`."""
+import math
+
 import pytest
 
 import velmor_standin as kit
@@ -153,6 +155,30 @@ def test_pen_float_properties(gravia, live, name, value, expected):
         setattr(pen, name, value)
         got = getattr(pen, name)
         assert type(got) is float and got == expected
+
+
+# An exact int of any size within the double range converts as float(int)
+# does; a Single parameter then narrows it as it narrows a float (beyond its
+# range: infinity).
+@pytest.mark.parametrize("width, expected", [
+    (2**70, float(2**70)), (2**53 + 1, float(2**53 + 1)), (-2**64 - 1, float(-2**64)), (2**200, math.inf),
+], ids=["2**70", "2**53+1", "-2**64-1", "beyond-single"])
+def test_pen_width_from_a_big_int(gravia, live, width, expected):
+    pen = gravia.Pen(gravia.Color.red, width)
+    assert pen.width == expected
+    pen.width = 1.5
+    pen.width = width
+    assert pen.width == expected
+
+
+def test_pen_width_from_an_int_beyond_the_double_range(gravia, live):
+    with pytest.raises(TypeError) as raised:
+        gravia.Pen(gravia.Color.red, 2**1024)
+    assert raised.value.args == ([ONE_OF_TWO, "int too large to convert to float", ONE_OF_TWO, BRUSH_REFUSED],)
+    pen = gravia.Pen(gravia.Color.red, 1.5)
+    with pytest.raises(OverflowError, match="^int too large to convert to float$"):
+        pen.width = 2**1024
+    assert pen.width == 1.5
 
 
 def pen_call(name, *args, **kwargs):

@@ -134,6 +134,9 @@ CONVERT_CASES = [
      "call_000_Convert", "3", "float", 30.0),
     ("int-beyond-32-bits", lambda g, p: 2**40, "DISPLAY", "DISPLAY",
      "call_000_Convert", "1099511627776", "float", 2.0**40),
+    # Beyond 64 bits too, as float(int) converts it.
+    ("int-beyond-64-bits", lambda g, p: 2**70, "DISPLAY", "DISPLAY",
+     "call_000_Convert", "1.1805916207174113e+21", "float", 2.0**70),
     ("point", lambda g, p: g.Point(25, 40), "THOUSANDTHS_OF_AN_INCH", "DISPLAY",
      "call_002_Convert", "{25,40}", "Point", (2, 4)),
     ("size", lambda g, p: g.Size(3, 7), "DISPLAY", "THOUSANDTHS_OF_AN_INCH",
@@ -182,6 +185,10 @@ REFUSED_CASES = [
     ("sizef", lambda g, p, u: (g.SizeF(1, 2), u.DISPLAY, u.DISPLAY), refused("velmor.gravia.SizeF")),
     ("tuple", lambda g, p, u: ((1, 2), u.DISPLAY, u.DISPLAY), refused("tuple")),
     ("int-subclass", lambda g, p, u: (Whole(3), u.DISPLAY, u.DISPLAY), refused("Whole")),
+    # Beyond the double range: the interpreter's own overflow, one message of the list.
+    ("int-beyond-double", lambda g, p, u: (3 * 2**1023, u.DISPLAY, u.DISPLAY),
+     ["int too large to convert to float", "Python int too large to convert to C long"]
+     + refused("int")[2:]),
     ("enumeration-member", lambda g, p, u: (u.DISPLAY, u.DISPLAY, u.DISPLAY), refused("PrinterUnit")),
     ("other-wrapper", lambda g, p, u: (p.MarginsConverter(), u.DISPLAY, u.DISPLAY),
      refused("velmor.gravia.printing.MarginsConverter")),

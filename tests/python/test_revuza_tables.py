@@ -60,6 +60,27 @@ class TestGrid:
         del p, t, q, back, buffer
 
 
+class TestDoubleWidths:
+    # An exact int of any size within the double range converts as float(int)
+    # does; beyond it, the interpreter's own OverflowError.
+    @pytest.mark.parametrize("width", [2**70, 2**53 + 1, -(2**1024 - 2**971)])
+    def test_a_big_int_width(self, r, width):
+        p, t = table(r)
+        column = t.columns[0]
+        column.width = width
+        assert column.width == float(width) and type(column.width) is float
+        del p, t, column
+
+    @pytest.mark.parametrize("width", [3 * 2**1023, 2**1024 - 2**970])
+    def test_an_int_beyond_the_double_range(self, r, width):
+        p, t = table(r)
+        column = t.columns[0]
+        with pytest.raises(OverflowError, match="^int too large to convert to float$"):
+            column.width = width
+        assert column.width == 10.0
+        del p, t, column
+
+
 class TestTrials:
     def test_clones_removal_merging_and_formatting(self, r):
         p, t = table(r)

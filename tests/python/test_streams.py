@@ -173,6 +173,28 @@ class TestLines:
             operation(s)
         assert s.read() == b"a\nb"
 
+    @pytest.mark.parametrize("closed", [False, True], ids=["open", "closed"])
+    def test_fileno_is_an_unsupported_operation(self, gravia, live, closed):
+        # The ValueError of an unsupported operation, and the OSError that
+        # the io layers catch when they probe a raw stream for a descriptor.
+        s, _ = stream(b"a")
+        if closed:
+            s.close()
+        for caught in (io.UnsupportedOperation, OSError, ValueError):
+            with pytest.raises(caught) as raised:
+                s.fileno()
+            assert type(raised.value) is io.UnsupportedOperation
+            assert str(raised.value) == "fileno method is not supported"
+
+    @pytest.mark.parametrize("encoding", [None, "utf-8"])
+    def test_the_io_layers_read_lines_over_a_stream_wrapper(self, gravia, live, encoding):
+        s, _ = stream(b"one\ntwo\nthree", read_chunk=4)
+        text = io.TextIOWrapper(io.BufferedReader(s, buffer_size=8), encoding=encoding)
+        assert text.readline() == "one\n"
+        assert list(text) == ["two\n", "three"]
+        text.close()
+        assert s.closed is True
+
 
 class TestWritingAndPositions:
     def test_write_and_writelines(self, gravia, live):

@@ -50,6 +50,7 @@
     X(PyWrpIdTypeName_DecimalTuple, "DecimalTuple")                             \
     X(PyWrpIdTypeName_RawIOBase, "RawIOBase")                                   \
     X(PyWrpIdTypeName_BufferedIOBase, "BufferedIOBase")                         \
+    X(PyWrpIdTypeName_UnsupportedOperation, "UnsupportedOperation")             \
     X(PyWrpIdTypeName_BytesAsStream, "BytesAsStream")                           \
     X(PyWrpIdTypeName_DateTime, "datetime")                                     \
     X(PyWrpIdTypeName_TimeZone, "timezone")                                     \

@@ -2,11 +2,8 @@
 // DateTimeOffset values.
 #include "datetime_arg_builder.h"
 
-#include "py_base.h"
-#include "py_genesis_conv.h"
+#include "py_datetime_api.h"
 #include "timespan_arg_builder.h"
-
-#include <datetime.h>
 
 namespace {
 
@@ -32,12 +29,6 @@ int64_t with_kind(int64_t ticks, int32_t kind) {
 }
 
 PyDateTime_CAPI* g_datetime_api = nullptr;
-
-bool datetime_api_ready() {
-    if (PyDateTimeAPI == nullptr)
-        PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(fn_get_datetime_capi());
-    return PyDateTimeAPI != nullptr;
-}
 
 void raise_datetime_overflow() {
     PyErr_SetString(PyExc_OverflowError, "value too large or too small for .Net DateTime");

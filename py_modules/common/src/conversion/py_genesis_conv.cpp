@@ -8,9 +8,8 @@
 
 #include "py_base.h"
 #include "py_clr_object.h"
+#include "py_datetime_api.h"
 #include "py_genesis_conv.h"
-
-#include <datetime.h>
 
 extern "C" int fn_conv_py_string_to_clr_string_value(PyObject* text, PyStringArg* record) {
     if (PyUnicode_READY(text) < 0) {
@@ -258,32 +257,16 @@ int convert_unsigned(PyObject* object, T* out, unsigned long high, const char* m
                                              managed_name);
 }
 
-// Reads a float or an accepted integer as a double; an integer must fit
-// 64 bits (signed or unsigned). `single` narrows integers straight to float
-// so that they are rounded once.
-template <typename T>
-int convert_floating(PyObject* object, T* out, const char* managed_name) {
-    if (PyFloat_Check(object)) {
-        const double value = PyFloat_AsDouble(object);
-        if (value == -1.0 && PyErr_Occurred())
-            return 0;
-        *out = static_cast<T>(value);
-        return 1;
-    }
-    if (accept_integer(object, managed_name) != 1)
+// Reads a float or an accepted integer as a double. An integer converts as
+// float(int) does: any size within the double range, rounded to nearest;
+// beyond it the interpreter's OverflowError.
+int convert_floating(PyObject* object, double* out, const char* managed_name) {
+    if (!PyFloat_Check(object) && accept_integer(object, managed_name) != 1)
         return 0;
-    const long long value = PyLong_AsLongLong(object);
-    if (value == -1 && PyErr_Occurred()) {
-        if (!PyErr_ExceptionMatches(PyExc_OverflowError))
-            return 0;
-        PyErr_Clear();
-        const unsigned long long unsigned_value = PyLong_AsUnsignedLongLong(object);
-        if (unsigned_value == static_cast<unsigned long long>(-1) && PyErr_Occurred())
-            return 0;
-        *out = static_cast<T>(unsigned_value);
-        return 1;
-    }
-    *out = static_cast<T>(value);
+    const double value = PyFloat_Check(object) ? PyFloat_AsDouble(object) : PyLong_AsDouble(object);
+    if (value == -1.0 && PyErr_Occurred())
+        return 0;
+    *out = value;
     return 1;
 }
 
@@ -350,14 +333,11 @@ extern "C" int fn_conv_py_float_to_clr_double(PyObject* object, double* out) {
 }
 
 extern "C" int fn_conv_py_float_to_clr_float(PyObject* object, float* out) {
-    if (PyFloat_Check(object)) {
-        double value = 0;
-        if (convert_floating(object, &value, "Single") != 1)
-            return 0;
-        *out = narrow_to_single(value);
-        return 1;
-    }
-    return convert_floating(object, out, "Single");
+    double value = 0;
+    if (convert_floating(object, &value, "Single") != 1)
+        return 0;
+    *out = narrow_to_single(value);
+    return 1;
 }
 
 extern "C" int fn_conv_py_bool_to_clr_bool(PyObject* object, uint8_t* out) {
@@ -697,9 +677,7 @@ int32_t classify_value(PyObject* object) {
         if (found == 1)
             return entry.kind;
     }
-    if (PyDateTimeAPI == nullptr)
-        PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(fn_get_datetime_capi());
-    if (PyDateTimeAPI == nullptr)
+    if (!datetime_api_ready())
         return -1;
     if (PyDelta_Check(object))
         return kVariantTimeDelta;

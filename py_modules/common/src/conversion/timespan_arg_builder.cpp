@@ -1,10 +1,7 @@
 // Python timedelta objects and managed TimeSpan ticks.
 #include "timespan_arg_builder.h"
 
-#include "py_base.h"
-#include "py_genesis_conv.h"
-
-#include <datetime.h>
+#include "py_datetime_api.h"
 
 bool TimeSpanArgBuilder::to_ticks(int64_t* ticks) const {
     int64_t whole_days = days;
@@ -36,16 +33,6 @@ void TimeSpanArgBuilder::from_ticks(int64_t ticks) {
     microseconds = static_cast<int32_t>(ticks / kTicksPerMicrosecond -
                                         (ticks / kTicksPerSecond) * 1000000);
 }
-
-namespace {
-
-bool datetime_api_ready() {
-    if (PyDateTimeAPI == nullptr)
-        PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(fn_get_datetime_capi());
-    return PyDateTimeAPI != nullptr;
-}
-
-}  // namespace
 
 void copy_py_datetimedelta(PyObject* delta, TimeSpanArgBuilder* builder) {
     builder->days = PyDateTime_DELTA_GET_DAYS(delta);

@@ -303,35 +303,13 @@ inline void free_result(void* handle) {
         ExchangeHost::get_instance().free_instance(handle);
 }
 
-// The answer of "btp_CastTo" / "btp_CastAs": -1 with an error fails, 0 is
-// no cast, anything else the wrapped result with its status.
+// The answer of "btp_CastTo" / "btp_CastAs", the result wrapped as `type`.
 inline PyObject* cast_result(int32_t status, void* result, PyTypeObject* type) {
-    if (PyErr_Occurred()) {
-        free_result(result);
-        return nullptr;
-    }
-    if (status == 0) {
-        free_result(result);
-        return PyShCastOpResult_New(0, nullptr);
-    }
-    PyObject* value = wrap_result(result, type);
-    if (value == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* cast = PyShCastOpResult_New(status, value);
-    Py_DECREF(value);
-    return cast;
+    return fn_cast_handle_outcome(status, result, type, wrap_result);
 }
 
 inline PyObject* type_of_result(int32_t status, void* type) {
-    if (PyErr_Occurred()) {
-        free_result(type);
-        return nullptr;
-    }
-    if (status == 0 || type == nullptr) {
-        free_result(type);
-        return fn_raise_unexpected_status("btp_TypeOf", status);
-    }
-    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+    return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 inline int refuse_array(PyObject* object) {
@@ -587,8 +565,8 @@ struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
     static PyObject* cast_to(PyObject*, PyObject* arg) {
         if (invalidate())
             return nullptr;
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+        VariantArg source;
+        if (!fn_cast_source(arg, true, &source))
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().casts.cast_to(&source, &result);
@@ -612,12 +590,8 @@ struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
         if (invalidate())
             return nullptr;
         void* handle = nullptr;
-        if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle) == 0) {
-            PyErr_Format(PyExc_TypeError,
-                         "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                         Py_TYPE(arg)->tp_name);
+        if (!fn_reinterpret_source(arg, &handle))
             return nullptr;
-        }
         void* result = nullptr;
         const int32_t status = host().casts.reinterpret_obj(handle, &result);
         if (PyErr_Occurred()) {
@@ -825,8 +799,8 @@ struct VariantCasts {
     static PyObject* cast_to(PyObject*, PyObject* arg) {
         if (invalidate())
             return nullptr;
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+        VariantArg source;
+        if (!fn_cast_source(arg, true, &source))
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().cast_to(&source, &result);
@@ -836,8 +810,8 @@ struct VariantCasts {
     static PyObject* cast_as(PyObject*, PyObject* arg) {
         if (invalidate())
             return nullptr;
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
+        VariantArg source;
+        if (!fn_cast_source(arg, false, &source))
             return PyShCastOpResult_New(0, nullptr);
         void* result = nullptr;
         const int32_t status = host().cast_as(&source, &result);

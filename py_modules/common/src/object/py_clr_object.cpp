@@ -68,6 +68,31 @@ int fn_take_cast_result_constructor(const char* importer) {
     return table != nullptr ? 0 : -1;
 }
 
+PyObject* fn_cast_handle_outcome(int32_t status, void* handle, PyTypeObject* type,
+                                 PyObject* (*wrap)(void* handle, PyTypeObject* type)) {
+    return fn_cast_outcome(
+        status, [&] { return handle == nullptr ? Py_NewRef(Py_None) : wrap(handle, type); },
+        [&] {
+            if (handle != nullptr)
+                ExchangeHost::get_instance().free_instance(handle);
+        });
+}
+
+bool fn_cast_source(PyObject* arg, bool none, VariantArg* source) {
+    *source = {0, 0};
+    return none ? fn_conv_py_obj_to_clr_gen_handle(arg, source) != 0
+                : fn_conv_py_obj_to_clr_gen_not_null_handle(arg, source) != 0;
+}
+
+bool fn_reinterpret_source(PyObject* arg, void** handle) {
+    *handle = nullptr;
+    if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, handle) != 0)
+        return true;
+    PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                 Py_TYPE(arg)->tp_name);
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Managed calls
 

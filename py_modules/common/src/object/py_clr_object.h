@@ -169,6 +169,38 @@ using wrpPyl_convcaps_clr_to_py_fn = PyObject* (*)(void* handle);
 using wrpPyl_trancaps_py_to_clr_fn = int (*)(PyObject* object, void** handle);
 
 extern PyShCastOpResult_New_fn PyShCastOpResult_New;
+
+// The answer of a cast member ("btp_CastTo", "btp_CastAs"), one rule for
+// every cast helper: an error pending fails whatever the status; status 0 is
+// no cast; any other status comes with the value `make()` gives (a new
+// reference; NULL without an error pending gives the status alone). `drop()`
+// releases what the member wrote when no value is made of it.
+template <typename Make, typename Drop>
+PyObject* fn_cast_outcome(int32_t status, Make make, Drop drop) {
+    if (PyErr_Occurred() || status == 0) {
+        drop();
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(0, nullptr);
+    }
+    PyObject* value = make();
+    if (value == nullptr)
+        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
+    PyObject* cast = PyShCastOpResult_New(status, value);
+    Py_DECREF(value);
+    return cast;
+}
+// The same for a member that answers a handle: a null handle is None, any
+// other becomes `wrap(handle, type)`, which owns it (and releases it when no
+// wrapper can be made); the handle is released when no cast is answered.
+PyObject* fn_cast_handle_outcome(int32_t status, void* handle, PyTypeObject* type,
+                                 PyObject* (*wrap)(void* handle, PyTypeObject* type));
+// Takes a cast's argument as the variant record of its managed member: any
+// wrapper as its handle, None as a null record where `none` allows it; false
+// for anything else, which no cast takes.
+bool fn_cast_source(PyObject* arg, bool none, VariantArg* source);
+// Takes the argument of "_reinterpret_obj" as the handle of a managed Object;
+// false with TypeError "_reinterpret_obj() expects a .Net Object argument, ..."
+// for anything else.
+bool fn_reinterpret_source(PyObject* arg, void** handle);
 // A sibling's conversion capsule and the entries of its table that a module
 // keeps: each entry's index and the pointer it is stored in.
 struct PyShKeptEntry {

@@ -144,20 +144,23 @@ PyObject* call_unbound_varargs(PyShCMethodObject* self, PyObject* args, PyObject
     return result;
 }
 
+// The call variant of a row's calling convention (its flags less the binding
+// ones): no arguments, one argument, or a tuple with keywords; null with
+// SystemError for any other convention, which these method objects cannot
+// call.
 call_variant choose_variant(PyMethodDef* row, bool bound) {
-    const int flags = row->ml_flags;
-    if (bound) {
-        if (flags & METH_NOARGS)
-            return call_bound_noargs;
-        if (flags & METH_O)
-            return call_bound_onearg;
-        return call_bound_varargs;
+    switch (row->ml_flags & ~(METH_STATIC | METH_CLASS | METH_COEXIST)) {
+    case METH_NOARGS:
+        return bound ? call_bound_noargs : call_unbound_noargs;
+    case METH_O:
+        return bound ? call_bound_onearg : call_unbound_onearg;
+    case METH_VARARGS | METH_KEYWORDS:
+        return bound ? call_bound_varargs : call_unbound_varargs;
+    default:
+        PyErr_Format(PyExc_SystemError, "%.200s() has a calling convention (flags 0x%x) its method object cannot call",
+                     row->ml_name, row->ml_flags);
+        return nullptr;
     }
-    if (flags & METH_NOARGS)
-        return call_unbound_noargs;
-    if (flags & METH_O)
-        return call_unbound_onearg;
-    return call_unbound_varargs;
 }
 
 // New method object; `use_bound_variants` picks the bound call variants even
@@ -165,6 +168,9 @@ call_variant choose_variant(PyMethodDef* row, bool bound) {
 VELMOR_STARTUP
 PyObject* new_method(PyTypeObject* owner, PyMethodDef* row, PyObject* bound, bool use_bound_variants) {
     if (PyType_Ready(&PyShCMethod_Type) < 0)
+        return nullptr;
+    const call_variant call = choose_variant(row, use_bound_variants || bound != nullptr);
+    if (call == nullptr)
         return nullptr;
     auto* method = PyObject_GC_New(PyShCMethodObject, &PyShCMethod_Type);
     if (method == nullptr)
@@ -175,7 +181,7 @@ PyObject* new_method(PyTypeObject* owner, PyMethodDef* row, PyObject* bound, boo
     method->weakrefs = nullptr;
     Py_INCREF(owner);
     method->owner = owner;
-    method->call = choose_variant(row, use_bound_variants || bound != nullptr);
+    method->call = call;
     PyObject_GC_Track(method);
     return reinterpret_cast<PyObject*>(method);
 }
@@ -551,6 +557,8 @@ extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewStaticField(PyTypeObject* owner
 }
 
 extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewInstanceMethod(PyTypeObject* owner, PyMethodDef* row) {
+    if (choose_variant(row, true) == nullptr)
+        return nullptr;
     auto* descr = new_descr<PyShInstanceMethodDescrObject>(&PyShInstanceMethodDescr_Type, owner);
     if (descr == nullptr)
         return nullptr;
@@ -576,6 +584,8 @@ extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewStaticMethod(PyTypeObject* owne
 
 extern "C" VELMOR_STARTUP PyObject* PyShDescr_NewMixedMethod(PyTypeObject* owner, PyMethodDef* class_row,
                                                   PyMethodDef* instance_row) {
+    if (choose_variant(instance_row, true) == nullptr)
+        return nullptr;
     PyObject* method = new_method(owner, class_row, nullptr, true);
     if (method == nullptr)
         return nullptr;

@@ -87,10 +87,6 @@ PyHost_ph_ICol& icol() {
     return fn_host_singleton<PyHost_ph_ICol>();
 }
 
-PyHost_ph_IList& ilist() {
-    return fn_host_singleton<PyHost_ph_IList>();
-}
-
 }  // namespace
 
 VELMOR_VALIDITY_QUERY(wrpPye_bltp_icollection_is_not_valid, PyHost_ph_ICol)
@@ -114,11 +110,6 @@ const PyShProtocolInfo kIList = {&wrpPye_tyds_ilist, wrpPye_uafn_ilist_invalidat
 
 void* handle_of(PyObject* self) {
     return clr_handle(self);
-}
-
-// 0 when no Python error is pending after a managed call, else -1.
-int pending() {
-    return PyErr_Occurred() ? -1 : 0;
 }
 
 using IL = PyShListOps<PyHost_ph_IList>;
@@ -763,27 +754,12 @@ PyTypeObject wrpPye_tyds_ilist = VELMOR_PROTOCOL_TYPE_EX(
 // ---------------------------------------------------------------------------
 // Argument converters
 
-namespace {
-
-bool is_wrapper(PyObject* object) {
-    VariantArg unused = {0, 0};
-    return fn_protocol_wrapper_variant(object, &unused);
-}
-
-int pass(PyObject* object, VariantArg* arg, int32_t kind) {
-    arg->kind = kind;
-    arg->payload = reinterpret_cast<uintptr_t>(object);
-    return 1;
-}
-
-}  // namespace
-
 extern "C" int wrpPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* arg) {
     const int done = fn_protocol_convert_managed(object, arg, kICol);
     if (done >= 0)
         return done;
-    if (!is_wrapper(object) && PyShlObject_HasLength(object) && PyShlObject_HasIter(object))
-        return pass(object, arg, 2);
+    if (!fn_is_wrapper(object) && PyShlObject_HasLength(object) && PyShlObject_HasIter(object))
+        return fn_pass_python_object(object, arg, 2);
     return fn_protocol_refuse(object, "List");
 }
 
@@ -791,11 +767,11 @@ extern "C" int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg) {
     const int done = fn_protocol_convert_managed(object, arg, kIList);
     if (done >= 0)
         return done;
-    if (!is_wrapper(object)) {
+    if (!fn_is_wrapper(object)) {
         if (PyList_Check(object))
-            return pass(object, arg, 2);
+            return fn_pass_python_object(object, arg, 2);
         if (fn_is_sized_sequence(object))
-            return pass(object, arg, 3);
+            return fn_pass_python_object(object, arg, 3);
     }
     return fn_protocol_refuse(object, "List");
 }

@@ -217,20 +217,16 @@ bool fn_protocol_wrapper_variant(PyObject* object, VariantArg* arg) {
     return true;
 }
 
-namespace {
-
-bool is_wrapper(PyObject* object) {
-    int32_t kind = 0;
-    return fn_is_instance_has_host_markattr(object, &kind) || fn_is_this_module_clr_instance(object, &kind);
+bool fn_is_wrapper(PyObject* object) {
+    VariantArg unused = {0, 0};
+    return fn_protocol_wrapper_variant(object, &unused);
 }
 
-int pass_python_object(PyObject* object, VariantArg* arg) {
-    arg->kind = 2;
+int fn_pass_python_object(PyObject* object, VariantArg* arg, int32_t kind) {
+    arg->kind = kind;
     arg->payload = reinterpret_cast<uintptr_t>(object);
     return 1;
 }
-
-}  // namespace
 
 extern "C" int wrpPye_conv_py_to_clr_idisposable(PyObject* object, VariantArg* arg) {
     const int done = fn_protocol_convert_managed(object, arg, kDisposable);
@@ -242,8 +238,8 @@ extern "C" int wrpPye_conv_py_to_clr_iter(PyObject* object, VariantArg* arg) {
     if (done >= 0)
         return done;
     iternextfunc next = Py_TYPE(object)->tp_iternext;
-    if (!is_wrapper(object) && next != nullptr && next != &_PyObject_NextNotImplemented)
-        return pass_python_object(object, arg);
+    if (!fn_is_wrapper(object) && next != nullptr && next != &_PyObject_NextNotImplemented)
+        return fn_pass_python_object(object, arg, 2);
     return fn_protocol_refuse(object, "IEnumerator");
 }
 
@@ -251,8 +247,8 @@ extern "C" int wrpPye_conv_py_to_clr_iterable(PyObject* object, VariantArg* arg)
     const int done = fn_protocol_convert_managed(object, arg, kIterable);
     if (done >= 0)
         return done;
-    if (!is_wrapper(object) && PyShlObject_HasIter(object))
-        return pass_python_object(object, arg);
+    if (!fn_is_wrapper(object) && PyShlObject_HasIter(object))
+        return fn_pass_python_object(object, arg, 2);
     return fn_protocol_refuse(object, "IEnumerable");
 }
 

@@ -55,7 +55,7 @@ namespace {
 
 // A new object of the protocol type owning `handle`; NULL (handle freed)
 // when it cannot be made.
-PyObject* adopt(PyTypeObject* type, void* handle) {
+PyObject* adopt(void* handle, PyTypeObject* type) {
     PyObject* value = type->tp_new(type, PyShEmptyTuple(), nullptr);
     if (value == nullptr) {
         ExchangeHost::get_instance().free_instance(handle);
@@ -72,40 +72,20 @@ PyObject* type_of_with(const Info& info) {
         return nullptr;
     void* type = nullptr;
     const int32_t status = info.casts().type_of(&type);
-    if (PyErr_Occurred()) {
-        if (type != nullptr)
-            ExchangeHost::get_instance().free_instance(type);
-        return nullptr;
-    }
-    if (status == 0 || type == nullptr)
-        return fn_raise_unexpected_status("btp_TypeOf", status);
-    return wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type);
+    return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
 template <typename Info>
 PyObject* cast_with(const Info& info, PyObject* arg, bool as) {
     if (info.invalidate())
         return nullptr;
-    VariantArg source = {0, 0};
-    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+    VariantArg source;
+    if (!fn_cast_source(arg, true, &source))
         return PyShCastOpResult_New(0, nullptr);
     void* result = nullptr;
     const auto& casts = info.casts();
     const int32_t status = as ? casts.cast_as(&source, &result) : casts.cast_to(&source, &result);
-    if (PyErr_Occurred() || status == 0) {
-        // An error (whatever the status) or no cast: nothing to keep.
-        if (result != nullptr)
-            ExchangeHost::get_instance().free_instance(result);
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(0, nullptr);
-    }
-    if (result == nullptr)
-        return PyShCastOpResult_New(status, Py_None);
-    PyObject* value = adopt(info.type, result);
-    if (value == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* cast = PyShCastOpResult_New(status, value);
-    Py_DECREF(value);
-    return cast;
+    return fn_cast_handle_outcome(status, result, info.type, adopt);
 }
 
 }  // namespace
@@ -169,11 +149,8 @@ PyObject* fn_hprotocol_reinterpret_obj(const PyShHandleProtocolInfo& info, PyObj
     if (info.invalidate())
         return nullptr;
     void* handle = nullptr;
-    if (wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle) == 0) {
-        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(arg)->tp_name);
+    if (!fn_reinterpret_source(arg, &handle))
         return nullptr;
-    }
     void* result = nullptr;
     const int32_t status = info.casts().reinterpret_obj(handle, &result);
     if (PyErr_Occurred()) {
@@ -184,7 +161,7 @@ PyObject* fn_hprotocol_reinterpret_obj(const PyShHandleProtocolInfo& info, PyObj
     (void)status;  // a null result is None, whatever the status
     if (result == nullptr)
         Py_RETURN_NONE;
-    return adopt(info.type, result);
+    return adopt(result, info.type);
 }
 
 int fn_hprotocol_convert_managed(PyObject* object, VariantArg* arg,

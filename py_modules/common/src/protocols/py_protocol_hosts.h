@@ -116,6 +116,11 @@ int fn_protocol_refuse(PyObject* object, const char* managed);
 // A wrapper of a managed object: kind 0 or 1 and its handle (shared
 // deallocators first, then the host mark).
 bool fn_protocol_wrapper_variant(PyObject* object, VariantArg* arg);
+// Whether `object` is a wrapper of a managed object (the same tests).
+bool fn_is_wrapper(PyObject* object);
+// A Python object handed over as itself, with the record kind that tells the
+// managed side what it is (2 a list or collection, 3 a sized sequence); 1.
+int fn_pass_python_object(PyObject* object, VariantArg* arg, int32_t kind);
 
 // Host singletons, constructed on first use (a throwing construction is
 // retried on the next use).

@@ -458,8 +458,15 @@ PyObject* stream_readall(PyObject* self, PyObject*) {
     return read_bytes(self, -1, false);
 }
 
+// No file descriptor, open or closed: io.UnsupportedOperation, which is both
+// the ValueError of an unsupported operation and the OSError that the io
+// layers (buffered readers, text wrappers) catch when they probe a raw stream.
 PyObject* stream_fileno(PyObject*, PyObject*) {
-    PyErr_SetString(PyExc_ValueError, "fileno method is not supported");
+    PyObject* unsupported = PyShImport_ImportTypeEx("io", PyWrpIdTypeName_UnsupportedOperation);
+    if (unsupported == nullptr)
+        return nullptr;
+    PyErr_SetString(unsupported, "fileno method is not supported");
+    Py_DECREF(unsupported);
     return nullptr;
 }
 

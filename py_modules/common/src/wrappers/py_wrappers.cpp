@@ -330,19 +330,6 @@ PyObject* fn_enum_type_of(const PyShEnumSpec& desc) {
 
 namespace {
 
-PyObject* enum_cast_result(const PyShEnumSpec& desc, int32_t status, int32_t value) {
-    if (PyErr_Occurred())
-        return nullptr;
-    if (status == 0)
-        return PyShCastOpResult_New(0, nullptr);
-    PyObject* member = fn_enum_clr_to_py(desc, value);
-    if (member == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* result = PyShCastOpResult_New(status, member);
-    Py_DECREF(member);
-    return result;
-}
-
 // The member's integer for the managed side; false with the error pending.
 bool member_value(const PyShEnumSpec& desc, PyObject* member, int32_t* value) {
     return enum_value_in_range(desc, member, value);
@@ -361,23 +348,21 @@ PyObject* fn_enum_cast(const PyShEnumSpec& desc, PyObject* arg, bool as) {
             return PyShCastOpResult_New(0, nullptr);
         status = fn_enum_host(desc).cast_as(handle, &value);
     } else {
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+        VariantArg source;
+        if (!fn_cast_source(arg, true, &source))
             return PyShCastOpResult_New(0, nullptr);
         status = fn_enum_host(desc).cast_to(&source, &value);
     }
-    return enum_cast_result(desc, status, widen(desc.width, value));
+    const int32_t read = widen(desc.width, value);
+    return fn_cast_outcome(status, [&] { return fn_enum_clr_to_py(desc, read); }, [] {});
 }
 
 PyObject* fn_enum_reinterpret_obj(const PyShEnumSpec& desc, PyObject* arg) {
     if (fn_enum_invalidate(desc))
         return nullptr;
     void* handle = nullptr;
-    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
-        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(arg)->tp_name);
+    if (!fn_reinterpret_source(arg, &handle))
         return nullptr;
-    }
     int32_t value = 0;
     const int32_t status = fn_enum_host(desc).reinterpret_obj(handle, &value);
     if (PyErr_Occurred())
@@ -629,32 +614,19 @@ PyObject* fn_class_cast(const PyShClassSpec& desc, PyObject* arg, bool as) {
     const CastSlots slots = cast_slots(desc);
     void* result = nullptr;
     int32_t status = 0;
-    if (!as) {
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source))
+    if (!as || takes_variant(desc)) {
+        VariantArg source;
+        if (!fn_cast_source(arg, !as, &source))
             return PyShCastOpResult_New(0, nullptr);
-        status = reinterpret_cast<int32_t (*)(VariantArg*, void**)>(slots.cast_to)(&source, &result);
-    } else if (takes_variant(desc)) {
-        VariantArg source = {0, 0};
-        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
-            return PyShCastOpResult_New(0, nullptr);
-        status = reinterpret_cast<int32_t (*)(VariantArg*, void**)>(slots.cast_as)(&source, &result);
+        status = reinterpret_cast<int32_t (*)(VariantArg*, void**)>(as ? slots.cast_as : slots.cast_to)(
+            &source, &result);
     } else {
         void* handle = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
             return PyShCastOpResult_New(0, nullptr);
         status = reinterpret_cast<int32_t (*)(void*, void**)>(slots.cast_as)(handle, &result);
     }
-    if (PyErr_Occurred() || status == 0) {
-        free_handle(result);
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(0, nullptr);
-    }
-    PyObject* value = wrap_as(desc, result);
-    if (value == nullptr)
-        return PyErr_Occurred() ? nullptr : PyShCastOpResult_New(status, nullptr);
-    PyObject* cast = PyShCastOpResult_New(status, value);
-    Py_DECREF(value);
-    return cast;
+    return fn_cast_handle_outcome(status, result, desc.type, fn_conv_clr_clsobj_to_py_clsobj);
 }
 
 PyObject* fn_class_reinterpret_obj(const PyShClassSpec& desc, PyObject* arg) {
@@ -663,11 +635,8 @@ PyObject* fn_class_reinterpret_obj(const PyShClassSpec& desc, PyObject* arg) {
     if (fn_class_invalidate(desc))
         return nullptr;
     void* handle = nullptr;
-    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(arg, &handle)) {
-        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                     Py_TYPE(arg)->tp_name);
+    if (!fn_reinterpret_source(arg, &handle))
         return nullptr;
-    }
     void* result = nullptr;
     const int32_t status =
         reinterpret_cast<int32_t (*)(void*, void**)>(cast_slots(desc).reinterpret_obj)(handle, &result);
