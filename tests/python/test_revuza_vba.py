@@ -110,7 +110,7 @@ class TestCollections:
         project = r.vba.VbaProject()
         refs = project.references
         lib = r.vba.VbaReferenceFactory.instance.create_ole_type_lib_reference(name="n", libid="l")
-        assert type(lib) is r.vba.VbaReferenceOleTypeLib
+        assert type(lib) is r.vba.VbaReferenceOleTypeLib and (lib.name, lib.libid) == ("n", "l")
         refs.add(lib)
         refs.add(value=r.vba.VbaReferenceOleTypeLib(None, "x"))
         assert len(refs) == 2 and refs[0] == lib and type(refs[1]) is r.vba.VbaReferenceOleTypeLib

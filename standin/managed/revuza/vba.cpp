@@ -17,6 +17,8 @@
 //   read_vba_project(data)   (ArgumentNullException for None,
 //                            ArgumentException for bytes that are no project)
 //   create_vba_project()     a new empty project
+//   create_ole_type_lib_     a new VbaReferenceOleTypeLib holding `name` and
+//   reference(name, libid)   `libid`, as its constructor keeps them
 //   instance                 the factory's one object: every read answers a
 //                            new handle that equals the others and hashes
 //                            alike (nothing is kept between reads)
@@ -45,12 +47,14 @@ constexpr char kIProject[] = VELMOR_VBA "WrpCs_IVbaProj_D84F935C";
 constexpr char kProjectFactoryClass[] = VELMOR_VBA "WrpCs_VbaProje_3503A44A";
 constexpr char kIProjectFactory[] = VELMOR_VBA "WrpCs_IVbaProj_946A801C";
 constexpr char kReferenceFactoryClass[] = VELMOR_VBA "WrpCs_VbaRefer_734E8F3F";
+constexpr char kIReferenceFactory[] = VELMOR_VBA "WrpCs_IVbaRefe_A2EC535D";
 #undef VELMOR_VBA
 
 constexpr const char* kProjectType = "Velmor.Revuza.Vba.VbaProject";
 constexpr const char* kModuleType = "Velmor.Revuza.Vba.VbaModule";
 constexpr const char* kModulesType = "Velmor.Revuza.Vba.VbaModuleCollection";
 constexpr const char* kReferencesType = "Velmor.Revuza.Vba.VbaReferenceCollection";
+constexpr const char* kTypeLibType = "Velmor.Revuza.Vba.VbaReferenceOleTypeLib";
 // Where the generated getters of `modules` and `references` keep the collections.
 constexpr const char* kModulesKey = "handle:modules";
 constexpr const char* kReferencesKey = "handle:references";
@@ -220,6 +224,22 @@ void ReadProject(void* self, PyBytesArg* data, PyObjectOutArg* out) {
   if (void* project = read_project(data, w)) give(project, out, w);
 }
 
+// ---- the type-library reference the reference factory makes ----
+
+template <const char* C>
+void CreateTypeLib(void* self, PyStringArg* name, PyStringArg* libid, PyObjectOutArg* out) {
+  const char* member = "call_000_CreateOleTypeLibReference";
+  clear(out);
+  if (!begin(C, member, self, ArgText().handle(self).pystr(name).pystr(libid))) return;
+  auto w = where(C, member);
+  void* reference = new_instance(kTypeLibType);
+  update(reference, w, [&](Object& o) {
+    KString::store(o, "name", name);
+    KString::store(o, "libid", libid);
+  });
+  give(reference, out, w);
+}
+
 // ---- the factories' one instance ----
 
 template <const char* C, const char* Type>
@@ -250,6 +270,8 @@ const MemberRow rows[] = {
     {kProjectClass, "ctor_001_VbaProject", member_fn(&ProjectFromBytes)},
     {kProjectFactoryClass, "call_000_ReadVbaProject", member_fn(&ReadProject<kProjectFactoryClass>)},
     {kIProjectFactory, "call_000_ReadVbaProject", member_fn(&ReadProject<kIProjectFactory>)},
+    {kReferenceFactoryClass, "call_000_CreateOleTypeLibReference", member_fn(&CreateTypeLib<kReferenceFactoryClass>)},
+    {kIReferenceFactory, "call_000_CreateOleTypeLibReference", member_fn(&CreateTypeLib<kIReferenceFactory>)},
     {kProjectFactoryClass, "getsa_Instance", member_fn(&Instance<kProjectFactoryClass, kProjectFactoryType>)},
     {kReferenceFactoryClass, "getsa_Instance", member_fn(&Instance<kReferenceFactoryClass, kReferenceFactoryType>)},
 };
