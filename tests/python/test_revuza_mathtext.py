@@ -161,8 +161,16 @@ class TestBlocksAndParagraphs:
         items.insert(0, item)
         assert list(items) == [item, other] and items.index_of(other) == 1 and items.contains(item)
         assert items.remove(item) is True and items.remove(item) is False
+        with pytest.raises(OverflowError):
+            items.insert(2 ** 31, item)
         items.clear()
         assert items.count == 0
+        if kind == "block":
+            kit.clear_log()
+            items.copy_to([item], 0)
+            items.copy_to((item,), 0)
+            assert [c["args"].split(", ")[1] for c in kit.managed_calls() if c["member"] == "call_000_CopyTo"] == [
+                "py", "seq"]
 
     def test_paragraphs(self, m):
         block = m.MathBlock(m.MathematicalText("a"))
