@@ -933,3 +933,54 @@ def test_presentation_gate_of_a_generic_collection():
     assert model.gate_tokens(ops) == ["gncol:E74219A4", "gn:E74219A4"]
     ops.layout = 1  # a protocol collection consults the protocol host instead
     assert model.gate_tokens(ops) == ["gn:E74219A4", "icollection"]
+
+
+WIDGETS = '''
+
+[[type]]
+name = "IWidget"
+hash = "11110009"
+interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_IWidget_A0000009"
+kind = "interface"
+interfaces = ["IThing"]
+methods = [{name = "Move", py = "move", over = ["dx f64, dy f64, dz f64"], base_group = "IThing"}]
+
+[[type]]
+name = "Widget"
+hash = "1111000A"
+interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_Widget_A000000A"
+kind = "class"
+methods = [{name = "Spin", py = "spin", over = ["", "turns i32", "turns i32, fast bool"]}]
+
+[[type]]
+name = "BigWidget"
+hash = "1111000B"
+interop = "WrpNs_Velmor.WrpNs_Sample.WrpCs_BigWidge_A000000B"
+kind = "class"
+base = "Widget"
+methods = [{name = "Spin", py = "spin", over = ["speed f64"], base_group = "Widget", base_from = 0, base_count = 1}]
+'''
+
+
+def test_presentation_groups_continued_by_an_interface_or_by_some_base_overloads(tmp_path):
+    # An interface's group may go on with the whole group of an interface of
+    # its set (whose owner its gate then consults); a class's group with a
+    # stated number of its base's overloads.
+    root = PRESENTATION_ROOT.replace("types = 6", "types = 9").replace("capsules = 6", "capsules = 9") + WIDGETS
+    product = wrapgen.describe(presentation(tmp_path, root))
+    from wrapgen import model
+    types = {t.name: t for t in product.types}
+    assert model.gate_tokens(types["IWidget"]) == ["IThing"]
+    code = emit_product.emit(product)["sample_root.cpp"]
+    assert ("const PyShMethodSpec wrpPy_mthd_11110009_IWidget_move = {&wrpPy_spec_11110009_IWidget, "
+            "wrpPy_ovls_11110009_IWidget_move, 1, false, &wrpPy_mthd_11110002_IThing_move};") in code
+    assert "wrpPy_hgfn_11110009_IWidget_000_move" in code
+    assert ("const PyShMethodSpec wrpPy_htgn_1111000A_Widget_000_spin = {&wrpPy_spec_1111000A_Widget, "
+            "wrpPy_ovls_1111000A_Widget_spin + 0, 1, false, nullptr};") in code
+    assert "&wrpPy_htgn_1111000A_Widget_000_spin}" in code
+    for change, message in [(("base_count = 1", "base_count = 4"), "base_from 0 does not select"),
+                            (("base_from = 0, base_count = 1", "base_count = 1"), "base_count without base_from"),
+                            (('base_group = "IThing"', 'base_group = "IComponent"'), "is no method of a base type")]:
+        with pytest.raises(wrapgen.DescriptionError) as raised:
+            wrapgen.describe(presentation(tmp_path, root.replace(*change)))
+        assert message in str(raised.value), str(raised.value)

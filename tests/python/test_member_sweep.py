@@ -225,15 +225,19 @@ class Call:
 def method_trial(t, method, static=None) -> list:
     """(owner, method, overload index) in trial order: the method's overloads
     (of one form, for a mixed method), then those of the base type's group
-    it names, and so on."""
+    it names (a base class's or an interface's; those a stated base_from and
+    base_count select), and so on."""
     entries = []
+    first, count = 0, None
     while True:
-        entries += [(t, method, i) for i, o in enumerate(method.overloads)
-                    if static is None or o.static == static]
+        chosen = [(t, method, i) for i, o in enumerate(method.overloads)
+                  if static is None or o.static == static]
+        entries += chosen[first:None if count is None else first + count]
         if method.base_group is None:
             return entries
-        t = next(x for x in lineage(t) if x.name == method.base_group)
-        method = next(m for m in t.methods if m.py == method.py)
+        first, count = method.base_from or 0, method.base_count
+        method = method.base_method
+        t = method.owner
 
 
 def ctor_calls(t):

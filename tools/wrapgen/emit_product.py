@@ -136,6 +136,8 @@ def own_declarations(part: model.Part) -> list:
         lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py};" for m in t.methods
                   if m.source is None]
         lines += [f"extern const PyShMethodSpec wrpPy_mthd_{t.cname}_{m.py}_static;" for m in t.methods if m.mixed]
+        lines += [f"extern const PyShMethodSpec wrpPy_htgn_{t.cname}_000_{m.py};" for m in t.methods
+                  if m.source is None and m.exported_from is not None]
         if t.shares_items and t.presentation:
             lines += [ITEM_PROTOTYPES[w].format(fn=item_function(t, w)) + ";" for w in ITEM_FUNCTIONS[t.layout or 1]]
         if exported_rows(t):
@@ -235,8 +237,9 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
             if m.exported_from is not None:
                 # The overloads that derived groups try after their own.
                 k = m.exported_from
+                n = m.exported_count if m.exported_count is not None else len(group) - k
                 out.append(f"const PyShMethodSpec wrpPy_htgn_{c}_000_{m.py} = {{&wrpPy_spec_{c}, "
-                           f"wrpPy_ovls_{c}_{m.py}{suffix} + {k}, {len(group) - k}, "
+                           f"wrpPy_ovls_{c}_{m.py}{suffix} + {k}, {n}, "
                            f"{'true' if static else 'false'}, nullptr}};\n")
             if m.mixed:
                 family = "mgfn" if len(group) > 1 else "mtfn"
@@ -313,6 +316,16 @@ GATE_QUERIES = {"idisposable": "wrpPye_bltp_idisposable_is_not_valid",
                 "iterable": "wrpPye_bltp_iterable_is_not_valid"}
 
 
+def row_owners(t: model.Type):
+    """The types whose functions stand in the type's tables: the owners of
+    the rows it takes, and of the groups its own groups go on with."""
+    for r in t.methods + t.props:
+        if r.origin is not None:
+            yield r.origin.owner
+        elif isinstance(r, model.Method) and r.base_method is not None:
+            yield r.base_method.owner
+
+
 def depends_of(t: model.Type, uses: Uses) -> list:
     """Validity queries the type's gate consults after its own host."""
     if t.presentation:
@@ -330,7 +343,7 @@ def depends_of(t: model.Type, uses: Uses) -> list:
                 queries.append(f"wrpPygn_bltp_{token[3:]}_iterable_is_not_valid")
             else:
                 target = t.base_type if t.base_type is not None and t.base_type.name == token else next(
-                    r.origin.owner for r in t.methods + t.props if r.origin is not None and r.origin.owner.name == token)
+                    owner for owner in row_owners(t) if owner.name == token)
                 uses.add(target, "gate")
                 queries.append(f"wrpPy_bltp_{target.cname}_is_not_valid")
         return queries

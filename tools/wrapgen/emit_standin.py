@@ -15,7 +15,9 @@ def cstr(text: str) -> str:
 
 def supers_of(t: model.Type) -> list:
     """Managed full names a type is assignable to besides its own: its bases
-    and every interface of it and of its bases, in order, once each."""
+    and every interface of it and of its bases, in order, once each, then
+    the generic enumerable it iterates as (over the described element type
+    whose identifier the enumerable carries)."""
     names = []
     current = t
     while current is not None:
@@ -26,6 +28,10 @@ def supers_of(t: model.Type) -> list:
             if full is not None:
                 names.append(full)
         current = current.base_type
+    if t.iterable is not None and t.presentation:
+        element = next((x for x in t.part.module.product.types if x.interop.endswith("_" + t.iterable)), None)
+        if element is not None:
+            names.append(f"System.Collections.Generic.IEnumerable`1[{element.map_key}]")
     return list(dict.fromkeys(names))
 
 

@@ -37,7 +37,7 @@ TYPE_KEYS = {"name": str, "hash": str, "interop": str, "kind": str, "base": str,
 ITEMS_KEYS = {"kind": str, "layout": int, "from": str}
 TYPE_REQUIRED = ("name", "hash", "interop", "kind")
 METHOD_KEYS = {"name": str, "py": str, "result": str, "over": list, "static": bool,
-               "base_group": str, "mixed": bool, "from": str, "base_from": int}
+               "base_group": str, "mixed": bool, "from": str, "base_from": int, "base_count": int}
 METHOD_REQUIRED = ("name", "py")
 PROP_KEYS = {"name": str, "py": str, "kind": str, "ro": bool, "set": str}
 # A row taken from an interface names only its Python name and the interface;
@@ -246,7 +246,7 @@ def load_members(item: model.Type, table: dict, where: str, errors: list) -> Non
                                          [o for o in overloads if o is not None],
                                          entry.get("static", False), entry.get("base_group"),
                                          entry.get("mixed", False), owner=item,
-                                         base_from=entry.get("base_from")))
+                                         base_from=entry.get("base_from"), base_count=entry.get("base_count")))
     for index, entry in enumerate(table.get("props", [])):
         here = f"{where} property {entry.get('name', f'#{index}') if isinstance(entry, dict) else index}"
         if not isinstance(entry, dict):

@@ -272,11 +272,13 @@ class Method:
     result: str
     overloads: list    # [Overload] in trial order
     static: bool = False
-    base_group: Optional[str] = None  # base type whose group of this name follows
+    base_group: Optional[str] = None  # base type (or interface of the set) whose group of this name follows
     mixed: bool = False  # one name for a class form (its static overloads) and an instance form
     source: Optional[str] = None  # the interface whose row this is (binds nothing here)
     base_from: Optional[int] = None  # the first of the base group's overloads that this group tries
+    base_count: Optional[int] = None  # how many of them (default: to the last)
     exported_from: Optional[int] = None  # derived groups try this group's overloads from here on
+    exported_count: Optional[int] = None  # ... this many of them (None: to the last)
     result_ref: Optional[Kind] = dataclasses.field(repr=False, default=None)
     base_method: Optional["Method"] = dataclasses.field(repr=False, default=None)
     owner: Optional["Type"] = dataclasses.field(repr=False, default=None)
@@ -630,6 +632,8 @@ def gate_tokens(item: Type) -> list:
     owners = []
     for row in item.methods + item.props:
         owner = row.origin.owner if row.origin is not None else None
+        if owner is None and isinstance(row, Method) and row.base_method is not None:
+            owner = row.base_method.owner  # a group continued by an interface's group
         if owner is not None and owner is not item and owner.name not in tokens and owner.name not in owners:
             owners.append(owner.name)
     # The interfaces in the order of the type's interface set; any other

@@ -390,7 +390,13 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
             ancestor, depth = item.base_type, 1
             while ancestor is not None and ancestor.name != method.base_group:
                 ancestor, depth = ancestor.base_type, depth + 1
-            target = next((m for m in ancestor.methods if m.py == method.py), None) if ancestor else None
+            if ancestor is None:
+                # An interface of the type's set whose group of this name follows.
+                depth = 1
+                ancestor = next((i for i in item.interface_types
+                                 if i is not None and i.name == method.base_group), None)
+            target = next((m for m in ancestor.methods if m.py == method.py and m.source is None),
+                          None) if ancestor else None
             if target is None:
                 errors.append(f"{item.where}: method {method.name}: base group "
                               f"'{method.base_group}.{method.py}' is no method of a base type")
@@ -401,13 +407,18 @@ def resolve_members(item: model.Type, kinds: Kinds, errors: list) -> None:
             else:
                 method.base_method = target
                 if method.base_from is not None:
+                    count = method.base_count
                     if not 0 <= method.base_from < len(target.overloads) or \
-                            target.exported_from not in (None, method.base_from):
+                            (count is not None and not 0 < count <= len(target.overloads) - method.base_from) or \
+                            (target.exported_from is not None
+                             and (target.exported_from, target.exported_count) != (method.base_from, count)):
                         errors.append(f"{item.where}: method {method.name}: base_from {method.base_from} "
                                       f"does not select {target.owner.name}'s exported overloads")
                     else:
-                        target.exported_from = method.base_from
-        elif method.base_from is not None:
+                        target.exported_from, target.exported_count = method.base_from, count
+                elif method.base_count is not None:
+                    errors.append(f"{item.where}: method {method.name}: base_count without base_from")
+        elif method.base_from is not None or method.base_count is not None:
             errors.append(f"{item.where}: method {method.name}: base_from without base_group")
     for method in item.methods:
         if method.source is not None:
