@@ -512,7 +512,10 @@ struct EnumerableClass {
       return -1;
     }
     *out = PyObjectOutArg{nullptr, 0};
-    Storage* s = storage_of(self, w);
+    // A disposed object (or one of a disposed owner) refuses, as its other
+    // members do; a collection nothing was stored in yet enumerates nothing.
+    if (!check_self(self, w)) return -1;
+    Storage* s = storage_of(self, w, true);
     if (!s) return -1;
     const std::string type = std::string("System.SZGenericArrayEnumerator`1[") + P.type + "]";
     void* e = new_object(type);
@@ -522,6 +525,7 @@ struct EnumerableClass {
     Storage* snapshot = storage_of(e, w, true);
     snapshot->backing = Backing::kSnapshot;
     snapshot->values = s->values;
+    for (const Value& v : snapshot->values) adopt(v.handle, self);  // the elements belong to it
     // Steering for tests: an enumerable whose int property "iteration_delta"
     // is n yields n null items more (fewer, when negative) than it holds.
     if (auto o = object(self, w)) {

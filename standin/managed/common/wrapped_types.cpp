@@ -233,8 +233,11 @@ bool check_self(void* self, std::string_view w) {
   // A handle that is not live is left to the member's own use of it, which
   // records the fault once.
   if (handle_state(self) != 1) return true;
-  auto o = object(self, w);
-  if (!o || !o->flag_property(kDisposed)) return true;
+  // An object belongs to the objects that own it (a presentation's slides,
+  // their shapes): disposing the presentation disposes them too.
+  bool disposed = false;
+  peek_object(handle_id(self), [&](const Object& o) { disposed = o.flag_property(kDisposed); });
+  if (!disposed && !owner_where(self, [](const Object& o) { return o.flag_property(kDisposed); })) return true;
   raise_exception(std::string("System.ObjectDisposedException"), std::string("Cannot access a disposed object."),
                   w);
   return false;
@@ -310,19 +313,64 @@ bool value_of(const VariantArg* v, Value& out, std::string_view w) {
 
 }  // namespace
 
+namespace {
+
+// The getters that answer the object a component belongs to: the nearest
+// owner of the declared type (a shape's slide, a slide's presentation, a
+// layout's master, a cell's table).
+bool answers_owner(std::string_view key) {
+  static constexpr std::string_view kKeys[] = {"slide", "presentation", "parent_group", "parent_shape",
+                                               "parent_slide", "master_slide", "table"};
+  for (std::string_view k : kKeys)
+    if (k == key) return true;
+  return false;
+}
+
+MemberResult alias_result(void* alias, std::string_view w) {
+  auto o = alias ? object(alias, w) : std::nullopt;
+  return MemberResult{alias, o ? o->type_key : 0, kCollectionRef};
+}
+
+// A static getter answers one object for as long as any handle of it
+// lives (a weak cache by member: nothing is kept alive by it).
+MemberResult static_result(const WrappedMember& m, const std::string& type, ResultShape shape, std::string_view w) {
+  static std::map<std::pair<std::string, std::string>, uint64_t> answered;
+  uint64_t& id = answered[std::make_pair(std::string(m.cls), std::string(m.member))];
+  if (void* alias = id ? velmor_standin::alias_of_id(id) : nullptr) return alias_result(alias, w);
+  MemberResult r = made(type, shape, w);
+  id = handle_id(r.handle);
+  return r;
+}
+
+}  // namespace
+
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape) {
   auto w = where(m.cls, m.member);
   if (auto configured = configured_result_type(m.cls, m.member))
     return *configured ? made(**configured, shape, w) : MemberResult{};
   const std::string type = default_result_type(declared);
+  if (!self && m.form == MemberForm::Static && std::string_view(m.member).substr(0, 6) == "getsa_")
+    return static_result(m, type, shape, w);
   if (!self || m.form != MemberForm::Get || m.key == nullptr || *m.key == '\0') return made(type, shape, w);
   Storage* s = storage_of(self, w, true);
   if (!s) return made(type, shape, w);  // not live: the fault is recorded
   const std::string key = kept_key(m.key);
   auto it = s->held.find(key);
-  if (it != s->held.end()) return answer_of(it->second, w);
+  if (it != s->held.end()) {
+    MemberResult kept = answer_of(it->second, w);
+    if (kept.kind == kCollectionRef) adopt(kept.handle, self);
+    return kept;
+  }
+  if (answers_owner(m.key)) {
+    const std::string declared_name(declared);
+    const uint64_t owner = owner_where(self, [&](const Object& o) {
+      return o.assignable_to(declared_name) || o.assignable_to(type);
+    });
+    if (void* alias = owner ? velmor_standin::alias_of_id(owner) : nullptr) return alias_result(alias, w);
+  }
   // The first read: the child is made and kept (the parent's own handle).
   MemberResult child = made(type, shape, w);
+  set_owner(child.handle, self);
   Value kept;
   kept.kind = Value::kRef;
   kept.handle = child.handle;
@@ -448,6 +496,11 @@ bool element_out(const WrappedMember& m, const Value& v, PyObjectOutArg* out) {
   return true;
 }
 
+// Item getters: an element read through its collection belongs to it.
+void adopt_element(void* self, const PyObjectOutArg* out) {
+  if (out && out->handle) adopt(out->handle, self);
+}
+
 // The element at `index` for the item getters: 1 found, 2 outside, -1
 // failed; `out` is cleared first.
 template <class Out>
@@ -491,7 +544,9 @@ int32_t item_access_get(const WrappedMember& m, void* self, int32_t index, PyObj
   Value v;
   const int32_t found = access_item(m, self, index, out, v);
   if (found != 1) return found;
-  return element_out(m, v, out) ? 0 : -1;
+  if (!element_out(m, v, out)) return -1;
+  adopt_element(self, out);
+  return 0;
 }
 
 int32_t item_access_get_object(const WrappedMember& m, void* self, int32_t index, void** out) {
@@ -506,7 +561,7 @@ void item_access_nocheck(const WrappedMember& m, void* self, int32_t index, PyOb
   Value v;
   const int32_t found = access_item(m, self, index, out, v);
   if (found == 2) raise_index(where(m.cls, m.member));
-  if (found == 1) element_out(m, v, out);
+  if (found == 1 && element_out(m, v, out)) adopt_element(self, out);
 }
 
 void item_access_nocheck_object(const WrappedMember& m, void* self, int32_t index, void** out) {

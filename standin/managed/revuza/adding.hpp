@@ -88,7 +88,7 @@ struct AddElement {
     }
     if (M.finish) M.finish(self, element, w);
     if ((items = stored_in(self, "collection", w)) != nullptr)
-      place(*items, index, element, out, w);
+      place(self, *items, index, element, out, w);
     else
       free_handle(element, w);
   }

@@ -335,11 +335,15 @@ void* deep_copy(void* h, Copies& done, std::string_view w) {
     const std::vector<Value> values = from->values;
     const std::vector<uint8_t> bytes = from->bytes;
     const int64_t position = from->position;
+    const uint64_t owner = from->owner;
     std::map<std::string, Value> held_copy;
     for (const auto& [key, v] : held) held_copy[key] = copy_value(v, done, w);
     std::vector<Value> values_copy;
     for (const Value& v : values) values_copy.push_back(copy_value(v, done, w));
     if (Storage* to = storage_of(copy, w, true)) {
+      // A copied owner is the copy's owner; the copy of the root is placed
+      // by its caller.
+      if (auto it = done.find(owner); it != done.end()) to->owner = handle_id(it->second);
       to->held = std::move(held_copy);
       if (backing == Backing::kStored || backing == Backing::kSnapshot) {
         to->backing = Backing::kStored;
@@ -702,9 +706,16 @@ bool read_objects(std::string_view data, int32_t& format, std::vector<void*>& ma
       if ((tag == "held" && !c.quoted(key)) || !read_value(c, v, made, w) || !c.end()) return false;
       Storage* s = storage_of(made[current], w, true);
       if (!s) return false;
+      // An element belongs to its collection, a kept child to the object
+      // that keeps it when nothing else owns it (a slide's layout belongs to
+      // its master's collection).
       if (tag == "held") {
+        adopt(v.handle, made[current]);
+        if ((s = storage_of(made[current], w, true)) == nullptr) return false;
         s->held[utf16_to_utf8(key)] = std::move(v);
       } else {
+        set_owner(v.handle, made[current]);
+        if ((s = storage_of(made[current], w, true)) == nullptr) return false;
         s->backing = Backing::kStored;
         s->values.push_back(std::move(v));
       }
@@ -981,7 +992,7 @@ struct Slides {
   // Puts `slide` (a handle given up) at `index` and answers it.
   static void place_slide(void* self, int64_t index, void* slide, PyObjectOutArg* out, std::string_view w) {
     if (std::vector<Value>* slides = slides_in(self, w))
-      place(*slides, index, slide, out, w);
+      place(self, *slides, index, slide, out, w);
     else
       free_handle(slide, w);
   }

@@ -95,7 +95,7 @@ struct Sections {
     auto w = where(C, member);
     std::vector<Value>* sections = sections_in(self, w);
     if (!sections) return;
-    if (insertable(*sections, index, w)) place(*sections, index, new_section(name, started, w), out, w);
+    if (insertable(*sections, index, w)) place(self, *sections, index, new_section(name, started, w), out, w);
   }
 
   static void AddSection(void* self, PyStringArg* name, VariantArg* started, PyObjectOutArg* out) {

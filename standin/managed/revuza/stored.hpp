@@ -85,6 +85,13 @@ inline void place(std::vector<Value>& items, int64_t index, void* item, PyObject
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), ref_value(item));
   give(new_alias(item, w), out, w);
 }
+// The same for the elements `items` of `collection`, which the item then
+// belongs to (its slide, presentation, ... getters find their owners).
+inline void place(void* collection, std::vector<Value>& items, int64_t index, void* item, PyObjectOutArg* out,
+                  std::string_view w) {
+  set_owner(item, collection);
+  place(items, index, item, out, w);
+}
 
 // Removes element `index`; raises ArgumentOutOfRangeException when there is none.
 inline void remove_at(std::vector<Value>& items, int64_t index, std::string_view w) {
