@@ -379,6 +379,13 @@ MemberResult member_result(const WrappedMember& m, void* self, const char* decla
   return child;
 }
 
+std::optional<int32_t> stored_count(void* self, std::string_view key) {
+  if (key != "count") return std::nullopt;
+  Storage* s = storage_of(self, "standin|count");
+  if (!s || s->backing != Backing::kStored) return std::nullopt;
+  return static_cast<int32_t>(s->values.size());
+}
+
 void kept_variant_set(const WrappedMember& m, void* self, const std::string& key, const VariantArg* v,
                       bool python) {
   auto w = where(m.cls, m.member);

@@ -1,0 +1,89 @@
+"""Adds, inserts and removes of the presentation collections change what
+their reads and `count` give: the stand-in keeps the elements, as the
+presentation library does."""
+import pytest
+
+
+def shape_of(r):
+    p = r.Presentation()
+    return p, p.revuza.add_empty_slide(None).shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4)
+
+
+class TestMadeElements:
+    def test_add_control_keeps_the_control_with_its_arguments(self, r):
+        p, _ = shape_of(r)
+        controls = p.revuza[0].controls
+        control = controls.add_control(r.ControlType.WINDOWS_MEDIA_PLAYER, 10, 20, 30, 40)
+        second = controls.add_control(r.ControlType.WINDOWS_MEDIA_PLAYER, 1, 2, 3, 4)
+        assert len(controls) == 2 and list(controls) == [control, second] and controls[0] == control
+        controls.remove(control)
+        assert list(controls) == [second]
+        controls.remove_at(0)
+        assert len(controls) == 0
+        del p, controls, control, second
+
+    def test_gradient_stops_add_insert_and_remove(self, r):
+        p, shape = shape_of(r)
+        stops = shape.fill_format.gradient_format.gradient_stops
+        first = stops.add(0.5, r.PresetColor.RED)
+        stops.insert(0, 0.25, r.PresetColor.BLUE)
+        stops.add(0.75, r.SchemeColor.ACCENT1)
+        assert len(stops) == 3 and stops[1] == first
+        assert [s.position for s in stops] == [0.25, 0.5, 0.75]
+        stops.remove_at(0)
+        assert stops[0] == first
+        stops.clear()
+        assert list(stops) == []
+        with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+            stops.insert(1, 0.5, r.PresetColor.RED)
+        del p, shape, stops, first
+
+
+class TestGivenItems:
+    def test_font_fall_back_rules_and_signatures_keep_the_item_given(self, r):
+        rules = r.FontFallBackRulesCollection()
+        rule = r.FontFallBackRule(0x400, 0x4FF, "Times")
+        rules.add(rule)
+        assert list(rules) == [rule]
+        rules.remove(rule)
+        assert list(rules) == []
+        p = r.Presentation()
+        signatures = p.digital_signatures
+        signature = r.DigitalSignature("cert.pfx", "secret")
+        signatures.add(signature)
+        assert len(signatures) == 1 and signatures[0] == signature
+        signatures.clear()
+        assert len(signatures) == 0
+        del rules, rule, p, signatures, signature
+
+    def test_paragraphs_and_portions_change_their_count(self, r):
+        p, shape = shape_of(r)
+        paragraphs = shape.text_frame.paragraphs
+        first, second = r.Paragraph(), r.Paragraph()
+        paragraphs.add(first)
+        paragraphs.insert(0, second)
+        assert paragraphs.count == 2 and list(paragraphs) == [second, first]
+        assert paragraphs.index_of(first) == 1 and paragraphs.contains(second)
+        assert paragraphs.remove(second) and not paragraphs.remove(second)
+        assert paragraphs.count == 1 and first.slide == p.revuza[0]
+        portions = first.portions
+        portion = r.Portion()
+        portions.add(portion)
+        assert portions.count == 1 and portions.index_of(portion) == 0
+        portions.remove_at(0)
+        assert portions.count == 0 and list(portions) == []
+        del p, shape, paragraphs, first, second, portions, portion
+
+    def test_control_properties_keep_names_and_values(self, r):
+        p, _ = shape_of(r)
+        control = p.revuza[0].controls.add_control(r.ControlType.WINDOWS_MEDIA_PLAYER, 1, 2, 3, 4)
+        properties = control.properties
+        properties.add("URL", "a.mp4")
+        properties.add("Volume", "3")
+        properties.add("URL", "b.mp4")
+        assert properties.count == 2 and list(properties) == ["URL", "Volume"]
+        properties.remove("URL")
+        assert properties.count == 1
+        properties.clear()
+        assert properties.count == 0
+        del p, control, properties
