@@ -79,7 +79,7 @@ class TestEnumeration:
         lambda p, r: p.revuza,
         lambda p, r: p.revuza.add_empty_slide(None).shapes,
         lambda p, r: p.sections,
-        lambda p, r: p.masters,
+        lambda p, r: p.masters[0].layout_revuza[0].shapes,
         lambda p, r: p.images,
         lambda p, r: p.revuza.add_empty_slide(None).shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4).text_frame.paragraphs,
     ])

@@ -28,6 +28,10 @@ void* copy_of(void* h, std::string_view w);
 // getter reads them back (sections.cpp).
 std::string new_guid_bytes();
 
+// Gives a slide size object (views.cpp) the default size: ON_SCREEN,
+// 720 x 540 points.
+void keep_default_slide_size(void* size, std::string_view w);
+
 // Gives a new table (tables.cpp) its rows, columns and cells from the
 // Double[] arguments of add_table; false with an exception raised.
 bool build_table(void* table, const VariantArg* widths, const VariantArg* heights, std::string_view w);
