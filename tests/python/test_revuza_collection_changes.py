@@ -87,3 +87,35 @@ class TestGivenItems:
         properties.clear()
         assert properties.count == 0
         del p, control, properties
+
+
+class TestActingOnSlides:
+    def test_header_footer_manager_sets_every_slide_master_and_layout(self, r):
+        p = r.Presentation()
+        slides = [p.revuza.add_empty_slide(None) for _ in range(2)]
+        manager = p.header_footer_manager
+        manager.set_all_footers_visibility(True)
+        manager.set_all_footers_text("footer")
+        manager.set_all_slide_numbers_visibility(True)
+        managers = [s.header_footer_manager for s in slides] + [p.masters[0].header_footer_manager,
+                                                                p.masters[0].layout_revuza[4].header_footer_manager]
+        assert all(m.is_footer_visible and m.is_slide_number_visible for m in managers)
+        assert not any(m.is_date_time_visible for m in managers)
+        manager.set_all_footers_visibility(False)
+        assert not slides[1].header_footer_manager.is_footer_visible
+        del p, slides, manager, managers
+
+    def test_a_section_lists_its_slides_and_takes_them_when_removed_with_them(self, r):
+        p = r.Presentation()
+        slides = [p.revuza.add_empty_slide(None) for _ in range(5)]
+        first = p.sections.add_section("First", slides[0])
+        second = p.sections.add_section("Second", slides[3])
+        empty = p.sections.append_empty_section("Empty")
+        assert list(first.get_revuza_list_of_section()) == slides[:3]
+        assert list(second.get_revuza_list_of_section()) == slides[3:]
+        assert list(empty.get_revuza_list_of_section()) == []
+        p.revuza.reorder(0, slides[4])
+        assert list(second.get_revuza_list_of_section()) == [slides[3]]
+        p.sections.remove_section_with_revuza(first)
+        assert list(p.revuza) == [slides[4], slides[3]] and list(p.sections) == [second, empty]
+        del p, slides, first, second, empty

@@ -114,3 +114,19 @@ class TestGrowth:
             p.revuza.add_empty_slide(None).shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4)
         assert time.perf_counter() - start < 30
         del p, table
+
+
+class TestReflection:
+    def test_reinterpretation_takes_a_wrapper_of_any_module(self, r, gravia):
+        p = r.Presentation()
+        slide = p.revuza.add_empty_slide(None)
+        assert r.Presentation._reinterpret_obj(p) == p
+        assert r.Slide._reinterpret_obj(slide) == slide
+        pen = gravia.Pen(gravia.Color.red)
+        assert type(r.Presentation._reinterpret_obj(pen)) is r.Presentation
+
+        class Pretender:
+            _velmor_clr_host = None
+        with pytest.raises(TypeError, match="expects a .Net Object argument, got a Pretender object"):
+            r.Presentation._reinterpret_obj(Pretender())
+        del p, slide, pen

@@ -225,6 +225,17 @@ bool& refuse_disposed_flag() {
 
 void set_refuse_disposed(bool on) { refuse_disposed_flag() = on; }
 
+namespace {
+
+bool& statics_shared_flag() {
+  static bool on = false;
+  return on;
+}
+
+}  // namespace
+
+void set_static_results_shared(bool on) { statics_shared_flag() = on; }
+
 bool refuses_disposed() { return refuse_disposed_flag(); }
 
 bool check_self(void* self, std::string_view w) {
@@ -349,7 +360,8 @@ MemberResult member_result(const WrappedMember& m, void* self, const char* decla
   if (auto configured = configured_result_type(m.cls, m.member))
     return *configured ? made(**configured, shape, w) : MemberResult{};
   const std::string type = default_result_type(declared);
-  if (!self && m.form == MemberForm::Static && std::string_view(m.member).substr(0, 6) == "getsa_")
+  if (!self && statics_shared_flag() && m.form == MemberForm::Static &&
+      std::string_view(m.member).substr(0, 6) == "getsa_")
     return static_result(m, type, shape, w);
   if (!self || m.form != MemberForm::Get || m.key == nullptr || *m.key == '\0') return made(type, shape, w);
   Storage* s = storage_of(self, w, true);

@@ -259,6 +259,10 @@ void mark_disposed(void* handle, std::string_view where);
 // revuza_kinds.hpp) or the kit does (standin_assembly_refuse_disposed).
 void set_refuse_disposed(bool on);
 bool refuses_disposed();
+// Whether a static getter of a class or interface result answers one object
+// for as long as it lives (the presentation assembly's singletons, such as
+// PresentationFactory.instance) rather than a new object at every read.
+void set_static_results_shared(bool on);
 // The this-check of generated members: check_this, then, for a live
 // disposed object when the assembly refuses them, ObjectDisposedException
 // (false).
