@@ -119,3 +119,12 @@ class TestActingOnSlides:
         p.sections.remove_section_with_revuza(first)
         assert list(p.revuza) == [slides[4], slides[3]] and list(p.sections) == [second, empty]
         del p, slides, first, second, empty
+
+
+def test_a_tag_added_with_none_keeps_none(r):
+    p = r.Presentation()
+    tags = p.custom_data.tags
+    tags.add("empty", None)
+    tags.add("text", "")
+    assert tags.get_value_by_index(0) is None and tags.get_value_by_index(1) == ""
+    del p, tags

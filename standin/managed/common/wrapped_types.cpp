@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -177,22 +176,7 @@ void* new_instance(std::string_view type_name) {
 }
 
 std::optional<std::optional<std::string>> configured_result_type(const char* cls, const char* member) {
-  const char* config = std::getenv("VELMOR_STANDIN_RESULT_TYPE");
-  if (config == nullptr) return std::nullopt;
-  const std::string key = std::string(cls) + "|" + member + "=";
-  std::string_view text(config);
-  while (!text.empty()) {
-    size_t end = text.find(';');
-    std::string_view entry = text.substr(0, end);
-    if (entry.substr(0, key.size()) == key) {
-      std::string_view type = entry.substr(key.size());
-      if (type == "<null>") return std::optional<std::string>();
-      return std::optional<std::string>(std::string(type));
-    }
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return std::nullopt;
+  return result_type_entry(cls, member);
 }
 
 std::optional<std::string> result_type(const char* cls, const char* member, const char* declared) {

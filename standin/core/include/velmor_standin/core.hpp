@@ -116,6 +116,12 @@ VELMOR_STANDIN_API std::optional<ThrowRule> throw_for(std::string_view assembly,
                                                       std::string_view cls,
                                                       std::string_view member);
 VELMOR_STANDIN_API bool domain_initialized();
+// The VELMOR_STANDIN_RESULT_TYPE entry (`cls|member=Type`; `*` in either
+// field matches anything, the latest matching entry wins, a backslash
+// escapes) for a member, read from the environment now: empty when none
+// matches, else the type, empty for `<null>`.
+VELMOR_STANDIN_API std::optional<std::optional<std::string>> result_type_entry(std::string_view cls,
+                                                                                std::string_view member);
 
 // ---- assembly hooks ----
 
