@@ -223,8 +223,9 @@ struct ArrayClass {
   static std::string w(const char* member) { return where(P.cls, member); }
 
   static std::vector<Value>* values(void* self, const char* member) {
-    Storage* s = storage_of(self, w(member));
+    Storage* s = storage_of(self, w(member), true);  // an array nothing was stored in is empty
     if (!s) return nullptr;
+    if (s->backing == Backing::kNone) s->backing = Backing::kStored;
     if (s->backing != Backing::kStored && s->backing != Backing::kSnapshot) {
       record_fault("bad_handle", w(member), "not a generic array");
       return nullptr;
@@ -545,8 +546,12 @@ struct EnumeratorClass {
   static int32_t MoveNext(void* self, typename E::OutPtr out) {
     if (enter(P.cls, "MoveNext", ArgText().handle(self).pointer(out))) return -1;
     auto w = where(P.cls, "MoveNext");
-    Storage* s = storage_of(self, w);
-    if (!s || !out) return -1;
+    if (!out) {
+      record_fault("null_out", w, "no place for the item");
+      return -1;
+    }
+    Storage* s = storage_of(self, w, true);  // an enumerator over nothing is at its end
+    if (!s) return -1;
     if (s->position >= static_cast<int64_t>(s->values.size())) return 1;
     E::load(s->values[static_cast<size_t>(s->position)], out, w);
     ++s->position;
