@@ -109,19 +109,11 @@ constexpr char kDateTimesVisibility[] = "call_000_SetAllDateTimesVisibility";
 constexpr char kHeadersText[] = "call_000_SetAllHeadersText";
 constexpr char kFootersText[] = "call_000_SetAllFootersText";
 constexpr char kDateTimesText[] = "call_000_SetAllDateTimesText";
-// The keys the managers' own set_* members keep (periphery.cpp).
-constexpr char kHeaderVisible[] = "is_header_visible";
-constexpr char kFooterVisible[] = "is_footer_visible";
-constexpr char kNumberVisible[] = "is_slide_number_visible";
-constexpr char kDateTimeVisible[] = "is_date_time_visible";
-constexpr char kHeaderText[] = "header_text";
-constexpr char kFooterText[] = "footer_text";
-constexpr char kDateTimeText[] = "date_time_text";
 
 #define VELMOR_ALL_ROWS(C)                                                                             \
   {C, kHeadersVisibility, member_fn(&All<C, kHeadersVisibility, kHeaderVisible, true>::Bool)},         \
       {C, kFootersVisibility, member_fn(&All<C, kFootersVisibility, kFooterVisible, false>::Bool)},    \
-      {C, kNumbersVisibility, member_fn(&All<C, kNumbersVisibility, kNumberVisible, false>::Bool)},    \
+      {C, kNumbersVisibility, member_fn(&All<C, kNumbersVisibility, kSlideNumberVisible, false>::Bool)},    \
       {C, kDateTimesVisibility, member_fn(&All<C, kDateTimesVisibility, kDateTimeVisible, false>::Bool)}, \
       {C, kHeadersText, member_fn(&All<C, kHeadersText, kHeaderText, true>::Text)},                    \
       {C, kFootersText, member_fn(&All<C, kFootersText, kFooterText, false>::Text)},                   \
