@@ -83,3 +83,20 @@ class TestConstructorArguments:
         image = r.SvgImage("<svg/>", resolver, "file:///")
         assert image.external_resource_resolver == resolver and image.base_uri == "file:///"
         del image, resolver
+
+
+class TestEffectiveData:
+    def test_effective_data_reads_what_the_format_was_given(self, r):
+        p, (slide,) = slides_of(r, 1)
+        shape = slide.shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4)
+        shape.fill_format.fill_type = r.FillType.SOLID
+        assert shape.fill_format.get_effective().fill_type == r.FillType.SOLID
+        shape.text_frame.text = "one"
+        paragraph_format = shape.text_frame.paragraphs[0].paragraph_format
+        paragraph_format.indent = 12.5
+        paragraph_format.alignment = r.TextAlignment.CENTER
+        effective = paragraph_format.get_effective()
+        assert (effective.indent, effective.alignment) == (12.5, r.TextAlignment.CENTER)
+        paragraph_format.indent = 3
+        assert effective.indent == 12.5 and paragraph_format.get_effective().indent == 3.0
+        del p, slide, shape, paragraph_format, effective

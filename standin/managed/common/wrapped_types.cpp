@@ -337,6 +337,24 @@ MemberResult static_result(const WrappedMember& m, const std::string& type, Resu
   return r;
 }
 
+// get_effective(): a new object of the effective data type holding the
+// values the format keeps (its properties, bookkeeping aside), so the
+// effective data reads what the format was given.
+MemberResult effective_result(void* self, const std::string& type, ResultShape shape, std::string_view w) {
+  MemberResult r = made(type, shape, w);
+  auto from = object(self, w);
+  if (!from) return r;
+  update(r.handle, w, [&](Object& o) {
+    for (const auto& [key, value] : from->properties) {
+      if (key == kEqualsKey || key == kInterfaces || key == kDisposed || key == "dispose_count" || key == "ctor")
+        continue;
+      o.properties[key] = value;
+    }
+  });
+  set_owner(r.handle, self);
+  return r;
+}
+
 }  // namespace
 
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape) {
@@ -347,6 +365,8 @@ MemberResult member_result(const WrappedMember& m, void* self, const char* decla
   if (!self && statics_shared_flag() && m.form == MemberForm::Static &&
       std::string_view(m.member).substr(0, 6) == "getsa_")
     return static_result(m, type, shape, w);
+  if (self && m.form == MemberForm::Instance && std::string_view(m.member) == "call_000_GetEffective")
+    return effective_result(self, type, shape, w);
   if (!self || m.form != MemberForm::Get || m.key == nullptr || *m.key == '\0') return made(type, shape, w);
   Storage* s = storage_of(self, w, true);
   if (!s) return made(type, shape, w);  // not live: the fault is recorded
