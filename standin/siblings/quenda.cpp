@@ -110,10 +110,30 @@ PyObject* build(void* handle) {
     return wrap(K, handle);
 }
 
-// [2] transient converter: a probe, it never sets an error.
+// A wrapper of a managed object made by any module of the package: its type,
+// or the first static type it derives from, carries the host mark (None for
+// reference types, Ellipsis for value types) in its own dictionary and has
+// the wrapper's layout (the object header, then the handle). A class that
+// merely carries an attribute of that name is no wrapper.
+bool is_package_wrapper(PyObject* obj) {
+    PyTypeObject* type = Py_TYPE(obj);
+    while (type != nullptr && (type->tp_flags & Py_TPFLAGS_HEAPTYPE) != 0) {
+        type = type->tp_base;
+    }
+    if (type == nullptr || type->tp_dict == nullptr || type->tp_itemsize != 0 ||
+        type->tp_basicsize < static_cast<Py_ssize_t>(sizeof(Reflection))) {
+        return false;
+    }
+    PyObject* mark = PyDict_GetItemString(type->tp_dict, "_velmor_clr_host");  // borrowed, never raises
+    return mark == Py_None || mark == Py_Ellipsis;
+}
+
+// [2] transient converter: a probe, it never sets an error. The Object entry
+// also takes the wrapper of any module of the package (the handle stays the
+// wrapper's).
 template <Kind K>
 int convert_transient(PyObject* obj, void** handle_out) {
-    if (!accepts(K, obj)) {
+    if (!accepts(K, obj) && !(K == kObject && is_package_wrapper(obj))) {
         return 0;
     }
     *handle_out = reinterpret_cast<Reflection*>(obj)->handle;

@@ -1017,3 +1017,13 @@ def test_a_parameter_list_kept_by_its_owner_goes_with_it(gravia, live):
     back = params.param
     del params, back
     gc.collect()
+
+
+@pytest.mark.parametrize("read", [
+    lambda g, p: g.Bitmap(p), lambda g, p: g.Bitmap(p, True),
+    lambda g, p: g.Image.from_file(p), lambda g, p: g.Image.from_file(p, False),
+])
+def test_a_missing_file_is_refused(gravia, live, tmp_path, read):
+    path = str(tmp_path / "nonexistent.png")
+    with pytest.raises(RuntimeError, match=r"System\.IO\.FileNotFoundException\): Could not find file '.*nonexistent\.png'\."):
+        read(gravia, path)

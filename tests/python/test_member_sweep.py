@@ -410,10 +410,30 @@ def argument(kind):
     return instance(t)
 
 
+@functools.lru_cache(maxsize=None)
+def existing_file() -> str:
+    """A file the sweep passes where a member reads a file by name (the
+    stand-in refuses a missing one, as the managed side does)."""
+    import atexit
+    import os
+    import tempfile
+    fd, path = tempfile.mkstemp(prefix="velmor-sweep-")
+    os.write(fd, b"sweep")
+    os.close(fd)
+    atexit.register(os.remove, path)
+    return path
+
+
+def parameter_argument(param):
+    if param.kind == "str" and param.keyword == "filename":
+        return existing_file()
+    return argument(param.kind)
+
+
 def arguments(call):
     """(args, kwargs) for the call's parameters, and the (parameter, value)
     pairs the reached overload receives."""
-    values = [argument(p.kind) for p in call.params]
+    values = [parameter_argument(p) for p in call.params]
     if call.by_keyword:
         by_name = {p.keyword: v for p, v in zip(call.params, values)}
         return (), by_name, [(p, by_name[p.keyword]) for p in call.taken_by]

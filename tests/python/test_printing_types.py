@@ -445,7 +445,7 @@ ARRAY_ARGUMENTS = [
     ("strings-none", "StringCollection", lambda p: None, "ref:None"),
     ("strings-list", "StringCollection", lambda p: ["a", "b"], "py"),
     ("strings-tuple", "StringCollection", lambda p: ("a", "b"), "seq"),
-    ("strings-range", "StringCollection", lambda p: range(2), "seq"),
+    ("strings-range", "StringCollection", lambda p: range(2), "refused: seq"),  # ints are no strings
     ("strings-str", "StringCollection", lambda p: "ab", "can't build Array value from 'str'"),
     ("strings-empty-str", "StringCollection", lambda p: "", "can't build Array value from 'str'"),
     ("strings-dict", "StringCollection", lambda p: {"a": 1}, "can't build Array value from 'dict'"),
@@ -470,6 +470,11 @@ def test_collection_constructor_array_argument(printing, live, name, make, expec
             nested(value)
         assert raised.value.args == (expected,)
         assert calls_of(COLLECTION_CLASSES[name]) == []
+    elif expected.startswith("refused: "):
+        # The managed side reads the items back and refuses one of the wrong kind.
+        with pytest.raises(RuntimeError, match=r"System\.ArgumentException.*can't build String from 'int'"):
+            nested(value)
+        assert calls_of(COLLECTION_CLASSES[name]) == [(f"ctor_000_{name}", expected[len("refused: "):])]
     else:
         made = nested(value)
         assert type(made) is nested
@@ -668,3 +673,13 @@ def test_controller_steps_reach_the_class_of_their_wrapper(printing, live, kind)
               if c["class"].startswith(PRINTING) and not c["member"].startswith("btp_")]
     assert logged == [(steps, "call_000_OnStartPrint", handles), (steps, "call_000_OnEndPrint", handles),
                       (preview, "get_IsPreview", f"#{object_id(controller)}")]
+
+
+def test_string_collection_keeps_the_strings_it_is_made_of(printing, live):
+    strings = printing.PrinterSettings.StringCollection(["a", "b"])
+    assert len(strings) == 2 and list(strings) == ["a", "b"] and strings[1] == "b"
+    assert strings.add("c") == 2 and list(strings) == ["a", "b", "c"]
+    assert list(printing.PrinterSettings.StringCollection(("x",))) == ["x"]
+    assert len(printing.PrinterSettings.StringCollection(None)) == 0
+    with pytest.raises(RuntimeError, match=r"System\.ArgumentException.*can't build String from 'int'"):
+        printing.PrinterSettings.StringCollection([1, 2])

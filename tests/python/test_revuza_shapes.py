@@ -278,3 +278,20 @@ def test_shapes_survive_a_save_and_a_load(r):
         [(type(s), s.name, s.x, s.y, s.width, s.height) for s in shapes]
     assert back[0].shape_type is r.ShapeType.ELLIPSE and back[0].name == "oval"
     del p, shapes, a, q, back, buffer
+
+
+class TestConfiguredResultTypes:
+    @pytest.mark.parametrize("entries", [
+        "*|call_000_AddAutoShape=<null>",
+        f"{SHAPES}|*=<null>",
+        "*|*=<null>",
+        f"{SHAPES}|call_000_AddAutoShape=Velmor.Revuza.Unlisted;*|*=<null>",  # the latest matching entry wins
+    ])
+    def test_a_wildcard_entry_matches(self, r, monkeypatch, entries):
+        p, shapes = shapes_of(r)
+        monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", entries)
+        assert shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4) is None and len(shapes) == 0
+        monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"*|*=<null>;{SHAPES}|call_000_AddAutoShape=Velmor.Revuza.AutoShape")
+        assert type(shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4)) is r.AutoShape
+        monkeypatch.delenv("VELMOR_STANDIN_RESULT_TYPE")
+        del p, shapes

@@ -500,3 +500,20 @@ class TestCasts:
         assert S._cast_as(other).value is None
         assert type(S._reinterpret_obj(source)) is S
         assert cast.value._cast_from(5).status == 0
+
+
+class TestManagedRefusals:
+    def test_a_stream_that_cannot_read_refuses_a_read(self, gravia, live):
+        s, _ = stream(b"abc", can_read=False)
+        with pytest.raises(RuntimeError, match=r"System\.NotSupportedException\): Stream does not support reading\."):
+            s.read(2)
+
+    def test_a_stream_closed_through_another_wrapper_is_disposed(self, gravia, live):
+        s, handle = stream(b"abc")
+        other = wrap("_StreamWrapper", kit.new_alias(handle))
+        other.close()
+        assert s.closed is False and s.readable() is False
+        for operation in (lambda: s.read(1), lambda: s.write(b"x"), lambda: s.seek(0), lambda: s.tell()):
+            with pytest.raises(RuntimeError, match=r"System\.ObjectDisposedException\): Cannot access a closed Stream\."):
+                operation()
+        del other

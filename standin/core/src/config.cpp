@@ -160,3 +160,24 @@ void read_environment(State& s) {
 }
 
 }  // namespace velmor_standin
+
+namespace velmor_standin {
+
+std::optional<std::optional<std::string>> result_type_entry(std::string_view cls, std::string_view member) {
+  const char* config = std::getenv("VELMOR_STANDIN_RESULT_TYPE");
+  if (config == nullptr) return std::nullopt;
+  auto matches = [](const std::string& pattern, std::string_view value) { return pattern == "*" || pattern == value; };
+  std::optional<std::optional<std::string>> found;
+  for (auto entry : split(config, ';')) {
+    entry = trim(entry);
+    auto eq = split(entry, '=', 2);
+    if (entry.empty() || eq.size() != 2) continue;
+    auto target = split(eq[0], '|');
+    if (target.size() != 2) continue;
+    if (matches(unescape(trim(target[0])), cls) && matches(unescape(trim(target[1])), member))
+      found = nullable(trim(eq[1]));  // the latest matching entry wins
+  }
+  return found;
+}
+
+}  // namespace velmor_standin

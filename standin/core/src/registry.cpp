@@ -164,12 +164,9 @@ void* clone_object(void* handle, std::string_view where) {
   return h;
 }
 
-void* new_alias(void* handle, std::string_view where) {
-  State& s = state();
-  Lock lock(s.mu);
-  Object* o = find_locked(s, handle, where, false);
-  if (!o) return nullptr;
-  uint64_t id = o->id;
+namespace {
+
+void* new_alias_locked(State& s, uint64_t id) {
   uint64_t number = s.next_id++;
   s.alias_of.emplace(number, id);
   s.handles.emplace(number, id);
@@ -177,6 +174,51 @@ void* new_alias(void* handle, std::string_view where) {
   if (s.type_of_id.size() <= number) s.type_of_id.resize(number + 1, 0);
   s.type_of_id[number] = s.type_of_id[id];
   return encode_handle(number);
+}
+
+}  // namespace
+
+void* new_alias(void* handle, std::string_view where) {
+  State& s = state();
+  Lock lock(s.mu);
+  Object* o = find_locked(s, handle, where, false);
+  return o ? new_alias_locked(s, o->id) : nullptr;
+}
+
+void* alias_of_id(uint64_t id) {
+  State& s = state();
+  Lock lock(s.mu);
+  return s.live.count(id) ? new_alias_locked(s, id) : nullptr;
+}
+
+bool peek_object(uint64_t id, const std::function<void(const Object&)>& fn) {
+  State& s = state();
+  Lock lock(s.mu);
+  auto it = s.live.find(id);
+  if (it == s.live.end()) return false;
+  fn(it->second);
+  return true;
+}
+
+int death_queue() {
+  State& s = state();
+  Lock lock(s.mu);
+  s.deaths.emplace_back();
+  return static_cast<int>(s.deaths.size() - 1);
+}
+
+void watch_death(int queue, uint64_t id) {
+  State& s = state();
+  Lock lock(s.mu);
+  if (queue >= 0 && queue < 32 && s.live.count(id)) s.watched[id] |= 1u << queue;
+}
+
+std::vector<uint64_t> take_deaths(int queue) {
+  State& s = state();
+  Lock lock(s.mu);
+  std::vector<uint64_t> taken;
+  if (queue >= 0 && static_cast<size_t>(queue) < s.deaths.size()) taken.swap(s.deaths[static_cast<size_t>(queue)]);
+  return taken;
 }
 
 bool free_handle(void* handle, std::string_view where) {
@@ -190,6 +232,12 @@ bool free_handle(void* handle, std::string_view where) {
   if (--s.handle_count[id] == 0) {
     s.handle_count.erase(id);
     s.live.erase(id);
+    auto watched = s.watched.find(id);
+    if (watched != s.watched.end()) {
+      for (size_t q = 0; q < s.deaths.size(); ++q)
+        if (watched->second & (1u << q)) s.deaths[q].push_back(id);
+      s.watched.erase(watched);
+    }
   }
   return true;
 }

@@ -92,6 +92,10 @@ struct State {
   std::unordered_map<std::string, uint32_t> type_index;
   std::unordered_map<std::string, int64_t> type_keys;
   std::unordered_map<int64_t, std::string> key_owner;
+  // Death queues (watch_deaths): the queues each watched object's death is
+  // reported to (a bit per queue), and the deaths not yet taken.
+  std::unordered_map<uint64_t, uint32_t> watched;
+  std::vector<std::vector<uint64_t>> deaths;
 
   bool exiting = false;
 };

@@ -225,7 +225,7 @@ struct ArrayClass {
   // The elements; a live object that has none yet (a collection a getter
   // made) gets empty stored elements on first use.
   static std::vector<Value>* values(void* self, const char* member) {
-    Storage* s = storage_of(self, w(member), true);
+    Storage* s = storage_of(self, w(member), true);  // an array nothing was stored in is empty
     if (!s) return nullptr;
     if (s->backing == Backing::kNone) s->backing = Backing::kStored;
     if (s->backing != Backing::kStored && s->backing != Backing::kSnapshot) {
@@ -515,8 +515,11 @@ struct EnumerableClass {
       return -1;
     }
     *out = PyObjectOutArg{nullptr, 0};
-    Storage* s = storage_of(self, w);
-    if (!s && handle_state(self) != 1) return -1;  // a dead handle (fault recorded); a live one without storage holds nothing
+    // A disposed object (or one of a disposed owner) refuses, as its other
+    // members do; a collection nothing was stored in yet enumerates nothing.
+    if (!check_self(self, w)) return -1;
+    Storage* s = storage_of(self, w, true);
+    if (!s) return -1;
     const std::string type = std::string("System.SZGenericArrayEnumerator`1[") + P.type + "]";
     void* e = new_object(type);
     update(e, w, [&](Object& o) {
@@ -524,7 +527,8 @@ struct EnumerableClass {
     });
     Storage* snapshot = storage_of(e, w, true);
     snapshot->backing = Backing::kSnapshot;
-    if (s) snapshot->values = s->values;
+    snapshot->values = s->values;
+    for (const Value& v : snapshot->values) adopt(v.handle, self);  // the elements belong to it
     // Steering for tests: an enumerable whose int property "iteration_delta"
     // is n yields n null items more (fewer, when negative) than it holds.
     if (auto o = object(self, w)) {
@@ -544,8 +548,12 @@ struct EnumeratorClass {
   static int32_t MoveNext(void* self, typename E::OutPtr out) {
     if (enter(P.cls, "MoveNext", ArgText().handle(self).pointer(out))) return -1;
     auto w = where(P.cls, "MoveNext");
-    Storage* s = storage_of(self, w);
-    if (!s || !out) return -1;
+    if (!out) {
+      record_fault("null_out", w, "no place for the item");
+      return -1;
+    }
+    Storage* s = storage_of(self, w, true);  // an enumerator over nothing is at its end
+    if (!s) return -1;
     if (s->position >= static_cast<int64_t>(s->values.size())) return 1;
     E::load(s->values[static_cast<size_t>(s->position)], out, w);
     ++s->position;

@@ -1,5 +1,7 @@
 // Velmor.WrpGen.Interop.ObjectHost: the System.Object members every wrapped
 // object answers (string form, hash, equality, runtime type, Dispose).
+#include <functional>
+
 #include "assembly.hpp"
 #include "wrapped_types.hpp"
 
@@ -31,7 +33,11 @@ int32_t ToStringOfStc(void* handle, void** out) { return to_string_of("ToStringO
 int32_t hash_of(const char* member, void* handle) {
   if (enter(kClass, member, ArgText().handle(handle))) return 0;
   auto o = object(handle, where(kClass, member));
-  return o ? o->hash_code() : 0;
+  if (!o) return 0;
+  // Objects equal through their equality key hash alike.
+  const std::string key = o->text_property(kEqualsKey);
+  if (!o->hash && !key.empty()) return static_cast<int32_t>(std::hash<std::string>{}(key));
+  return o->hash_code();
 }
 
 int32_t GetHashOfObj(void* handle) { return hash_of("GetHashOfObj", handle); }

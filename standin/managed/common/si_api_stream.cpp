@@ -6,7 +6,9 @@
 // bytes per Read), int "read_answer" (Read answers it instead of the count),
 // flags "no_seek", "no_read", "no_write", "close_raises". After each call
 // the memory stream mirrors "position" and "length" into its properties;
-// Close sets "closed".
+// Close sets "closed". A memory stream refuses to read under "no_read"
+// (NotSupportedException) and, once closed, answers every capability false
+// and refuses everything but Close and Flush (ObjectDisposedException).
 #include "store.hpp"
 
 #include <algorithm>
@@ -43,6 +45,13 @@ struct StreamCall {
     ok = true;
   }
   bool file() const { return s->backing == Backing::kPyFile; }
+  // A closed memory stream refuses, as a managed one does; false with
+  // ObjectDisposedException raised.
+  bool open() const {
+    if (file() || !o->flag_property("closed")) return true;
+    fail("System.ObjectDisposedException", "Cannot access a closed Stream.", w, -1);
+    return false;
+  }
 };
 
 void mirror(void* self, const Storage& s, std::string_view w) {
@@ -60,7 +69,7 @@ uint8_t capability(void* self, const char* member, const char* off_flag, RawEntr
     auto ask = callback_fn<RawNoArgs>(9, entry, c.w);
     return ask && ask(c.s->py) == 1 ? 1 : 0;
   }
-  return c.o->flag_property(off_flag) ? 0 : 1;
+  return c.o->flag_property(off_flag) || c.o->flag_property("closed") ? 0 : 1;
 }
 
 uint8_t CanRead(void* self) { return capability(self, "CanRead", "no_read", kReadable); }
@@ -69,7 +78,7 @@ uint8_t CanWrite(void* self) { return capability(self, "CanWrite", "no_write", k
 
 int64_t Length(void* self) {
   StreamCall c("Length", ArgText().handle(self), self);
-  if (!c.ok) return -1;
+  if (!c.ok || !c.open()) return -1;
   if (c.file()) {
     auto length = callback_fn<RawLong>(9, kLength, c.w);
     return length ? length(c.s->py) : -1;
@@ -79,7 +88,7 @@ int64_t Length(void* self) {
 
 int64_t Position(void* self) {
   StreamCall c("Position", ArgText().handle(self), self);
-  if (!c.ok) return -1;
+  if (!c.ok || !c.open()) return -1;
   if (c.file()) {
     auto tell = callback_fn<RawLong>(9, kTell, c.w);
     return tell ? tell(c.s->py) : -1;
@@ -111,7 +120,9 @@ int32_t Flush(void* self) {
 
 int32_t Read(void* self, void* buffer, int32_t count) {
   StreamCall c("Read", ArgText().handle(self).pointer(buffer).integer(count), self);
-  if (!c.ok) return -1;
+  if (!c.ok || !c.open()) return -1;
+  if (!c.file() && c.o->flag_property("no_read"))
+    return fail("System.NotSupportedException", "Stream does not support reading.", c.w, -1);
   if (count < 0 || (!buffer && count > 0))
     return fail("System.ArgumentOutOfRangeException", "Non-negative number required.", c.w, -1);
   if (auto chunk = c.o->int_property_if("read_chunk"); chunk && *chunk > 0)
@@ -134,7 +145,7 @@ int32_t Read(void* self, void* buffer, int32_t count) {
 
 int64_t Seek(void* self, int64_t offset, int32_t origin) {
   StreamCall c("Seek", ArgText().handle(self).integer(offset).integer(origin), self);
-  if (!c.ok) return -1;
+  if (!c.ok || !c.open()) return -1;
   if (c.file()) {
     auto seek = callback_fn<RawSeek>(9, kSeek, c.w);
     return seek ? seek(c.s->py, offset, origin) : -1;
@@ -151,7 +162,7 @@ int64_t Seek(void* self, int64_t offset, int32_t origin) {
 
 int64_t SetLength(void* self, int32_t no_size, int64_t size) {
   StreamCall c("SetLength", ArgText().handle(self).integer(no_size).integer(size), self);
-  if (!c.ok) return -1;
+  if (!c.ok || !c.open()) return -1;
   if (c.file()) return fail("System.NotSupportedException", "Stream does not support SetLength.", c.w, -1);
   const int64_t length = no_size ? c.s->position : size;
   if (length < 0)
@@ -163,7 +174,7 @@ int64_t SetLength(void* self, int32_t no_size, int64_t size) {
 
 int32_t Write(void* self, const void* buffer, int32_t count) {
   StreamCall c("Write", ArgText().handle(self).pointer(buffer).integer(count), self);
-  if (!c.ok) return -1;
+  if (!c.ok || !c.open()) return -1;
   if (count < 0 || (!buffer && count > 0))
     return fail("System.ArgumentOutOfRangeException", "Non-negative number required.", c.w, -1);
   if (c.file()) {

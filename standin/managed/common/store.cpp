@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
+#include <unordered_map>
 
 namespace velmor_standin::managed {
 
@@ -421,9 +423,15 @@ int compare_values(const Value& a, const Value& b) {
 
 namespace {
 
-std::map<uint64_t, std::unique_ptr<Storage>>& storages() {
-  static auto* all = new std::map<uint64_t, std::unique_ptr<Storage>>();  // lives for the process
+std::unordered_map<uint64_t, std::unique_ptr<Storage>>& storages() {
+  static auto* all = new std::unordered_map<uint64_t, std::unique_ptr<Storage>>();  // lives for the process
   return *all;
+}
+
+// This assembly's queue of the deaths of objects it keeps storage for.
+int deaths() {
+  static const int queue = death_queue();
+  return queue;
 }
 
 }  // namespace
@@ -433,28 +441,27 @@ Storage::~Storage() {
 }
 
 int32_t storage_count() {
+  sweep_storage();
   return static_cast<int32_t>(storages().size());
 }
 
 void sweep_storage() {
   // Releasing a dead object's storage frees the handles it kept, which may
-  // be the last of other objects: sweep again until nothing more died. A
-  // sweep reached from inside a release leaves the work to the outer one.
+  // be the last of other objects: take the deaths again until none is
+  // left. A sweep reached from inside a release leaves the work to the
+  // outer one. Only the objects that died are visited.
   static bool sweeping = false;
   if (sweeping) return;
   sweeping = true;
   auto& all = storages();
-  for (bool died = true; died;) {
+  for (std::vector<uint64_t> died = take_deaths(deaths()); !died.empty(); died = take_deaths(deaths())) {
     std::vector<std::unique_ptr<Storage>> dead;
-    for (auto it = all.begin(); it != all.end();) {
-      if (!object_alive(it->first)) {
-        dead.push_back(std::move(it->second));
-        it = all.erase(it);
-      } else {
-        ++it;
-      }
+    for (uint64_t id : died) {
+      auto it = all.find(id);
+      if (it == all.end()) continue;
+      dead.push_back(std::move(it->second));
+      all.erase(it);
     }
-    died = !dead.empty();
     dead.clear();  // released outside the walk: releasing Python objects may free further handles
   }
   sweeping = false;
@@ -473,7 +480,46 @@ Storage* storage_of(void* handle, std::string_view where, bool create) {
   if (!create) return nullptr;
   auto& slot = all[id];
   slot = std::make_unique<Storage>();
+  watch_death(deaths(), id);
   return slot.get();
+}
+
+uint64_t owner_of(void* handle) {
+  Storage* s = handle ? storage_of(handle, "store|owner") : nullptr;
+  return s ? s->owner : 0;
+}
+
+void set_owner(void* handle, void* owner) {
+  if (!handle || !owner) return;
+  if (Storage* s = storage_of(handle, "store|owner", true)) s->owner = handle_id(owner);
+}
+
+void adopt(void* handle, void* owner) {
+  if (!handle || !owner) return;
+  Storage* s = storage_of(handle, "store|owner", true);
+  if (s && s->owner == 0 && handle_id(handle) != handle_id(owner)) s->owner = handle_id(owner);
+}
+
+namespace {
+
+// The owner of the live object `id` (0: none or gone).
+uint64_t owner_of_id(uint64_t id) {
+  auto& all = storages();
+  auto it = all.find(id);
+  return it == all.end() ? 0 : it->second->owner;
+}
+
+}  // namespace
+
+uint64_t owner_where(void* handle, const std::function<bool(const Object&)>& test) {
+  sweep_storage();
+  std::set<uint64_t> seen;  // a link that comes round again ends the walk
+  for (uint64_t id = owner_of_id(handle_id(handle)); id && seen.insert(id).second; id = owner_of_id(id)) {
+    bool found = false;
+    if (!peek_object(id, [&](const Object& o) { found = test(o); })) return 0;
+    if (found) return id;
+  }
+  return 0;
 }
 
 int32_t fail(const char* name, const std::string& message, std::string_view where, int32_t result) {
@@ -538,6 +584,7 @@ struct Call {
   Call(const char* cls, const char* member, const ArgText& args, void* self) {
     if (enter(cls, member, args)) return;
     w = where(cls, member);
+    if (self && !check_self(self, w)) return;  // disposed
     s = storage_of(self, w);
     if (!s) {
       auto o = object(self, w);

@@ -18,6 +18,7 @@
 #include "protocol.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,10 @@ struct Storage {
   std::vector<uint8_t> bytes;      // kBytes
   int64_t position = 0;            // kBytes, kSnapshot
   std::map<std::string, Value> held;  // values members keep under a key (array properties)
+  // The id of the object this one belongs to (a collection's owner, an
+  // element's collection), 0 for none: a weak link, so an element and the
+  // object that keeps it are not kept alive by each other.
+  uint64_t owner = 0;
   ~Storage();
 };
 
@@ -87,7 +92,21 @@ struct Storage {
 Storage* storage_of(void* handle, std::string_view where, bool create = false);
 // Releases the storage of objects that no longer have a live handle.
 void sweep_storage();
+// The weak owner link of an object (0: none), and setting it.
+uint64_t owner_of(void* handle);
+void set_owner(void* handle, void* owner);
+// Sets the owner link of an object that has none yet (an element read
+// through its collection, a kept child read through its getter).
+void adopt(void* handle, void* owner);
+// The id of the nearest owner (the owner, its owner, ...) for which `test`
+// holds; 0 when none does.
+uint64_t owner_where(void* handle, const std::function<bool(const Object&)>& test);
 int32_t storage_count();
+
+// The this-check of the generated members (wrapped_types.hpp): a null `this`
+// raises, and so does a disposed one (or one whose owner is disposed) where
+// the assembly refuses disposed objects.
+bool check_self(void* self, std::string_view where);
 
 // Raises a managed exception (name, message); answers `result`.
 int32_t fail(const char* name, const std::string& message, std::string_view where, int32_t result);

@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -177,22 +176,7 @@ void* new_instance(std::string_view type_name) {
 }
 
 std::optional<std::optional<std::string>> configured_result_type(const char* cls, const char* member) {
-  const char* config = std::getenv("VELMOR_STANDIN_RESULT_TYPE");
-  if (config == nullptr) return std::nullopt;
-  const std::string key = std::string(cls) + "|" + member + "=";
-  std::string_view text(config);
-  while (!text.empty()) {
-    size_t end = text.find(';');
-    std::string_view entry = text.substr(0, end);
-    if (entry.substr(0, key.size()) == key) {
-      std::string_view type = entry.substr(key.size());
-      if (type == "<null>") return std::optional<std::string>();
-      return std::optional<std::string>(std::string(type));
-    }
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return std::nullopt;
+  return result_type_entry(cls, member);
 }
 
 std::optional<std::string> result_type(const char* cls, const char* member, const char* declared) {
@@ -225,6 +209,17 @@ bool& refuse_disposed_flag() {
 
 void set_refuse_disposed(bool on) { refuse_disposed_flag() = on; }
 
+namespace {
+
+bool& statics_shared_flag() {
+  static bool on = false;
+  return on;
+}
+
+}  // namespace
+
+void set_static_results_shared(bool on) { statics_shared_flag() = on; }
+
 bool refuses_disposed() { return refuse_disposed_flag(); }
 
 bool check_self(void* self, std::string_view w) {
@@ -233,8 +228,11 @@ bool check_self(void* self, std::string_view w) {
   // A handle that is not live is left to the member's own use of it, which
   // records the fault once.
   if (handle_state(self) != 1) return true;
-  auto o = object(self, w);
-  if (!o || !o->flag_property(kDisposed)) return true;
+  // An object belongs to the objects that own it (a presentation's slides,
+  // their shapes): disposing the presentation disposes them too.
+  bool disposed = false;
+  peek_object(handle_id(self), [&](const Object& o) { disposed = o.flag_property(kDisposed); });
+  if (!disposed && !owner_where(self, [](const Object& o) { return o.flag_property(kDisposed); })) return true;
   raise_exception(std::string("System.ObjectDisposedException"), std::string("Cannot access a disposed object."),
                   w);
   return false;
@@ -310,25 +308,98 @@ bool value_of(const VariantArg* v, Value& out, std::string_view w) {
 
 }  // namespace
 
+namespace {
+
+// The getters that answer the object a component belongs to: the nearest
+// owner of the declared type (a shape's slide, a slide's presentation, a
+// layout's master, a cell's table).
+bool answers_owner(std::string_view key) {
+  static constexpr std::string_view kKeys[] = {"slide", "presentation", "parent_group", "parent_shape",
+                                               "parent_slide", "master_slide", "table"};
+  for (std::string_view k : kKeys)
+    if (k == key) return true;
+  return false;
+}
+
+MemberResult alias_result(void* alias, std::string_view w) {
+  auto o = alias ? object(alias, w) : std::nullopt;
+  return MemberResult{alias, o ? o->type_key : 0, kCollectionRef};
+}
+
+// A static getter answers one object for as long as any handle of it
+// lives (a weak cache by member: nothing is kept alive by it).
+MemberResult static_result(const WrappedMember& m, const std::string& type, ResultShape shape, std::string_view w) {
+  static std::map<std::pair<std::string, std::string>, uint64_t> answered;
+  uint64_t& id = answered[std::make_pair(std::string(m.cls), std::string(m.member))];
+  if (void* alias = id ? velmor_standin::alias_of_id(id) : nullptr) return alias_result(alias, w);
+  MemberResult r = made(type, shape, w);
+  id = handle_id(r.handle);
+  return r;
+}
+
+// get_effective(): a new object of the effective data type holding the
+// values the format keeps (its properties, bookkeeping aside), so the
+// effective data reads what the format was given.
+MemberResult effective_result(void* self, const std::string& type, ResultShape shape, std::string_view w) {
+  MemberResult r = made(type, shape, w);
+  auto from = object(self, w);
+  if (!from) return r;
+  update(r.handle, w, [&](Object& o) {
+    for (const auto& [key, value] : from->properties) {
+      if (key == kEqualsKey || key == kInterfaces || key == kDisposed || key == "dispose_count" || key == "ctor")
+        continue;
+      o.properties[key] = value;
+    }
+  });
+  set_owner(r.handle, self);
+  return r;
+}
+
+}  // namespace
+
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape) {
   auto w = where(m.cls, m.member);
   if (auto configured = configured_result_type(m.cls, m.member))
     return *configured ? made(**configured, shape, w) : MemberResult{};
   const std::string type = default_result_type(declared);
+  if (!self && statics_shared_flag() && m.form == MemberForm::Static &&
+      std::string_view(m.member).substr(0, 6) == "getsa_")
+    return static_result(m, type, shape, w);
+  if (self && m.form == MemberForm::Instance && std::string_view(m.member) == "call_000_GetEffective")
+    return effective_result(self, type, shape, w);
   if (!self || m.form != MemberForm::Get || m.key == nullptr || *m.key == '\0') return made(type, shape, w);
   Storage* s = storage_of(self, w, true);
   if (!s) return made(type, shape, w);  // not live: the fault is recorded
   const std::string key = kept_key(m.key);
   auto it = s->held.find(key);
-  if (it != s->held.end()) return answer_of(it->second, w);
+  if (it != s->held.end()) {
+    MemberResult kept = answer_of(it->second, w);
+    if (kept.kind == kCollectionRef) adopt(kept.handle, self);
+    return kept;
+  }
+  if (answers_owner(m.key)) {
+    const std::string declared_name(declared);
+    const uint64_t owner = owner_where(self, [&](const Object& o) {
+      return o.assignable_to(declared_name) || o.assignable_to(type);
+    });
+    if (void* alias = owner ? velmor_standin::alias_of_id(owner) : nullptr) return alias_result(alias, w);
+  }
   // The first read: the child is made and kept (the parent's own handle).
   MemberResult child = made(type, shape, w);
+  set_owner(child.handle, self);
   Value kept;
   kept.kind = Value::kRef;
   kept.handle = child.handle;
   if (Storage* parent = storage_of(self, w)) parent->held[key] = std::move(kept);
   child.handle = velmor_standin::new_alias(child.handle, w);
   return child;
+}
+
+std::optional<int32_t> stored_count(void* self, std::string_view key) {
+  if (key != "count") return std::nullopt;
+  Storage* s = storage_of(self, "standin|count");
+  if (!s || s->backing != Backing::kStored) return std::nullopt;
+  return static_cast<int32_t>(s->values.size());
 }
 
 void kept_variant_set(const WrappedMember& m, void* self, const std::string& key, const VariantArg* v,
@@ -448,6 +519,11 @@ bool element_out(const WrappedMember& m, const Value& v, PyObjectOutArg* out) {
   return true;
 }
 
+// Item getters: an element read through its collection belongs to it.
+void adopt_element(void* self, const PyObjectOutArg* out) {
+  if (out && out->handle) adopt(out->handle, self);
+}
+
 // The element at `index` for the item getters: 1 found, 2 outside, -1
 // failed; `out` is cleared first.
 template <class Out>
@@ -491,7 +567,9 @@ int32_t item_access_get(const WrappedMember& m, void* self, int32_t index, PyObj
   Value v;
   const int32_t found = access_item(m, self, index, out, v);
   if (found != 1) return found;
-  return element_out(m, v, out) ? 0 : -1;
+  if (!element_out(m, v, out)) return -1;
+  adopt_element(self, out);
+  return 0;
 }
 
 int32_t item_access_get_object(const WrappedMember& m, void* self, int32_t index, void** out) {
@@ -506,7 +584,7 @@ void item_access_nocheck(const WrappedMember& m, void* self, int32_t index, PyOb
   Value v;
   const int32_t found = access_item(m, self, index, out, v);
   if (found == 2) raise_index(where(m.cls, m.member));
-  if (found == 1) element_out(m, v, out);
+  if (found == 1 && element_out(m, v, out)) adopt_element(self, out);
 }
 
 void item_access_nocheck_object(const WrappedMember& m, void* self, int32_t index, void** out) {

@@ -259,6 +259,10 @@ void mark_disposed(void* handle, std::string_view where);
 // revuza_kinds.hpp) or the kit does (standin_assembly_refuse_disposed).
 void set_refuse_disposed(bool on);
 bool refuses_disposed();
+// Whether a static getter of a class or interface result answers one object
+// for as long as it lives (the presentation assembly's singletons, such as
+// PresentationFactory.instance) rather than a new object at every read.
+void set_static_results_shared(bool on);
 // The this-check of generated members: check_this, then, for a live
 // disposed object when the assembly refuses them, ObjectDisposedException
 // (false).
@@ -504,6 +508,10 @@ struct MemberResult {
 // default_result_type(declared).
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape);
 
+// A collection's `count` getter answers the number of its stored elements
+// (empty for any other key, or an object that stores none).
+std::optional<int32_t> stored_count(void* self, std::string_view key);
+
 // A byte array argument: its record (data and length, -1 for None), the
 // bytes kept; a byte-array result: a bytes object built through the
 // product's bytes builder from the kept bytes (a getter) or empty.
@@ -716,6 +724,9 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
     return member_result(m, self, R::type, ResultShape::Object).handle;  // a class
   } else {
     if (self && m.form == MemberForm::Get) {
+      if constexpr (std::is_same_v<typename R::ret, int32_t>) {
+        if (auto n = stored_count(self, m.key)) return *n;
+      }
       auto o = object(self, w);
       return R::load(o ? &*o : nullptr, m.key);
     }

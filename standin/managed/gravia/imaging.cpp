@@ -19,11 +19,12 @@
 // stream argument is a Python file object (variant kind 2: read and written
 // through the raw I/O callbacks) or a managed stream (kind 0: through the
 // SiApiStream members); a failing Python file leaves its error pending. Data
-// or a file in another format (or no file) gives an image without a
-// picture, as the generated members do, and saving an image without a
+// or a file in another format gives an image without a picture, as the
+// generated members do, and saving an image without a
 // picture (an object the kit made) writes nothing: the member sweep reads
 // and saves arbitrary arguments. Null file names, streams, formats and
-// codecs raise ArgumentNullException; a file that cannot be written raises
+// codecs raise ArgumentNullException, a missing file FileNotFoundException
+// ("Could not find file '<path>'."); a file that cannot be written raises
 // ExternalException; a bitmap size that is not positive ArgumentException.
 //
 // Bitmaps lock their bits: lock_bits gives a BitmapData of the rectangle's
@@ -291,6 +292,15 @@ std::string read_file(const std::string& path) {
   return data;
 }
 
+// False, with System.IO.FileNotFoundException raised, when no file is at
+// the path: an image is read from a file that exists.
+bool file_found(const std::string& path, std::string_view w) {
+  std::ifstream in(path, std::ios::binary);
+  if (in) return true;
+  raise_exception(std::string("System.IO.FileNotFoundException"), "Could not find file '" + path + "'.", w);
+  return false;
+}
+
 // ---- Image ----
 
 const WrappedMember kFromFile0{kImageClass, "call_000_FromFile", kImageType, MemberForm::Static, "", nullptr};
@@ -304,6 +314,7 @@ const WrappedMember kFromStream2{kImageClass, "call_002_FromStream", kImageType,
 void* image_from_file(const WrappedMember& m, PyStringArg* filename) {
   auto w = where(m.cls, m.member);
   if (!filename || filename->length < 0) return null_argument("filename", w);
+  if (!file_found(path_of(filename), w)) return nullptr;
   auto type = result_type(m.cls, m.member, kBitmapType);
   if (!type) return nullptr;
   void* h = new_instance(*type);
@@ -465,6 +476,7 @@ void* bitmap_from_file(const WrappedMember& m, void* h, PyStringArg* filename) {
   auto w = where(m.cls, m.member);
   if (!h) return nullptr;
   if (!filename || filename->length < 0) { drop(h, w); return null_argument("filename", w); }
+  if (!file_found(path_of(filename), w)) return drop(h, w);
   if (auto p = decode(read_file(path_of(filename)))) apply_picture(m, h, *p);
   return h;
 }

@@ -105,7 +105,7 @@ struct AddElement {
     }
     if (M.finish) M.finish(self, element, w);
     if ((items = stored_in(self, "collection", w)) != nullptr)
-      place(*items, index, element, out, w);
+      place(self, *items, index, element, out, w);
     else
       free_handle(element, w);
   }
@@ -122,6 +122,87 @@ struct MakeElement {
   }
 };
 
+// The same for a member that answers nothing (an insert without a result).
+template <const char* C, const Adding& M, class... A>
+struct InsertElement {
+  static void fn(void* self, typename A::arg... a) {
+    PyObjectOutArg made{nullptr, 0};
+    AddElement<C, M, A...>::fn(self, a..., &made);
+    if (made.handle) free_handle(made.handle, where(C, M.member));
+  }
+};
+
+// Adds the item given (an existing object: a signature, a font rule) at the
+// end of the collection's stored elements; answers its index, -1 failed.
+template <const char* C, const char* Member>
+int32_t append_item(void* self, VariantArg* item) {
+  if (!begin(C, Member, self, ArgText().handle(self).variant(item))) return -1;
+  auto w = where(C, Member);
+  void* h = handle_arg(item);
+  if (!h) {
+    raise_null("item", w);
+    return -1;
+  }
+  std::vector<Value>* items = stored_in(self, "collection", w);
+  if (!items) return -1;
+  void* own = new_alias(h, w);
+  if (!own) return -1;
+  adopt(own, self);
+  items->push_back(ref_value(own));
+  return static_cast<int32_t>(items->size() - 1);
+}
+template <const char* C, const char* Member>
+struct AppendItem {
+  static void fn(void* self, VariantArg* item) { append_item<C, Member>(self, item); }
+  static int32_t indexed(void* self, VariantArg* item) { return append_item<C, Member>(self, item); }
+};
+
+// The members of a collection of items the caller makes (paragraphs,
+// portions): add and insert the item given (by identity; None refused with
+// ArgumentNullException naming N.element_param), remove it (whether it was
+// there) and ask whether it is there.
+template <const char* C, const StoredNames& N>
+struct ItemMembers {
+  static std::vector<Value>* items_of(void* self, std::string_view w) { return stored_in(self, N.collection, w); }
+
+  static void put(const char* member, void* self, int64_t index, VariantArg* item, const ArgText& args) {
+    if (!begin(C, member, self, args)) return;
+    auto w = where(C, member);
+    void* h = handle_arg(item);
+    if (!h) return raise_null(N.element_param, w);
+    std::vector<Value>* items = items_of(self, w);
+    if (!items || !insertable(*items, index, w)) return;
+    void* own = new_alias(h, w);
+    if (!own) return;
+    adopt(own, self);
+    if ((items = items_of(self, w)) == nullptr) return;  // adopting may have made storage anew
+    const size_t at = index == kAtEnd ? items->size() : static_cast<size_t>(index);
+    items->insert(items->begin() + static_cast<std::ptrdiff_t>(at), ref_value(own));
+  }
+  static void Add(void* self, VariantArg* item) {
+    put(call_name(0, "Add"), self, kAtEnd, item, ArgText().handle(self).variant(item));
+  }
+  static void Insert(void* self, int32_t index, VariantArg* item) {
+    put(call_name(0, "Insert"), self, index, item, ArgText().handle(self).integer(index).variant(item));
+  }
+  static uint8_t Remove(void* self, VariantArg* item) {
+    const char* member = call_name(0, "Remove");
+    if (!begin(C, member, self, ArgText().handle(self).variant(item))) return 0;
+    std::vector<Value>* items = items_of(self, where(C, member));
+    const int64_t i = items ? index_in(*items, handle_arg(item)) : -1;
+    if (i < 0) return 0;
+    items->erase(items->begin() + i);
+    return 1;
+  }
+  static uint8_t Contains(void* self, VariantArg* item) {
+    const char* member = call_name(0, "Contains");
+    if (!begin(C, member, self, ArgText().handle(self).variant(item))) return 0;
+    std::vector<Value>* items = items_of(self, where(C, member));
+    return items && index_in(*items, handle_arg(item)) >= 0 ? 1 : 0;
+  }
+};
+
 #define VELMOR_ADD_ROW(C, M, ...) {C, M.member, member_fn(&AddElement<C, M, __VA_ARGS__>::fn)}
+#define VELMOR_INSERT_ROW(C, M, ...) {C, M.member, member_fn(&InsertElement<C, M, __VA_ARGS__>::fn)}
 
 }  // namespace velmor_standin::managed::revuza

@@ -140,7 +140,7 @@ struct Tags {
       tags->push_back(text_value(key));
       i = static_cast<int64_t>(tags->size() - 1);
     }
-    update(self, w, [&](Object& o) { o.properties[tag_key(key)] = text_of(value); });
+    update(self, w, [&](Object& o) { KString::store(o, tag_key(key), value); });  // None stays None
     return static_cast<int32_t>(i);
   }
 
@@ -194,7 +194,15 @@ struct Tags {
     std::u16string text = (*tags)[static_cast<size_t>(index)].text;
     if (value) {
       auto o = object(self, w);
-      text = utf8_to_utf16(o ? o->text_property(tag_key(utf16_to_utf8(text))) : std::string());
+      const std::string key = tag_key(utf16_to_utf8(text));
+      const bool none_kept = o && o->properties.count(key) &&
+                             std::holds_alternative<std::monostate>(o->properties.at(key));
+      if (none_kept) {
+        GetNoneFn none = callbacks().get_none.load();  // a value of None reads None
+        if (!none) record_fault("callback_missing", w, "get_none not registered");
+        return none ? none() : nullptr;
+      }
+      text = utf8_to_utf16(o ? o->text_property(key) : std::string());
     }
     return build_py_str(text, w);
   }

@@ -16,6 +16,16 @@ inline constexpr const char* kIndexRange =
     "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')";
 inline constexpr const char* kInsertRange = "Index must be within the bounds of the List. (Parameter 'index')";
 
+// The properties in which the header and footer managers keep what their
+// set_* members set (periphery.cpp, headers_footers.cpp).
+inline constexpr char kFooterVisible[] = "is_footer_visible";
+inline constexpr char kSlideNumberVisible[] = "is_slide_number_visible";
+inline constexpr char kDateTimeVisible[] = "is_date_time_visible";
+inline constexpr char kHeaderVisible[] = "is_header_visible";
+inline constexpr char kFooterText[] = "footer_text";
+inline constexpr char kDateTimeText[] = "date_time_text";
+inline constexpr char kHeaderText[] = "header_text";
+
 // "call_NNN_<method>", kept for the process.
 inline const char* call_name(int n, const char* method) {
   static std::set<std::string> names;

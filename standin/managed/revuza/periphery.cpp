@@ -67,13 +67,6 @@ constexpr char kSetFooterText[] = "call_000_SetFooterText";
 constexpr char kSetDateTimeText[] = "call_000_SetDateTimeText";
 constexpr char kSetHeaderVisibility[] = "call_000_SetHeaderVisibility";
 constexpr char kSetHeaderText[] = "call_000_SetHeaderText";
-constexpr char kFooterVisible[] = "is_footer_visible";
-constexpr char kSlideNumberVisible[] = "is_slide_number_visible";
-constexpr char kDateTimeVisible[] = "is_date_time_visible";
-constexpr char kHeaderVisible[] = "is_header_visible";
-constexpr char kFooterText[] = "footer_text";
-constexpr char kDateTimeText[] = "date_time_text";
-constexpr char kHeaderText[] = "header_text";
 
 #define VELMOR_FOOTER_ROWS(C)                                                                                   \
   {C, kSetFooterVisibility, member_fn(&Keep<C, kSetFooterVisibility, kFooterVisible>::Bool)},                  \

@@ -338,11 +338,15 @@ void* deep_copy(void* h, Copies& done, std::string_view w) {
     const std::vector<Value> values = from->values;
     const std::vector<uint8_t> bytes = from->bytes;
     const int64_t position = from->position;
+    const uint64_t owner = from->owner;
     std::map<std::string, Value> held_copy;
     for (const auto& [key, v] : held) held_copy[key] = copy_value(v, done, w);
     std::vector<Value> values_copy;
     for (const Value& v : values) values_copy.push_back(copy_value(v, done, w));
     if (Storage* to = storage_of(copy, w, true)) {
+      // A copied owner is the copy's owner; the copy of the root is placed
+      // by its caller.
+      if (auto it = done.find(owner); it != done.end()) to->owner = handle_id(it->second);
       to->held = std::move(held_copy);
       if (backing == Backing::kStored || backing == Backing::kSnapshot) {
         to->backing = Backing::kStored;
@@ -705,9 +709,16 @@ bool read_objects(std::string_view data, int32_t& format, std::vector<void*>& ma
       if ((tag == "held" && !c.quoted(key)) || !read_value(c, v, made, w) || !c.end()) return false;
       Storage* s = storage_of(made[current], w, true);
       if (!s) return false;
+      // An element belongs to its collection, a kept child to the object
+      // that keeps it when nothing else owns it (a slide's layout belongs to
+      // its master's collection).
       if (tag == "held") {
+        adopt(v.handle, made[current]);
+        if ((s = storage_of(made[current], w, true)) == nullptr) return false;
         s->held[utf16_to_utf8(key)] = std::move(v);
       } else {
+        set_owner(v.handle, made[current]);
+        if ((s = storage_of(made[current], w, true)) == nullptr) return false;
         s->backing = Backing::kStored;
         s->values.push_back(std::move(v));
       }
@@ -768,10 +779,74 @@ int32_t source_format_of(int32_t load) {
 
 // ---- presentations ----
 
+// A new object of `type` kept by `owner` under `key` (where the generated
+// getter of that key finds it) and belonging to it; borrowed.
+void* keep_new(void* owner, const char* key, const char* type, std::string_view w) {
+  void* made = new_instance(type);
+  set_owner(made, owner);
+  Storage* s = storage_of(owner, w, true);
+  if (!s) {
+    free_handle(made, w);
+    return nullptr;
+  }
+  s->held[key] = ref_value(made);
+  return made;
+}
+
+// A new object of `type` appended to the stored elements of `collection`,
+// belonging to it; borrowed.
+void* append_new(void* collection, const char* type, std::string_view w) {
+  void* made = new_instance(type);
+  set_owner(made, collection);
+  std::vector<Value>* items = stored_in(collection, "collection", w);
+  if (!items) {
+    free_handle(made, w);
+    return nullptr;
+  }
+  items->push_back(ref_value(made));
+  return made;
+}
+
+// The layouts of the default master, as a new presentation of the
+// presentation library has them: name and SlideLayoutType.
+struct DefaultLayout {
+  const char* name;
+  int64_t type;
+};
+constexpr DefaultLayout kDefaultLayouts[] = {
+    {"Title Slide", 0},        {"Title and Content", 15},    {"Section Header", 31},
+    {"Two Content", 28},       {"Comparison", 32},           {"Title Only", 10},
+    {"Blank", 11},             {"Content with Caption", 33}, {"Picture with Caption", 34},
+    {"Title and Vertical Text", 24}, {"Vertical Title and Text", 26},
+};
+
+// A new presentation's master slide with its layout slides, and its slide size.
+void give_defaults(void* presentation, std::string_view w) {
+  void* masters = keep_new(presentation, "handle:masters", "Velmor.Revuza.MasterSlideCollection", w);
+  void* master = masters ? append_new(masters, "Velmor.Revuza.MasterSlide", w) : nullptr;
+  if (!master) return;
+  update(master, w, [](Object& o) { o.properties["name"] = std::string("Office Theme"); });
+  void* layouts = keep_new(master, "handle:layout_revuza", "Velmor.Revuza.MasterLayoutSlideCollection", w);
+  for (const DefaultLayout& d : kDefaultLayouts) {
+    void* layout = layouts ? append_new(layouts, "Velmor.Revuza.LayoutSlide", w) : nullptr;
+    if (!layout) return;
+    update(layout, w, [&](Object& o) {
+      o.properties["name"] = std::string(d.name);
+      o.properties["layout_type"] = d.type;
+    });
+  }
+  if (void* size = keep_new(presentation, "handle:slide_size", "Velmor.Revuza.RevuzAize", w))
+    keep_default_slide_size(size, w);
+}
+
 void* new_presentation(std::string_view w) {
   void* h = new_instance(kPresentationType);
-  update(h, w, [](Object& o) { o.properties["source_format"] = int64_t{1}; });  // PPTX
+  update(h, w, [](Object& o) {
+    o.properties["source_format"] = int64_t{1};  // PPTX
+    o.properties["first_slide_number"] = int64_t{1};
+  });
   if (void* slides = slides_of(h, w)) free_handle(slides, w);
+  give_defaults(h, w);
   return h;
 }
 
@@ -987,7 +1062,7 @@ struct Slides {
   // Puts `slide` (a handle given up) at `index` and answers it.
   static void place_slide(void* self, int64_t index, void* slide, PyObjectOutArg* out, std::string_view w) {
     if (std::vector<Value>* slides = slides_in(self, w))
-      place(*slides, index, slide, out, w);
+      place(self, *slides, index, slide, out, w);
     else
       free_handle(slide, w);
   }

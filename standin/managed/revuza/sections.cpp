@@ -8,11 +8,15 @@
 //                                           (0..n; else ArgumentOutOfRangeException)
 //   append_empty_section(name)              a new section appended
 //   remove_section(section),                the section removed (by object
-//   remove_section_with_revuza(section)     identity; one not there: nothing)
+//   remove_section_with_revuza(section)     identity; one not there: nothing),
+//                                           the second with its slides
 //   reorder_section_with_revuza(section,    the section moved to index (0..n-1;
 //                               index)      else ArgumentOutOfRangeException)
 //   index_of(section)                       its position, -1 when absent
 //   clear()                                 no sections left
+//   section.get_revuza_list_of_section()    the section's slides: from the
+//                                           slide it starts from up to where
+//                                           the next section starts
 //
 // The sections are the collection object's stored elements, so length,
 // indexing and iteration read them, and a saved presentation carries them
@@ -85,6 +89,49 @@ void* new_section(const PyStringArg* name, const VariantArg* started, std::strin
   return h;
 }
 
+// The object kept under `key` by `owner` (borrowed), or null.
+void* held_by(void* owner, const char* key, std::string_view w) {
+  Storage* s = owner ? storage_of(owner, w) : nullptr;
+  if (!s) return nullptr;
+  auto it = s->held.find(key);
+  return it == s->held.end() ? nullptr : it->second.handle;
+}
+
+// The ids of the slides of `section` (in the presentation's order) into
+// `ids`; answers a new handle of the presentation's slide collection, or
+// null when the section belongs to no presentation.
+void* slides_of_section(void* section, std::vector<uint64_t>& ids, std::string_view w) {
+  const uint64_t pid = owner_where(section, [](const Object& o) { return o.assignable_to("Velmor.Revuza.IPresentation"); });
+  const uint64_t cid = owner_where(section, [](const Object& o) { return o.assignable_to("Velmor.Revuza.ISectionCollection"); });
+  void* presentation = pid ? alias_of_id(pid) : nullptr;
+  void* sections = cid ? alias_of_id(cid) : nullptr;
+  void* slides = presentation ? held_by(presentation, "handle:revuza", w) : nullptr;
+  slides = slides ? new_alias(slides, w) : nullptr;
+  std::vector<Value>* all = slides ? stored_in(slides, "slide collection", w) : nullptr;
+  std::vector<Value>* list = sections ? stored_in(sections, "section collection", w) : nullptr;
+  if (all && list) {
+    // Where each section starts (its start slide's position; -1 for none).
+    auto start_of = [&](void* s) { return index_in(*all, held_by(s, kStartedKey, w)); };
+    const int64_t first = start_of(section);
+    int64_t end = static_cast<int64_t>(all->size());
+    bool after = false;
+    for (const Value& v : *list) {
+      if (after && v.handle) {
+        const int64_t next = start_of(v.handle);
+        if (next > first) {
+          end = next;
+          break;
+        }
+      }
+      if (v.handle && handle_id(v.handle) == handle_id(section)) after = true;
+    }
+    for (int64_t i = first; first >= 0 && i < end; ++i) ids.push_back(handle_id((*all)[static_cast<size_t>(i)].handle));
+  }
+  if (presentation) free_handle(presentation, w);
+  if (sections) free_handle(sections, w);
+  return slides;
+}
+
 template <const char* C>
 struct Sections {
   // Makes a section and puts it at `index` (kAtEnd: after the last); answers it.
@@ -95,7 +142,7 @@ struct Sections {
     auto w = where(C, member);
     std::vector<Value>* sections = sections_in(self, w);
     if (!sections) return;
-    if (insertable(*sections, index, w)) place(*sections, index, new_section(name, started, w), out, w);
+    if (insertable(*sections, index, w)) place(self, *sections, index, new_section(name, started, w), out, w);
   }
 
   static void AddSection(void* self, PyStringArg* name, VariantArg* started, PyObjectOutArg* out) {
@@ -133,10 +180,22 @@ struct Sections {
   static void RemoveSection(void* self, VariantArg* section) {
     remove(call_name(0, "RemoveSection"), self, section);
   }
-  // The slides stay with the presentation's slide collection: the section
-  // collection does not reach it.
+  // The section's slides leave the presentation with it.
   static void RemoveSectionWithRevuza(void* self, VariantArg* section) {
-    remove(call_name(0, "RemoveSectionWithRevuza"), self, section);
+    const char* member = call_name(0, "RemoveSectionWithRevuza");
+    std::vector<uint64_t> gone;
+    void* slides = nullptr;
+    if (void* h = handle_arg(section)) slides = slides_of_section(h, gone, where(C, member));
+    remove(member, self, section);
+    if (slides && handle_state(self) == 1) {
+      if (std::vector<Value>* items = stored_in(slides, "slide collection", where(C, member)))
+        items->erase(std::remove_if(items->begin(), items->end(),
+                                    [&](const Value& v) {
+                                      return std::find(gone.begin(), gone.end(), handle_id(v.handle)) != gone.end();
+                                    }),
+                     items->end());
+    }
+    if (slides) free_handle(slides, where(C, member));
   }
 
   static void ReorderSectionWithRevuza(void* self, VariantArg* section, int32_t index) {
@@ -161,6 +220,28 @@ struct Sections {
   }
 };
 
+// get_revuza_list_of_section(): a new SectionSlideCollection of the
+// section's slides, in the presentation's order: from the slide it starts
+// from up to the slide the next section (in the collection's order) starts
+// from; empty for a section that starts from no slide of the presentation.
+template <const char* C>
+struct SectionSlides {
+  static void Get(void* self, PyObjectOutArg* out) {
+    const char* member = call_name(0, "GetRevuzaListOfSection");
+    clear(out);
+    if (!begin(C, member, self, ArgText().handle(self))) return;
+    auto w = where(C, member);
+    std::vector<uint64_t> ids;
+    if (void* slides = slides_of_section(self, ids, w)) free_handle(slides, w);
+    void* list = new_instance("Velmor.Revuza.SectionSlideCollection");
+    set_owner(list, self);
+    if (std::vector<Value>* items = stored_in(list, "section slide collection", w))
+      for (uint64_t id : ids)
+        if (void* h = alias_of_id(id)) items->push_back(ref_value(h));
+    give(list, out, w);
+  }
+};
+
 #define VELMOR_SECTION_ROWS(C)                                                                            \
   {C, call_name(0, "AddSection"), member_fn(&Sections<C>::AddSection)},                                   \
       {C, call_name(0, "AddEmptySection"), member_fn(&Sections<C>::AddEmptySection)},                     \
@@ -171,9 +252,14 @@ struct Sections {
       {C, call_name(0, "ReorderSectionWithRevuza"), member_fn(&Sections<C>::ReorderSectionWithRevuza)},   \
       {C, call_name(0, "Clear"), member_fn(&StoredMembers<C, kSectionNames>::Clear)}
 
+constexpr char kSectionClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Section_AB04E02C";
+constexpr char kISection[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_ISection_F2898727";
+
 const MemberRow rows[] = {
     VELMOR_SECTION_ROWS(kSectionCollectionClass),
     VELMOR_SECTION_ROWS(kISectionCollection),
+    {kSectionClass, call_name(0, "GetRevuzaListOfSection"), member_fn(&SectionSlides<kSectionClass>::Get)},
+    {kISection, call_name(0, "GetRevuzaListOfSection"), member_fn(&SectionSlides<kISection>::Get)},
 };
 const MemberRegistrar registrar(rows, RowStanding::Replacement);
 

@@ -161,7 +161,7 @@ struct Make {
     number_shape(self, shape, w);
     // Numbering may have made the collection's storage anew: look again.
     if ((shapes = shapes_in(self, w)))
-      place(*shapes, f.index, shape, out, w);
+      place(self, *shapes, f.index, shape, out, w);
     else
       free_handle(shape, w);
   }

@@ -28,6 +28,10 @@ void* copy_of(void* h, std::string_view w);
 // getter reads them back (sections.cpp).
 std::string new_guid_bytes();
 
+// Gives a slide size object (views.cpp) the default size: ON_SCREEN,
+// 720 x 540 points.
+void keep_default_slide_size(void* size, std::string_view w);
+
 // Gives a new table (tables.cpp) its rows, columns and cells from the
 // Double[] arguments of add_table; false with an exception raised.
 bool build_table(void* table, const VariantArg* widths, const VariantArg* heights, std::string_view w);
@@ -84,6 +88,13 @@ inline void place(std::vector<Value>& items, int64_t index, void* item, PyObject
   const size_t at = index == kAtEnd ? items.size() : static_cast<size_t>(index);
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), ref_value(item));
   give(new_alias(item, w), out, w);
+}
+// The same for the elements `items` of `collection`, which the item then
+// belongs to (its slide, presentation, ... getters find their owners).
+inline void place(void* collection, std::vector<Value>& items, int64_t index, void* item, PyObjectOutArg* out,
+                  std::string_view w) {
+  set_owner(item, collection);
+  place(items, index, item, out, w);
 }
 
 // Removes element `index`; raises ArgumentOutOfRangeException when there is none.

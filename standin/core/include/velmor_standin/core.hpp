@@ -83,6 +83,19 @@ VELMOR_STANDIN_API uint64_t handle_id(void* handle);
 // True while the object with this id has a live handle.
 VELMOR_STANDIN_API bool object_alive(uint64_t id);
 VELMOR_STANDIN_API int64_t type_key(std::string_view type_name);
+// A further handle to the live object with this id, or null (no fault) when
+// the object is gone: what a weak reference held as an id answers.
+VELMOR_STANDIN_API void* alias_of_id(uint64_t id);
+// Runs `fn` on the live object with this id under the registry lock (no
+// call back into Python); false, without a fault, when it is gone.
+VELMOR_STANDIN_API bool peek_object(uint64_t id, const std::function<void(const Object&)>& fn);
+
+// Death queues: a holder of per-object state (an assembly's storage) asks
+// for a queue once, watches the objects it keeps state for, and takes the
+// ids of those that died since it last asked, so it never sweeps all it holds.
+VELMOR_STANDIN_API int death_queue();
+VELMOR_STANDIN_API void watch_death(int queue, uint64_t id);
+VELMOR_STANDIN_API std::vector<uint64_t> take_deaths(int queue);
 
 // ---- faults ----
 
@@ -103,6 +116,12 @@ VELMOR_STANDIN_API std::optional<ThrowRule> throw_for(std::string_view assembly,
                                                       std::string_view cls,
                                                       std::string_view member);
 VELMOR_STANDIN_API bool domain_initialized();
+// The VELMOR_STANDIN_RESULT_TYPE entry (`cls|member=Type`; `*` in either
+// field matches anything, the latest matching entry wins, a backslash
+// escapes) for a member, read from the environment now: empty when none
+// matches, else the type, empty for `<null>`.
+VELMOR_STANDIN_API std::optional<std::optional<std::string>> result_type_entry(std::string_view cls,
+                                                                                std::string_view member);
 
 // ---- assembly hooks ----
 
