@@ -9,16 +9,14 @@ import pytest
 import velmor_standin as kit
 
 from conftest import reloaded, revuza_handle, run
+from test_revuza_effects import (ASM, CHAINED, IOPERATION, MESSAGE, NS, TENTH,  # noqa: F401 (as_type: a fixture)
+                                 as_type, calls, properties)
 
-ASM = "WrpInterop.Velmor.Revuza"
-NS = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Effects."
 EFFECT_FACTORY = NS + "WrpCs_EffectFa_73F56D6C"
 IOUTER = NS + "WrpCs_IOuterSh_4EC43F33"
 IINNER = NS + "WrpCs_IInnerSh_790A162C"
 IGLOW = NS + "WrpCs_IGlow_C2F84FDC"
-IOPERATION = NS + "WrpCs_IImageTr_E74219A4"
 EFFECT_FORMAT = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_EffectFo_16C65711"
-TENTH = 0.10000000149011612  # 0.1 as a managed Single, widened
 THREE_TENTHS = 0.30000001192092896
 
 NAMES = ["Glow", "SoftEdge", "InnerShadow", "OuterShadow", "PresetShadow", "Reflection"]
@@ -44,15 +42,6 @@ COLOUR = {"Glow": "color", "InnerShadow": "shadow_color", "OuterShadow": "shadow
           "PresetShadow": "shadow_color"}
 
 
-def calls(cls=None):
-    return [(c["member"], c["args"]) for c in kit.managed_calls() if cls is None or c["class"] == cls]
-
-
-def properties(t):
-    """The type's own property table, in order."""
-    return [n for n, v in t.__dict__.items() if type(v).__name__ == "getset_descriptor"]
-
-
 def sample(r, kind):
     """A value of the row's kind that is no default, and what it reads back as."""
     return {"f32": (0.1, TENTH), "f64": (0.1, 0.1), "bool": (True, True),
@@ -63,19 +52,6 @@ def sample(r, kind):
 def effect_format(r):
     p = r.Presentation()
     return p, p.revuza.add_empty_slide(None).shapes.add_auto_shape(r.ShapeType.RECTANGLE, 1, 2, 3, 4).effect_format
-
-
-@pytest.fixture
-def as_type(revuza_native):
-    """as_type(handle, python_type): a new wrapper of a new alias of `handle`, exactly of that type."""
-    made = []
-
-    def wrap(handle, python_type):
-        made.append(revuza_native.fn_conv_clr_clsobj_to_py_clsobj(kit.new_alias(handle), python_type))
-        return made[-1]
-
-    yield wrap
-    made.clear()
 
 
 class TestFactory:
@@ -341,9 +317,6 @@ for t in (r.effects.OuterShadow, r.effects.IOuterShadow):
 gc.collect()
 print(kit.live_handles() - before)
 """
-MESSAGE = ("While initializing the host for the '{cls} (Assembly=WrpInterop.Velmor.Revuza)' type, an error "
-           "occurred - Method '{member}' not found (error=-2146233069)")
-CHAINED = "'one or more refereced type is not initialized'"
 
 
 class TestGates:

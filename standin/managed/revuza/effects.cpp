@@ -75,18 +75,25 @@ void* effective_view(void* effect, const std::string& view, std::string_view w) 
   return made;
 }
 
-// get_effective of an effect on interop class C: the view type `View` (or
-// the configured one).
+constexpr const char* kGetEffective = "call_000_GetEffective";
+
+// The start of a get_effective member on interop class `cls`: the call
+// logged and `this` checked, then the runtime type of the view to make
+// (`declared` or the configured one); none when it answers null.
+std::optional<std::string> view_type(const char* cls, void* self, PyObjectOutArg* out, const char* declared) {
+  clear(out);
+  if (!begin(cls, kGetEffective, self, ArgText().handle(self))) return std::nullopt;
+  if (!object(self, where(cls, kGetEffective))) return std::nullopt;
+  return result_type(cls, kGetEffective, declared);
+}
+
+// get_effective of an effect on interop class C: a view of type `View`.
 template <const char* C, const char* View>
 struct Effective {
   static void fn(void* self, PyObjectOutArg* out) {
-    const char* member = "call_000_GetEffective";
-    clear(out);
-    if (!begin(C, member, self, ArgText().handle(self))) return;
-    auto w = where(C, member);
-    if (!object(self, w)) return;
-    const std::optional<std::string> type = result_type(C, member, View);
-    if (!type) return;  // a null result was asked for
+    const std::optional<std::string> type = view_type(C, self, out, View);
+    if (!type) return;
+    auto w = where(C, kGetEffective);
     give(effective_view(self, *type, w), out, w);
   }
 };
@@ -99,13 +106,9 @@ constexpr const char* kEffectType = VELMOR_EFFECT_TYPE;
 template <const char* C>
 struct FormatEffective {
   static void fn(void* self, PyObjectOutArg* out) {
-    const char* member = "call_000_GetEffective";
-    clear(out);
-    if (!begin(C, member, self, ArgText().handle(self))) return;
-    auto w = where(C, member);
-    if (!object(self, w)) return;
-    const std::optional<std::string> type = result_type(C, member, "Velmor.Revuza.IEffectFormatEffectiveData");
+    const std::optional<std::string> type = view_type(C, self, out, "Velmor.Revuza.IEffectFormatEffectiveData");
     if (!type) return;
+    auto w = where(C, kGetEffective);
     std::vector<std::pair<std::string, void*>> views;
     if (Storage* s = storage_of(self, w)) {
       for (const auto& [key, held] : s->held) {
