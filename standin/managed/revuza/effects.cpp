@@ -14,11 +14,16 @@
 //                              ArgumentOutOfRangeException)
 //   operation factory
 //     create_<kind>(...)       the same effect, in no collection
-//   every image effect
+//   every image and shape effect
 //     get_effective()          a new view holding the effect's values as they
 //                              are now: its numbers and flags, and the colour
 //                              of each colour format it keeps as the drawing
 //                              colour of the same name
+//   effect format (a shape's `effect_format`, class and interface)
+//     get_effective()          a new view whose `<kind>_effect` rows hold the
+//                              effective views of the effects the format
+//                              keeps (an effect never read or set reads as
+//                              a view of its defaults)
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,43 +48,98 @@ bool bookkeeping(const std::string& key) {
 constexpr const char* kHeldPrefix = "handle:";
 constexpr const char* kColourPrefix = "color.";
 
-// The effective view of `self`: the view type `View` (or the configured one)
-// holding a copy of the effect's values; the colours of the colour formats
-// the effect keeps under `handle:<key>` become its `<key>.<field>`.
+// A new view of type `view` holding a copy of the values of `effect`; the
+// colours of the colour formats the effect keeps under `handle:<key>`
+// become its `<key>.<field>`. Null when the effect is no live object.
+void* effective_view(void* effect, const std::string& view, std::string_view w) {
+  const std::optional<Object> source = object(effect, w);
+  if (!source) return nullptr;
+  std::vector<std::pair<std::string, decltype(Object::properties)::mapped_type>> colours;
+  if (Storage* s = storage_of(effect, w)) {
+    for (const auto& [key, held] : s->held) {
+      if (key.rfind(kHeldPrefix, 0) != 0 || !held.handle) continue;
+      const std::optional<Object> format = object(held.handle, w);
+      if (!format) continue;
+      const std::string name = key.substr(std::char_traits<char>::length(kHeldPrefix));
+      for (const auto& [field, value] : format->properties)
+        if (field.rfind(kColourPrefix, 0) == 0)
+          colours.emplace_back(name + field.substr(std::char_traits<char>::length(kColourPrefix) - 1), value);
+    }
+  }
+  void* made = new_instance(view);
+  update(made, w, [&](Object& o) {
+    for (const auto& [key, value] : source->properties)
+      if (!bookkeeping(key)) o.properties[key] = value;
+    for (const auto& [key, value] : colours) o.properties[key] = value;
+  });
+  return made;
+}
+
+constexpr const char* kGetEffective = "call_000_GetEffective";
+
+// The start of a get_effective member on interop class `cls`: the call
+// logged and `this` checked, then the runtime type of the view to make
+// (`declared` or the configured one); none when it answers null.
+std::optional<std::string> view_type(const char* cls, void* self, PyObjectOutArg* out, const char* declared) {
+  clear(out);
+  if (!begin(cls, kGetEffective, self, ArgText().handle(self))) return std::nullopt;
+  if (!object(self, where(cls, kGetEffective))) return std::nullopt;
+  return result_type(cls, kGetEffective, declared);
+}
+
+// get_effective of an effect on interop class C: a view of type `View`.
 template <const char* C, const char* View>
 struct Effective {
   static void fn(void* self, PyObjectOutArg* out) {
-    const char* member = "call_000_GetEffective";
-    clear(out);
-    if (!begin(C, member, self, ArgText().handle(self))) return;
-    auto w = where(C, member);
-    const std::optional<Object> effect = object(self, w);
-    if (!effect) return;
-    const std::optional<std::string> type = result_type(C, member, View);
-    if (!type) return;  // a null result was asked for
-    std::vector<std::pair<std::string, decltype(Object::properties)::mapped_type>> colours;
-    if (Storage* s = storage_of(self, w)) {
-      for (const auto& [key, held] : s->held) {
-        if (key.rfind(kHeldPrefix, 0) != 0 || !held.handle) continue;
-        const std::optional<Object> format = object(held.handle, w);
-        if (!format) continue;
-        const std::string name = key.substr(std::char_traits<char>::length(kHeldPrefix));
-        for (const auto& [field, value] : format->properties)
-          if (field.rfind(kColourPrefix, 0) == 0)
-            colours.emplace_back(name + field.substr(std::char_traits<char>::length(kColourPrefix) - 1), value);
-      }
-    }
-    void* view = new_instance(*type);
-    update(view, w, [&](Object& o) {
-      for (const auto& [key, value] : effect->properties)
-        if (!bookkeeping(key)) o.properties[key] = value;
-      for (const auto& [key, value] : colours) o.properties[key] = value;
-    });
-    give(view, out, w);
+    const std::optional<std::string> type = view_type(C, self, out, View);
+    if (!type) return;
+    auto w = where(C, kGetEffective);
+    give(effective_view(self, *type, w), out, w);
   }
 };
 
-// The seventeen effects: the class, its interface and its effective view.
+constexpr const char* kEffectSuffix = "_effect";
+constexpr const char* kEffectType = VELMOR_EFFECT_TYPE;
+
+// get_effective of an effect format on interop class C: the format's view,
+// each effect it keeps replaced by that effect's own view.
+template <const char* C>
+struct FormatEffective {
+  static void fn(void* self, PyObjectOutArg* out) {
+    const std::optional<std::string> type = view_type(C, self, out, "Velmor.Revuza.IEffectFormatEffectiveData");
+    if (!type) return;
+    auto w = where(C, kGetEffective);
+    std::vector<std::pair<std::string, void*>> views;
+    if (Storage* s = storage_of(self, w)) {
+      for (const auto& [key, held] : s->held) {
+        const size_t n = key.size(), suffix = std::char_traits<char>::length(kEffectSuffix);
+        if (key.rfind(kHeldPrefix, 0) != 0 || n < suffix || key.compare(n - suffix, suffix, kEffectSuffix) != 0 ||
+            !held.handle)
+          continue;
+        const std::optional<Object> effect = object(held.handle, w);
+        if (!effect || effect->type_name.rfind(kEffectType, 0) != 0) continue;
+        const std::string name = effect->type_name.substr(std::char_traits<char>::length(kEffectType));
+        if (void* view = effective_view(held.handle, kEffectType + ("I" + name) + "EffectiveData", w))
+          views.emplace_back(key, view);
+      }
+    }
+    void* made = new_instance(*type);
+    Storage* kept = storage_of(made, w, true);
+    for (auto& [key, view] : views) {
+      if (!kept) {
+        free_handle(view, w);
+        continue;
+      }
+      Value v;
+      v.kind = Value::kRef;
+      v.handle = view;  // the view's one handle, owned by the format's view
+      kept->held[key] = std::move(v);
+    }
+    give(made, out, w);
+  }
+};
+
+// The effects: the class, its interface and its effective view.
 #define VELMOR_EFFECT(NAME, CLS, IFC)                                   \
   constexpr char kClass_##NAME[] = VELMOR_EFFECTS_NS CLS;               \
   constexpr char kIface_##NAME[] = VELMOR_EFFECTS_NS IFC;               \
@@ -101,6 +161,12 @@ VELMOR_EFFECT(GrayScale, "WrpCs_GrayScal_95C30E2E", "WrpCs_IGraySca_2CB212FC")
 VELMOR_EFFECT(HSL, "WrpCs_HSL_0FE5AFF2", "WrpCs_IHSL_86A20F0D")
 VELMOR_EFFECT(Luminance, "WrpCs_Luminanc_52A53960", "WrpCs_ILuminan_8B9BA720")
 VELMOR_EFFECT(Tint, "WrpCs_Tint_878B9DD3", "WrpCs_ITint_86A8BE4C")
+VELMOR_EFFECT(Glow, "WrpCs_Glow_E300A2E3", "WrpCs_IGlow_C2F84FDC")
+VELMOR_EFFECT(SoftEdge, "WrpCs_SoftEdge_B53BC1E3", "WrpCs_ISoftEdg_845DAA55")
+VELMOR_EFFECT(InnerShadow, "WrpCs_InnerSha_80B4F332", "WrpCs_IInnerSh_790A162C")
+VELMOR_EFFECT(OuterShadow, "WrpCs_OuterSha_87389134", "WrpCs_IOuterSh_4EC43F33")
+VELMOR_EFFECT(PresetShadow, "WrpCs_PresetSh_FB963D19", "WrpCs_IPresetS_6AC7E389")
+VELMOR_EFFECT(Reflection, "WrpCs_Reflecti_374BEA95", "WrpCs_IReflect_86D1FEB0")
 
 #define VELMOR_EFFECTIVE_ROWS(NAME)                                                                \
   {kClass_##NAME, "call_000_GetEffective", member_fn(&Effective<kClass_##NAME, kView_##NAME>::fn)}, \
@@ -156,6 +222,8 @@ constexpr char kOperationsClass[] = VELMOR_EFFECTS_NS "WrpCs_ImageTra_80ED29F1";
 constexpr char kIOperations[] = VELMOR_EFFECTS_NS "WrpCs_IImageTr_497D3F9E";
 constexpr char kFactoryClass[] = VELMOR_EFFECTS_NS "WrpCs_ImageTra_A20607A4";
 constexpr char kIFactory[] = VELMOR_EFFECTS_NS "WrpCs_IImageTr_9324662D";
+constexpr char kEffectFormatClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_EffectFo_16C65711";
+constexpr char kIEffectFormat[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IEffectF_9766A4E2";
 
 constexpr StoredNames kOperationNames{"image transform operation collection", "operation", nullptr, "operation",
                                       nullptr};
@@ -184,6 +252,14 @@ const MemberRow rows[] = {
     VELMOR_EFFECTIVE_ROWS(HSL),
     VELMOR_EFFECTIVE_ROWS(Luminance),
     VELMOR_EFFECTIVE_ROWS(Tint),
+    VELMOR_EFFECTIVE_ROWS(Glow),
+    VELMOR_EFFECTIVE_ROWS(SoftEdge),
+    VELMOR_EFFECTIVE_ROWS(InnerShadow),
+    VELMOR_EFFECTIVE_ROWS(OuterShadow),
+    VELMOR_EFFECTIVE_ROWS(PresetShadow),
+    VELMOR_EFFECTIVE_ROWS(Reflection),
+    {kEffectFormatClass, "call_000_GetEffective", member_fn(&FormatEffective<kEffectFormatClass>::fn)},
+    {kIEffectFormat, "call_000_GetEffective", member_fn(&FormatEffective<kIEffectFormat>::fn)},
 };
 const MemberRegistrar registrar(rows, RowStanding::Replacement);
 
