@@ -185,6 +185,30 @@ def test_a_refusal_is_listed_and_the_trial_goes_on(gravia, live, hostile):
     assert type(argument).reads == 2
 
 
+BINDING_FAILURE = """
+import velmor.gravia as g
+font = g.Font("Arial", 10.0)
+for argument in (g.Pen(g.Color.red, 1.0), 2.5):
+    try:
+        print("ok", font.get_height(argument))
+    except Exception as error:
+        print(type(error).__name__, repr(error.args))
+"""
+
+
+def test_a_binding_failure_met_by_a_converter_ends_the_trial():
+    """get_height(graphics | dpi | ()): converting a Pen for the Graphics
+    overload consults Graphics' gate, which failed; the failure propagates
+    as it is, while an argument that needs no Graphics still goes through."""
+    from conftest import run
+
+    graphics = "WrpNs_System.WrpNs_Drawing.WrpCs_Graphics_8D427901"
+    out = run(BINDING_FAILURE, missing=[(GRAVIA, graphics, "get_DpiX")])
+    message = (f"While initializing the host for the '{graphics} (Assembly={GRAVIA})' type, an error "
+               "occurred - Method 'get_DpiX' not found (error=-2146233069)")
+    assert out.stdout.splitlines() == [f"TypeError {(message,)!r}", "ok 0.0"], out.stderr
+
+
 # Calls that fail in every overload of to_log_font (variant and Graphics;
 # variant): the overloads that take as many arguments convert the argument.
 FAILED_CALLS = [

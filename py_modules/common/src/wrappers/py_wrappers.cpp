@@ -876,29 +876,48 @@ void PyShTrialFailures::keep() {
     PyObject* value = nullptr;
     PyObject* traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    Py_XDECREF(type);
     Py_XDECREF(traceback);
-    values_.push_back(Failure{value, 0, 0});
+    // Normalised only if the texts are made: most trials end in a later
+    // overload that takes the arguments.
+    values_.push_back(Failure{type, value, 0, 0});
 }
 
 void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
-    values_.push_back(Failure{nullptr, arity, given});
+    values_.push_back(Failure{nullptr, nullptr, arity, given});
 }
 
 void PyShTrialFailures::clear() {
-    for (const Failure& failure : values_)
+    for (const Failure& failure : values_) {
+        Py_XDECREF(failure.type);
         Py_XDECREF(failure.value);
+    }
     values_.clear();
 }
+
+namespace {
+
+// The text of a kept error: str of its value once normalised.
+PyObject* failure_text(PyObject* type, PyObject* value) {
+    PyObject* traceback = nullptr;
+    Py_INCREF(type);
+    Py_XINCREF(value);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    PyObject* text = value != nullptr ? PyObject_Str(value) : PyUnicode_FromString("");
+    Py_DECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    return text;
+}
+
+}  // namespace
 
 PyObject* PyShTrialFailures::raise() {
     PyObject* messages = PyList_New(static_cast<Py_ssize_t>(values_.size()));
     for (size_t i = 0; messages != nullptr && i < values_.size(); ++i) {
         const Failure& f = values_[i];
         PyObject* text = nullptr;
-        if (f.value != nullptr)
-            text = PyObject_Str(f.value);
+        if (f.type != nullptr)
+            text = failure_text(f.type, f.value);
         else if (f.given > 0)
             // The argument parser's own words for too many arguments.
             text = PyUnicode_FromFormat("function takes at most %d argument%s (%zd given)", static_cast<int>(f.arity),

@@ -291,8 +291,8 @@ public:
     PyShTrialFailures(const PyShTrialFailures&) = delete;
     PyShTrialFailures& operator=(const PyShTrialFailures&) = delete;
     void reserve(size_t count);
-    // Fetches and normalises the pending error, keeps its value and drops
-    // its type and traceback; no error is pending afterwards.
+    // Fetches the pending error, keeps its type and value and drops its
+    // traceback; no error is pending afterwards.
     void keep();
     // The same for a refusal only: the TypeError, ValueError or
     // OverflowError of a converter whose argument does not fit (or the
@@ -311,7 +311,8 @@ public:
 
 private:
     struct Failure {
-        PyObject* value;       // the error's value, or null
+        PyObject* type;        // the error's type, or null for a deferred text
+        PyObject* value;       // its value as fetched (not normalised), or null
         size_t arity;          // with no value: a deferred "takes at most" text
         Py_ssize_t given;      // (given 0: the empty text of an error without value)
     };
