@@ -1,6 +1,7 @@
 // Wrapper objects: the frames of managed calls, shared slots, kind tests,
 // type marks, handle converters.
 #include <cstdarg>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -84,7 +85,9 @@ void release_object(void* object) {
 
 bool PyShManagedCall::hold(void* object, void (*release)(void*)) {
     try {
-        kept_.push_back(Kept{object, release});
+        if (kept_ == nullptr)
+            kept_ = new std::vector<Kept>();
+        kept_->push_back(Kept{object, release});
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
         return false;
@@ -125,11 +128,10 @@ void PyShManagedCall::release() {
     // this frame is no longer the innermost one, and what it kept is taken
     // out first. A pending error is kept across; a release that fails is
     // reported as unraisable.
-    std::vector<Kept> kept;
-    kept.swap(kept_);
+    std::unique_ptr<std::vector<Kept>> kept(std::exchange(kept_, nullptr));
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
-    for (const Kept& entry : kept) {
+    for (const Kept& entry : *kept) {
         entry.release(entry.object);
         if (PyErr_Occurred())
             PyErr_WriteUnraisable(nullptr);

@@ -122,7 +122,7 @@ public:
     PyShManagedCall() noexcept : outer_(innermost_) { innermost_ = this; }
     ~PyShManagedCall() {
         innermost_ = outer_;
-        if (!kept_.empty())
+        if (kept_ != nullptr)
             release();
     }
     PyShManagedCall(const PyShManagedCall&) = delete;
@@ -151,7 +151,7 @@ private:
     // it, and the frames chain on the stack from there.
     static __thread PyShManagedCall* innermost_ __attribute__((tls_model("initial-exec")));
     PyShManagedCall* outer_;
-    std::vector<Kept> kept_;
+    std::vector<Kept>* kept_ = nullptr;  // made by the first hold (most calls keep nothing)
 };
 
 // A bound managed member: called like the function it holds, inside a frame.

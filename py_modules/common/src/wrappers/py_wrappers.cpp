@@ -850,7 +850,7 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 PyShTrialFailures::~PyShTrialFailures() {
     // The trial may end with an error propagating: releasing the values
     // may run code.
-    if (values_.empty())
+    if (count_ == 0)
         return;
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
@@ -868,7 +868,8 @@ bool PyShTrialFailures::keep_refusal() {
 }
 
 void PyShTrialFailures::reserve(size_t count) {
-    values_.reserve(count);
+    if (count > kInline)
+        more_.reserve(count - kInline);
 }
 
 void PyShTrialFailures::keep() {
@@ -879,19 +880,28 @@ void PyShTrialFailures::keep() {
     Py_XDECREF(traceback);
     // Normalised only if the texts are made: most trials end in a later
     // overload that takes the arguments.
-    values_.push_back(Failure{type, value, 0, 0});
+    push(Failure{type, value, 0, 0});
 }
 
 void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
-    values_.push_back(Failure{nullptr, nullptr, arity, given});
+    push(Failure{nullptr, nullptr, arity, given});
+}
+
+void PyShTrialFailures::push(const Failure& failure) {
+    if (count_ < kInline)
+        inline_[count_] = failure;
+    else
+        more_.push_back(failure);
+    ++count_;
 }
 
 void PyShTrialFailures::clear() {
-    for (const Failure& failure : values_) {
-        Py_XDECREF(failure.type);
-        Py_XDECREF(failure.value);
+    for (size_t i = 0; i < count_; ++i) {
+        Py_XDECREF(at(i).type);
+        Py_XDECREF(at(i).value);
     }
-    values_.clear();
+    count_ = 0;
+    more_.clear();
 }
 
 namespace {
@@ -912,9 +922,9 @@ PyObject* failure_text(PyObject* type, PyObject* value) {
 }  // namespace
 
 PyObject* PyShTrialFailures::raise() {
-    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(values_.size()));
-    for (size_t i = 0; messages != nullptr && i < values_.size(); ++i) {
-        const Failure& f = values_[i];
+    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(count_));
+    for (size_t i = 0; messages != nullptr && i < count_; ++i) {
+        const Failure& f = at(i);
         PyObject* text = nullptr;
         if (f.type != nullptr)
             text = failure_text(f.type, f.value);

@@ -316,7 +316,15 @@ private:
         size_t arity;          // with no value: a deferred "takes at most" text
         Py_ssize_t given;      // (given 0: the empty text of an error without value)
     };
-    std::vector<Failure> values_;
+    void push(const Failure& failure);
+    const Failure& at(size_t index) const { return index < kInline ? inline_[index] : more_[index - kInline]; }
+
+    // The first failures stay in the trial's frame: a trial that ends in a
+    // later overload allocates nothing.
+    static constexpr size_t kInline = 8;
+    Failure inline_[kInline];
+    size_t count_ = 0;
+    std::vector<Failure> more_;
     uint32_t gates_;  // the thread's gate failures when the trial began
 };
 
