@@ -296,3 +296,11 @@ def test_a_wrapper_without_an_object_raises_the_managed_error(gravia, live):
         gravia.Pen.__new__(gravia.Pen).width
     with pytest.raises(RuntimeError, match=expected):
         len(interop()._IListWrapper.__new__(interop()._IListWrapper))
+
+
+def test_a_strided_view_is_no_byte_array(r):
+    """A byte-array parameter asks for a simple view, which a strided view
+    refuses."""
+    with pytest.raises(TypeError) as raised:
+        r.dom.ole.OleEmbeddedDataInfo(memoryview(b"abcdef")[::2], "x")
+    assert raised.value.args == (["function takes at most 0 arguments (2 given)", "can't get internal buffer"],)

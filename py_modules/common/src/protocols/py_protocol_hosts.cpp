@@ -41,18 +41,10 @@ PyHostState fn_compute_host_state(PyShValidityQuery own, const PyShValidityQuery
     return state;
 }
 
-namespace {
-
-__thread uint32_t gate_failures __attribute__((tls_model("initial-exec"))) = 0;
-
-}  // namespace
-
-uint32_t fn_gate_failures() {
-    return gate_failures;
-}
+__thread uint32_t pysh_gate_failures = 0;
 
 bool fn_raise_host_failure(const PyHostState& state) {
-    ++gate_failures;
+    ++pysh_gate_failures;
     PyErr_SetString(PyExc_TypeError, state.message.c_str());
     if (state.chained)
         PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");

@@ -737,7 +737,7 @@ void fn_store_handle(PyObject* self, void* handle) {
     // It may run inside another managed call that still uses that object (a
     // read-back, a stream callback, a finalizer): the old handle is released
     // once the outermost call has returned.
-    if (previous != handle)
+    if (previous != nullptr && previous != handle)
         PyShManagedCall::release_later(previous, release_of(self));
 }
 
