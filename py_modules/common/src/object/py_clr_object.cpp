@@ -161,13 +161,16 @@ namespace {
 void release_in_dealloc(PyObject* self, void (ExchangeHost::*release)(void*) const) {
     void*& handle = clr_handle(self);
     if (handle != nullptr) {
-        PyObject *type, *value, *traceback;
-        PyErr_Fetch(&type, &value, &traceback);
+        PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+        const bool propagating = PyErr_Occurred() != nullptr;
+        if (propagating)
+            PyErr_Fetch(&type, &value, &traceback);
         (ExchangeHost::get_instance().*release)(std::exchange(handle, nullptr));
         // (Named by its type: the object itself can no longer be referenced.)
         if (PyErr_Occurred())
             PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
-        PyErr_Restore(type, value, traceback);
+        if (propagating)
+            PyErr_Restore(type, value, traceback);
     }
     Py_TYPE(self)->tp_free(self);
 }
