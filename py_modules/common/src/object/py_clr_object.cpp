@@ -158,14 +158,19 @@ namespace {
 // A deallocator never lets an error out: a propagating exception is kept
 // across the release, and a failure of the release is reported as
 // unraisable.
-void release_in_dealloc(PyObject* self, void (ExchangeHost::*release)(void*) const) {
+template <bool ValueType>
+void release_in_dealloc(PyObject* self) {
     void*& handle = clr_handle(self);
     if (handle != nullptr) {
         PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
         const bool propagating = PyErr_Occurred() != nullptr;
         if (propagating)
             PyErr_Fetch(&type, &value, &traceback);
-        (ExchangeHost::get_instance().*release)(std::exchange(handle, nullptr));
+        const ExchangeHost& exchange = ExchangeHost::get_instance();
+        if constexpr (ValueType)
+            exchange.free_struct(std::exchange(handle, nullptr));
+        else
+            exchange.free_instance(std::exchange(handle, nullptr));
         // (Named by its type: the object itself can no longer be referenced.)
         if (PyErr_Occurred())
             PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
@@ -178,11 +183,11 @@ void release_in_dealloc(PyObject* self, void (ExchangeHost::*release)(void*) con
 }  // namespace
 
 extern "C" void wrapClrObject_tp_dealloc(PyObject* self) {
-    release_in_dealloc(self, &ExchangeHost::free_instance);
+    release_in_dealloc<false>(self);
 }
 
 extern "C" void wrapClrStruct_tp_dealloc(PyObject* self) {
-    release_in_dealloc(self, &ExchangeHost::free_struct);
+    release_in_dealloc<true>(self);
 }
 
 namespace {
