@@ -44,7 +44,6 @@ int wrpPyl_ciap_09723943_gravia() {
 }
 
 PyMODINIT_FUNC VELMOR_STARTUP PyInit_gravia() {
-    const PyShGcPause no_collection;  // the start-up makes many objects and no garbage
     if (fn_intern_identifiers() < 0)
         return fail(kErrLinkCheck);  // nothing later may use a missing identifier
     if (wrpPyl_ciap_09723943_gravia() < 0)
@@ -56,10 +55,19 @@ PyMODINIT_FUNC VELMOR_STARTUP PyInit_gravia() {
     if (initialize_clr_host("", "WrpInterop.Velmor.Gravia", false, "velmor", "gravia") < 0)
         return fail(kErrHostStartup);
 
-    PyObject* root = wrpPy_mlit_09723943_gravia();
+    PyObject* root = nullptr;
+    int attached = -1;
+    {
+        // The builders make many objects and no garbage. (Only they: the
+        // sibling imports and the host's start-up before may run any code.)
+        const PyShGcPause no_collection;
+        root = wrpPy_mlit_09723943_gravia();
+        if (root != nullptr)
+            attached = wrpPye_mlit_FFFFFFFF_common_wrappers(root);
+    }
     if (root == nullptr)
         return fail_built(kErrRootBuilder, nullptr);  // sub-modules may be in sys.modules
-    if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) < 0)
+    if (attached < 0)
         return fail_built(kErrAttachWrpgen, root);
     if (PyShModule_AddType(root, &PyShVersionAttr_Type, "_ModuleVersionType") < 0)
         return fail_built(kErrAddVersionType, root);

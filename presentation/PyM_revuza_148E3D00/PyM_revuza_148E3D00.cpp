@@ -115,7 +115,6 @@ PyObject* fail_built(int code, PyObject* root) {
 }  // namespace
 
 PyMODINIT_FUNC PyInit_revuza() {
-    const PyShGcPause no_collection;  // the start-up makes many objects and no garbage
     if (fn_intern_identifiers() < 0)
         return fail(kErrLinkCheck);  // nothing later may use a missing identifier
     if (wrpPyl_ciap_148E3D00_revuza() < 0)
@@ -127,10 +126,19 @@ PyMODINIT_FUNC PyInit_revuza() {
     if (initialize_clr_host("", "WrpInterop.Velmor.Revuza", false, "velmor", "revuza") < 0)
         return fail(kErrHostStartup);
 
-    PyObject* root = wrpPy_mlit_148E3D00_revuza();
+    PyObject* root = nullptr;
+    int attached = -1;
+    {
+        // The builders make many objects and no garbage. (Only they: the
+        // sibling imports and the host's start-up before may run any code.)
+        const PyShGcPause no_collection;
+        root = wrpPy_mlit_148E3D00_revuza();
+        if (root != nullptr)
+            attached = wrpPye_mlit_FFFFFFFF_common_wrappers(root);
+    }
     if (root == nullptr)
         return fail_built(kErrRootBuilder, nullptr);  // the builder released what it made
-    if (wrpPye_mlit_FFFFFFFF_common_wrappers(root) < 0)
+    if (attached < 0)
         return fail_built(kErrAttachWrpgen, root);
     if (PyShModule_AddType(root, &PyShVersionAttr_Type, "_ModuleVersionType") < 0)
         return fail_built(kErrAddVersionType, root);

@@ -722,12 +722,14 @@ class TestCallbacksForManagedCode:
 
         P, I = ctypes.py_object, ctypes.c_int32
         record = VariantArg(-1, 0)
-        assert fn("fn_clbk_oseq_get_item", I, P, I, ctypes.POINTER(VariantArg))(
-            Fresh(), 0, ctypes.byref(record)) == 0
-        # Read outside any managed call of the engine: the wrapper is held
-        # until the next one returns.
-        assert record.kind == 1 and kit.handle_state(record.payload) == 1
-        assert len(ilist()) == 0
+        with kit.managed_call():
+            assert fn("fn_clbk_oseq_get_item", I, P, I, ctypes.POINTER(VariantArg))(
+                Fresh(), 0, ctypes.byref(record)) == 0
+            # The wrapper is held until the managed call that read it returns;
+            # a call made meanwhile does not release it.
+            assert record.kind == 1 and kit.handle_state(record.payload) == 1
+            assert len(ilist()) == 0
+            assert kit.handle_state(record.payload) == 1
         assert kit.handle_state(record.payload) == 0
 
     def test_sequence_entries(self, fn):

@@ -468,7 +468,8 @@ def released_view():
 
 @pytest.mark.parametrize("value, error, text, held", [
     ("text", TypeError, "can't build byte[] from 'str'", 0),
-    (memoryview(b"0123456789")[::2], BufferError, "buffer is not contiguous", 1),
+    # A simple view is asked for, which a strided view cannot give.
+    (memoryview(b"0123456789")[::2], BufferError, "can't get internal buffer", 0),
     (released_view(), BufferError, "can't get internal buffer", 0),
 ])
 def test_bytes_errors(native, value, error, text, held):

@@ -171,10 +171,10 @@ def test_a_failing_type_name_lookup_makes_no_wrapper_and_is_not_remembered(gravi
     lambda g, data: g.Graphics.from_image(None).add_metafile_comment(data),  # a method
 ], ids=["constructor", "method"])
 def test_a_byte_array_view_that_is_refused_is_given_back(gravia, live, call):
-    # A strided view is taken, then refused as not contiguous: nothing may
-    # keep it (the view could not be released otherwise).
+    # A strided view cannot give the simple view asked for: nothing may keep
+    # an export of it (the view could not be released otherwise).
     view = memoryview(bytearray(b"abcdef"))[::2]
     with pytest.raises((BufferError, TypeError)) as raised:
         call(gravia, view)
-    assert "buffer is not contiguous" in str(raised.value)
+    assert "can't get internal buffer" in str(raised.value)
     view.release()

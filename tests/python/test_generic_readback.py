@@ -27,8 +27,7 @@ def clean_record(gravia):
 
 
 def settle(gravia):
-    """The kit reads back outside any managed call of the engine; what a
-    reader kept for the call is released when the next one returns."""
+    """Another managed call, and the collector, after a read."""
     kit.generic_array("A4A29720", 0).length
     gc.collect()
 
@@ -188,10 +187,13 @@ def test_fresh_wrapper_items_live_through_the_call(gravia, live):
             made.append(handle_of(item))
             return item
 
-    assert kit.generic_read_entry(21, Fresh(), 0) == 0
-    # the stand-in let its reference go at once; the engine still holds one
-    assert kit.handle_state(made[0]) == 1
-    settle(gravia)
+    with kit.managed_call():
+        assert kit.generic_read_entry(21, Fresh(), 0) == 0
+        # the stand-in let its reference go at once; the engine still holds
+        # one, through a call made meanwhile too
+        assert kit.handle_state(made[0]) == 1
+        settle(gravia)
+        assert kit.handle_state(made[0]) == 1
     assert kit.handle_state(made[0]) == 0
 
 

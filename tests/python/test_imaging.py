@@ -218,9 +218,9 @@ def released_view():
 
 
 @pytest.mark.parametrize("make, error, message", [
-    # The product asks for a strided view and refuses it for not being
-    # contiguous; a view that cannot be had at all gives the other text.
-    (lambda: memoryview(b"abcdef")[::2], BufferError, "buffer is not contiguous"),
+    # The product asks for a simple view, which a strided view refuses, as
+    # a view that cannot be had at all does.
+    (lambda: memoryview(b"abcdef")[::2], BufferError, "can't get internal buffer"),
     (released_view, BufferError, "can't get internal buffer"),
     (lambda: "abc", TypeError, "can't build byte[] from 'str'"),
 ], ids=["strided", "released", "str"])

@@ -6,8 +6,8 @@ import sys
 import pytest
 
 
-class Refusal(Exception):
-    pass
+class Refusal(TypeError):
+    """A refusal: the trial lists it and goes on."""
 
 
 class Held:
@@ -20,9 +20,17 @@ class Held:
 HELD = Held()
 
 
+class RefusingObject:
+    """An object whose class test raises: the variant converter asks for it."""
+
+    @property
+    def __class__(self):
+        raise Refusal(HELD)
+
+
 class RefusingInt(int):
-    """An int whose type check raises: the integer converters ask whether an
-    int subclass is an enumeration member, which reads `__class__`."""
+    """An int subclass whose class test would raise: the integer converters
+    decide by the type alone and never ask."""
 
     @property
     def __class__(self):
@@ -30,21 +38,22 @@ class RefusingInt(int):
 
 
 TRIALS = [
-    # The engine's trial (a generated constructor).
+    # The engine's trials (a method and a generated constructor).
+    ("Font('Arial', 10.0).to_log_font(obj)", ["refused by the argument", "refused by the argument"]),
     ("CharacterRange(arg, 2)",
-     ["refused by the argument", "function takes at most 0 arguments (2 given)"]),
+     ["can't build 'Int32' from 'RefusingInt'", "function takes at most 0 arguments (2 given)"]),
     # The native value types' trials.
     ("Color.from_argb(1, arg)",
-     ["function takes at most 1 argument (2 given)", "refused by the argument",
-      "argument should be Color, not 'RefusingInt'", "refused by the argument"]),
+     ["function takes at most 1 argument (2 given)", "can't build 'Int32' from 'RefusingInt'",
+      "argument should be Color, not 'RefusingInt'", "can't build 'Int32' from 'RefusingInt'"]),
     ("Point().offset(arg, arg)",
-     ["refused by the argument", "function takes at most 1 argument (2 given)"]),
+     ["can't build 'Int32' from 'RefusingInt'", "function takes at most 1 argument (2 given)"]),
 ]
 
 
 @pytest.mark.parametrize("call, messages", TRIALS, ids=[c for c, _ in TRIALS])
 def test_an_error_raised_by_an_argument_is_listed_and_released(gravia, live, call, messages):
-    scope = dict(vars(gravia), arg=RefusingInt(7))
+    scope = dict(vars(gravia), arg=RefusingInt(7), obj=RefusingObject())
     before = sys.getrefcount(HELD)
     for _ in range(5):
         with pytest.raises(TypeError) as raised:

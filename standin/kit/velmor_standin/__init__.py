@@ -14,6 +14,7 @@ Only the standard library is used.
 
 from __future__ import annotations
 
+import contextlib
 import ctypes
 import json
 import os
@@ -875,6 +876,28 @@ def _product_function(name, restype, argtypes, module="velmor.gravia"):
     return function
 
 
+@contextlib.contextmanager
+def managed_call(module: str = "velmor.gravia"):
+    """A managed call of the product's engine, as the product opens one
+    around every call into managed code: what its read-back callbacks lend
+    the managed side inside the block is kept until the block ends. (A
+    product without such frames: nothing is opened.)"""
+    library = _c.PyDLL(sys.modules[module].__file__)
+    if not hasattr(library, "fn_enter_managed_call"):
+        yield
+        return
+    enter, leave = library.fn_enter_managed_call, library.fn_leave_managed_call
+    enter.restype, enter.argtypes = _c.c_void_p, []
+    leave.restype, leave.argtypes = None, [_c.c_void_p]
+    frame = enter()
+    if not frame:
+        raise MemoryError
+    try:
+        yield
+    finally:
+        leave(frame)
+
+
 def _assembly_of(module: str) -> str:
     """The stand-in assembly word of a product module ("velmor.revuza": "revuza")."""
     return module.split(".")[1]
@@ -906,13 +929,16 @@ def generic_argument(hash_: str, value, module: str = "velmor.gravia") -> tuple:
 def generic_array_from(hash_: str, value, module: str = "velmor.gravia") -> int:
     """What the managed side makes of `value` passed as an array argument of
     the HASH: the product's converter first, then, for a list or sequence,
-    every item read back through the product's read-back table. A new managed
-    array (a handle); a reader's error is raised."""
+    every item read back through the product's read-back table, inside one
+    managed call. A new managed array (a handle); a reader's error is
+    raised."""
     convert = _product_function(f"wrpPygn_conv_py_to_clr_array_{hash_}", _c.c_int,
                                 [_c.py_object, _c.POINTER(_VariantArg)], module)
     record = _VariantArg(0, 0)
     convert(value, _c.byref(record))
-    return _generic_hooks(_assembly_of(module)).standin_assembly_generic_array_from(_b(hash_), _c.byref(record))
+    # The whole read is one managed call, as a member taking the array makes it.
+    with managed_call(module):
+        return _generic_hooks(_assembly_of(module)).standin_assembly_generic_array_from(_b(hash_), _c.byref(record))
 
 
 def generic_read_entry(entry: int, obj, index: int, module: str = "velmor.gravia") -> int:

@@ -1,6 +1,7 @@
 // Managed values, the storage of collections and streams, and the list
 // engine of the list-like protocol classes.
 #include "store.hpp"
+#include "wrapped_types.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -584,7 +585,7 @@ struct Call {
   Call(const char* cls, const char* member, const ArgText& args, void* self) {
     if (enter(cls, member, args)) return;
     w = where(cls, member);
-    if (self && !check_self(self, w)) return;  // disposed
+    if (!check_self(self, w)) return;  // made without a constructor (null), or disposed
     s = storage_of(self, w);
     if (!s) {
       auto o = object(self, w);

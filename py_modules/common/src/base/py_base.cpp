@@ -195,6 +195,7 @@ void fn_forget_submodules(const char* prefix) {
                                : nullptr;
         if (name != nullptr && std::strncmp(name, prefix, length) == 0)
             PyDict_DelItem(modules, PyList_GET_ITEM(keys, i));
+        PyErr_Clear();  // a name that cannot be read or removed: the next one
     }
     Py_XDECREF(keys);
     PyErr_Clear();  // a failed clean-up must not hide the start-up error

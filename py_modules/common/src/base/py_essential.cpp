@@ -361,8 +361,8 @@ PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* definition, const char* cons
     if (os_path == nullptr)
         goto done;
     folder = PyObject_CallMethodOneArg(os_path, PyWrpIdOsPath_DirName, file);
-    join = PyObject_GetAttr(os_path, PyWrpIdOsPath_Join);
-    if (folder == nullptr || join == nullptr)
+    join = folder != nullptr ? PyObject_GetAttr(os_path, PyWrpIdOsPath_Join) : nullptr;
+    if (join == nullptr)
         goto done;
     list = PyList_New(0);
     if (list == nullptr)

@@ -196,31 +196,17 @@ extern "C" int fn_clbk_ucol_get_unicode_bytes(PyObject* object, PyObject** bytes
 // Booleans, integers and floats.
 
 extern "C" int PyShLong_Check(PyObject* object) {
-    if (PyLong_CheckExact(object))
-        return 1;
-    if (PyBool_Check(object) || !PyLong_Check(object))
-        return 0;
-    // An int subclass: taken only when it is an enumeration class, which no
-    // int instance is, so the members of enumerations never pass as integers.
-    PyObject* enum_type = PyShImport_ImportTypeEx("enum", PyWrpIdTypeName_EnumType);
-    if (enum_type == nullptr)
-        return -1;
-    const int found = PyObject_IsInstance(object, enum_type);
-    Py_DECREF(enum_type);
-    return found;
+    return PyLong_CheckExact(object) ? 1 : 0;
 }
 
 namespace {
 
 // Applies the acceptance rule; 1 when accepted, else 0 with the TypeError
-// (or the lookup's error) set.
+// set.
 int accept_integer(PyObject* object, const char* managed_name) {
-    const int accepted = PyShLong_Check(object);
-    if (accepted == 1)
+    if (PyShLong_Check(object))
         return 1;
-    if (accepted == 0)
-        PyErr_Format(PyExc_TypeError, "can't build '%s' from '%s'", managed_name,
-                     Py_TYPE(object)->tp_name);
+    PyErr_Format(PyExc_TypeError, "can't build '%s' from '%s'", managed_name, Py_TYPE(object)->tp_name);
     return 0;
 }
 
@@ -411,10 +397,12 @@ extern "C" PyObject* fn_write_py_double(double value) {
 // ---------------------------------------------------------------------------
 // Byte arrays and buffer views.
 
-extern "C" int fn_read_py_buffer(PyObject* object, Py_buffer* view, PyBytesArg* record) {
-    // Strides are requested so that a non-contiguous exporter hands out its
-    // view and is refused by the contiguity test below with its own text.
-    if (PyObject_GetBuffer(object, view, PyBUF_STRIDES) != 0) {
+namespace {
+
+// Reads `object`'s buffer with the view request `flags` into the record;
+// the exporter's refusal becomes "can't get internal buffer".
+int read_buffer(PyObject* object, Py_buffer* view, PyBytesArg* record, int flags) {
+    if (PyObject_GetBuffer(object, view, flags) != 0) {
         PyErr_Clear();
         PyErr_SetString(PyExc_BufferError, "can't get internal buffer");
         return 0;
@@ -433,6 +421,14 @@ extern "C" int fn_read_py_buffer(PyObject* object, Py_buffer* view, PyBytesArg* 
     return 1;
 }
 
+}  // namespace
+
+extern "C" int fn_read_py_buffer(PyObject* object, Py_buffer* view, PyBytesArg* record) {
+    // Strides are requested so that a non-contiguous exporter hands out its
+    // view and is refused by the contiguity test with its own text.
+    return read_buffer(object, view, record, PyBUF_STRIDES);
+}
+
 extern "C" int fn_read_py_buffer_view(PyObject* object, Py_buffer* view, PyBytesArg* record) {
     return fn_read_py_buffer(object, view, record);
 }
@@ -447,7 +443,9 @@ extern "C" int fn_conv_py_bytes_to_clr_bytes_value(PyObject* object, Py_buffer* 
         PyErr_Format(PyExc_TypeError, "can't build byte[] from '%s'", Py_TYPE(object)->tp_name);
         return 0;
     }
-    return fn_read_py_buffer(object, view, record);
+    // A byte array asks for a simple view: an exporter that cannot give one
+    // (a strided memoryview) is refused as one without a buffer.
+    return read_buffer(object, view, record, PyBUF_SIMPLE);
 }
 
 extern "C" int fn_conv_py_bytes_to_clr_bytes(PyObject* object, PyBytesArgBuilder* builder) {
@@ -648,15 +646,8 @@ int32_t classify_value(PyObject* object) {
         return kVariantNone;
     if (PyBool_Check(object))
         return kVariantBool;
-    if (PyLong_CheckExact(object))
+    if (PyShLong_Check(object))
         return kVariantInt;
-    if (PyLong_Check(object)) {
-        const int accepted = PyShLong_Check(object);
-        if (accepted < 0)
-            return -1;
-        if (accepted == 1)
-            return kVariantInt;
-    }
     if (PyFloat_Check(object))
         return kVariantFloat;
     struct Named {

@@ -115,8 +115,8 @@ static_assert(sizeof(PyInterimArgBuilder) == 16, "PyInterimArgBuilder layout");
 // Shared helpers.
 
 // 1 for an object accepted as a managed integer (exactly `int`), 0 for a
-// refused one (bool, other int subclasses, non-integers), -1 with an error
-// pending when the enum type lookup failed.
+// refused one (bool, other int subclasses, enumeration members included,
+// non-integers). Decided by the type alone: no Python code runs.
 extern "C" VELMOR_API int PyShLong_Check(PyObject* object);
 
 // The datetime C API capsule (a PyDateTime_CAPI*), imported on first use and

@@ -28,14 +28,24 @@ inline int32_t missing_item() {
     return PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
 }
 
+// Whether the written form refers to the item (the element type's KEEP).
+template <bool Keep, typename Out>
+bool refers(const Out*) {
+    return Keep;
+}
+
+// The item at `index` of a list, a new reference (the list lends it, and
+// converting it may take it out of the list); null with IndexError.
+inline PyObject* held_list_item(PyObject* list, int32_t index) {
+    return Py_XNewRef(PyList_GetItem(list, index));
+}
+
 template <typename Out, int (*Convert)(PyObject*, Out*), bool Keep>
 int32_t list_item(PyObject* list, int32_t index, Out* out) {
-    PyObject* item = PyList_GetItem(list, index);  // borrowed
+    PyObject* item = held_list_item(list, index);
     if (item == nullptr)
         return missing_item();
-    if (!Convert(item, out))
-        return -1;
-    return Keep && !PyShManagedCall::keep(item) ? -1 : 0;
+    return fn_lend_item(item, out, Convert, refers<Keep, Out>, nullptr) ? 0 : -1;
 }
 
 template <typename Out, int (*Convert)(PyObject*, Out*), bool Keep>
@@ -43,12 +53,8 @@ int32_t sequence_item(PyObject* sequence, int32_t index, PyObject** item_out, Ou
     PyObject* item = PySequence_GetItem(sequence, index);  // new
     if (item == nullptr)
         return missing_item();
-    if (!Convert(item, out) || (Keep && !PyShManagedCall::keep(item))) {
-        Py_DECREF(item);
-        return -1;
-    }
-    *item_out = item;  // the managed side releases it
-    return 0;
+    // The managed side releases the item.
+    return fn_lend_item(item, out, Convert, refers<Keep, Out>, item_out) ? 0 : -1;
 }
 
 template <typename Out, int (*Convert)(PyObject*, Out*), bool Keep>
@@ -56,19 +62,26 @@ int32_t iter_item(PyObject* iterator, PyObject** item_out, Out* out) {
     PyObject* item = PyIter_Next(iterator);  // new
     if (item == nullptr)
         return PyErr_Occurred() ? 2 : 1;
-    if (!Convert(item, out) || (Keep && !PyShManagedCall::keep(item))) {
-        Py_DECREF(item);
-        return 2;
-    }
-    *item_out = item;  // the managed side releases it
-    return 0;
+    // The managed side releases the item.
+    return fn_lend_item(item, out, Convert, refers<Keep, Out>, item_out) ? 0 : 2;
+}
+
+// A byte array is written as a buffer view, which holds the item itself.
+struct BytesTarget {
+    Py_buffer* view;
+    PyBytesArg* out;
+};
+
+inline int convert_bytes(PyObject* item, BytesTarget* target) {
+    return fn_conv_py_bytes_to_clr_bytes_value(item, target->view, target->out);
 }
 
 inline int32_t bytes_list_item(PyObject* list, int32_t index, Py_buffer* view, PyBytesArg* out) {
-    PyObject* item = PyList_GetItem(list, index);
+    PyObject* item = held_list_item(list, index);
     if (item == nullptr)
         return missing_item();
-    return fn_conv_py_bytes_to_clr_bytes_value(item, view, out) ? 0 : -1;
+    BytesTarget target{view, out};
+    return fn_lend_item(item, &target, convert_bytes, refers<false, BytesTarget>, nullptr) ? 0 : -1;
 }
 
 inline int32_t bytes_sequence_item(PyObject* sequence, int32_t index, PyObject** item_out, Py_buffer* view,
@@ -76,12 +89,8 @@ inline int32_t bytes_sequence_item(PyObject* sequence, int32_t index, PyObject**
     PyObject* item = PySequence_GetItem(sequence, index);
     if (item == nullptr)
         return missing_item();
-    if (!fn_conv_py_bytes_to_clr_bytes_value(item, view, out)) {
-        Py_DECREF(item);
-        return -1;
-    }
-    *item_out = item;
-    return 0;
+    BytesTarget target{view, out};
+    return fn_lend_item(item, &target, convert_bytes, refers<false, BytesTarget>, item_out) ? 0 : -1;
 }
 
 }  // namespace velmor_generic

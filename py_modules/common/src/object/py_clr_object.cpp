@@ -1,7 +1,9 @@
 // Wrapper objects: the frames of managed calls, shared slots, kind tests,
 // type marks, handle converters.
 #include <cstdarg>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "exchange_host.h"
@@ -97,61 +99,131 @@ bool fn_reinterpret_source(PyObject* arg, void** handle) {
 // Managed calls
 
 __thread PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
-__thread std::vector<PyObject*>* PyShManagedCall::unframed_ = nullptr;
 
-bool PyShManagedCall::keep(PyObject* object) {
+namespace {
+
+void release_object(void* object) {
+    Py_DECREF(static_cast<PyObject*>(object));
+}
+
+}  // namespace
+
+bool PyShManagedCall::hold(void* object, void (*release)(void*)) {
     try {
-        if (innermost_ == nullptr && unframed_ == nullptr)
-            unframed_ = new std::vector<PyObject*>();  // one per thread that ever needs it
-        std::vector<PyObject*>& kept = innermost_ != nullptr ? innermost_->kept_ : *unframed_;
-        kept.push_back(object);
+        if (kept_ == nullptr)
+            kept_ = new std::vector<Kept>();
+        kept_->push_back(Kept{object, release});
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
         return false;
     }
+    return true;
+}
+
+bool PyShManagedCall::keep(PyObject* object) {
+    if (innermost_ == nullptr)
+        return true;
+    if (!innermost_->hold(object, release_object))
+        return false;
     Py_INCREF(object);
     return true;
+}
+
+void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
+    if (handle == nullptr)
+        return;
+    PyShManagedCall* outermost = innermost_;
+    while (outermost != nullptr && outermost->outer_ != nullptr)
+        outermost = outermost->outer_;
+    if (outermost != nullptr) {
+        if (outermost->hold(handle, release))
+            return;
+        PyErr_Clear();  // no room to wait for the call: released now
+    }
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    release(handle);
+    if (PyErr_Occurred())
+        PyErr_WriteUnraisable(nullptr);
+    PyErr_Restore(type, value, traceback);
 }
 
 void PyShManagedCall::release() {
     // Releasing may run any code, managed calls and their frames included:
     // this frame is no longer the innermost one, and what it kept is taken
-    // out first. A pending error is kept across.
-    std::vector<PyObject*> kept, unframed;
-    kept.swap(kept_);
-    if (outer_ == nullptr && unframed_ != nullptr)
-        unframed.swap(*unframed_);
+    // out first. A pending error is kept across; a release that fails is
+    // reported as unraisable.
+    std::unique_ptr<std::vector<Kept>> kept(std::exchange(kept_, nullptr));
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
-    for (PyObject* object : kept)
-        Py_DECREF(object);
-    for (PyObject* object : unframed)
-        Py_DECREF(object);
+    for (const Kept& entry : *kept) {
+        entry.release(entry.object);
+        if (PyErr_Occurred())
+            PyErr_WriteUnraisable(nullptr);
+    }
     PyErr_Restore(type, value, traceback);
+}
+
+extern "C" PyShManagedCall* fn_enter_managed_call() {
+    PyShManagedCall* frame = new (std::nothrow) PyShManagedCall();
+    if (frame == nullptr)
+        PyErr_NoMemory();
+    return frame;
+}
+
+extern "C" void fn_leave_managed_call(PyShManagedCall* frame) {
+    delete frame;
 }
 
 // ---------------------------------------------------------------------------
 // Shared slots
 
-extern "C" void wrapClrObject_tp_dealloc(PyObject* self) {
+namespace {
+
+// A deallocator never lets an error out: a propagating exception is kept
+// across the release, and a failure of the release is reported as
+// unraisable.
+template <bool ValueType>
+void release_in_dealloc(PyObject* self) {
     void*& handle = clr_handle(self);
     if (handle != nullptr) {
-        ExchangeHost::get_instance().free_instance(handle);
-        handle = nullptr;
+        PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+        const bool propagating = PyErr_Occurred() != nullptr;
+        if (propagating)
+            PyErr_Fetch(&type, &value, &traceback);
+        const ExchangeHost& exchange = ExchangeHost::get_instance();
+        if constexpr (ValueType)
+            exchange.free_struct(std::exchange(handle, nullptr));
+        else
+            exchange.free_instance(std::exchange(handle, nullptr));
+        // (Named by its type: the object itself can no longer be referenced.)
+        if (PyErr_Occurred())
+            PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
+        if (propagating)
+            PyErr_Restore(type, value, traceback);
     }
     Py_TYPE(self)->tp_free(self);
+}
+
+}  // namespace
+
+extern "C" void wrapClrObject_tp_dealloc(PyObject* self) {
+    release_in_dealloc<false>(self);
 }
 
 extern "C" void wrapClrStruct_tp_dealloc(PyObject* self) {
-    void*& handle = clr_handle(self);
-    if (handle != nullptr) {
-        ExchangeHost::get_instance().free_struct(handle);
-        handle = nullptr;
-    }
-    Py_TYPE(self)->tp_free(self);
+    release_in_dealloc<true>(self);
 }
 
 namespace {
+
+// The answer of an ObjectHost member, called inside a frame like every
+// managed call of the engine.
+template <typename R, typename... P, typename... A>
+R object_host(R (ObjectHost::*member)(P...) const, A... args) {
+    PyShManagedCall frame;
+    return (ObjectHost::get_instance().*member)(args...);
+}
 
 Py_hash_t managed_hash(int32_t code) {
     if (PyErr_Occurred())
@@ -167,9 +239,8 @@ PyObject* managed_richcompare(PyObject* self, PyObject* other, int op, bool valu
     VariantArg arg = {0, 0};
     if (!fn_conv_py_obj_to_clr_gen_handle(other, &arg))
         Py_RETURN_NOTIMPLEMENTED;
-    const ObjectHost& objects = ObjectHost::get_instance();
-    const bool equal = value_type ? objects.equals_of_stc(clr_handle(self), &arg)
-                                  : objects.equals_of_obj(clr_handle(self), &arg);
+    const bool equal = object_host(value_type ? &ObjectHost::equals_of_stc : &ObjectHost::equals_of_obj,
+                                   clr_handle(self), &arg);
     if (PyErr_Occurred())
         return nullptr;
     return PyBool_FromLong(equal == (op == Py_EQ));
@@ -179,9 +250,8 @@ PyObject* managed_string(PyObject* self, bool value_type) {
     PyObject *held_type, *held_value, *held_traceback;
     PyErr_Fetch(&held_type, &held_value, &held_traceback);
     PyObject* text = nullptr;
-    const ObjectHost& objects = ObjectHost::get_instance();
-    const int32_t status = value_type ? objects.to_string_of_stc(clr_handle(self), &text)
-                                      : objects.to_string_of_obj(clr_handle(self), &text);
+    const int32_t status = object_host(value_type ? &ObjectHost::to_string_of_stc : &ObjectHost::to_string_of_obj,
+                                      clr_handle(self), &text);
     PyObject* result = nullptr;
     if (status == 1 && text != nullptr) {
         result = text;
@@ -201,11 +271,11 @@ PyObject* managed_string(PyObject* self, bool value_type) {
 }  // namespace
 
 extern "C" Py_hash_t wrapClrObject_hash(PyObject* self) {
-    return managed_hash(ObjectHost::get_instance().get_hash_code_of_obj(clr_handle(self)));
+    return managed_hash(object_host(&ObjectHost::get_hash_code_of_obj, clr_handle(self)));
 }
 
 extern "C" Py_hash_t wrapClrStruct_hash(PyObject* self) {
-    return managed_hash(ObjectHost::get_instance().get_hash_code_of_stc(clr_handle(self)));
+    return managed_hash(object_host(&ObjectHost::get_hash_code_of_stc, clr_handle(self)));
 }
 
 extern "C" PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op) {
@@ -253,7 +323,7 @@ PyObject* fn_handle_result(int32_t status, void* handle, const char* member,
 
 extern "C" PyObject* wrapClrObject_get_type(PyObject* self, PyObject*) {
     void* type = nullptr;
-    const int32_t status = ObjectHost::get_instance().get_obj_type(clr_handle(self), &type);
+    const int32_t status = object_host(&ObjectHost::get_obj_type, clr_handle(self), &type);
     return fn_handle_result(status, type, "GetObjType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 

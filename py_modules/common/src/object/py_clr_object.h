@@ -106,44 +106,52 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
 // ---------------------------------------------------------------------------
 // Managed calls and the objects they keep alive
 //
-// A read-back callback may hand the managed side the handle of a wrapper it
-// got from Python code (a sequence's item made on the fly), without handing
-// over a reference: the wrapper, and so its handle, must outlive the use.
-// A managed call opens a frame on its thread (the protocol hosts' members
-// do so through PyShManagedFn); such callbacks keep their item in the
-// innermost frame, which releases what it kept once the call has returned
-// (the interpreter lock is held throughout, as the managed side calls back
-// only on the thread that called it).
+// Every call of the engine into managed code runs inside a frame on its
+// thread (PyShManagedFn for the bound members of the hosts, the generated
+// members' invoker, fn_managed for a slot called by address). Managed code
+// may call back into Python while it runs; what such a callback lends it
+// (the item of a list it reads back, a wrapper a sequence made for this read
+// alone) is kept in the innermost frame, which releases it once its call has
+// returned. A handle that a re-entrant `__init__` replaced is released when
+// the outermost call returns, since any call still running on the thread may
+// be using it. The interpreter lock is held throughout: the managed side
+// calls back only on the thread that called it.
 
 class PyShManagedCall {
 public:
     PyShManagedCall() noexcept : outer_(innermost_) { innermost_ = this; }
     ~PyShManagedCall() {
         innermost_ = outer_;
-        if (!kept_.empty() || (outer_ == nullptr && unframed_ != nullptr && !unframed_->empty()))
+        if (kept_ != nullptr)
             release();
     }
     PyShManagedCall(const PyShManagedCall&) = delete;
     PyShManagedCall& operator=(const PyShManagedCall&) = delete;
 
     // Keeps `object` (a new reference is taken) until the innermost managed
-    // call returns. Reached outside any call of the engine (a caller that
-    // opens no frame), it is kept until the next outermost call of the
-    // thread returns. False with MemoryError.
+    // call returns; outside any managed call of the engine nothing is kept
+    // (there is no call to outlive). False with MemoryError.
     static bool keep(PyObject* object);
+    // Releases `handle` with `release` once the outermost managed call of
+    // the thread returns, or at once when none runs. `handle` may be null.
+    static void release_later(void* handle, void (*release)(void*));
     // True while a managed call of the engine runs on this thread.
     static bool active() { return innermost_ != nullptr; }
 
 private:
+    struct Kept {
+        void* object;
+        void (*release)(void*);
+    };
+    bool hold(void* object, void (*release)(void*));
     void release();
 
-    // Plain thread-local words (constant-initialised, so no initialisation
-    // check on access; the fast access model): every framed call reads and
-    // writes the first one.
+    // A plain thread-local word (constant-initialised, so no initialisation
+    // check on access; the fast access model): every frame reads and writes
+    // it, and the frames chain on the stack from there.
     static __thread PyShManagedCall* innermost_ __attribute__((tls_model("initial-exec")));
-    static __thread std::vector<PyObject*>* unframed_ __attribute__((tls_model("initial-exec")));
     PyShManagedCall* outer_;
-    std::vector<PyObject*> kept_;
+    std::vector<Kept>* kept_ = nullptr;  // made by the first hold (most calls keep nothing)
 };
 
 // A bound managed member: called like the function it holds, inside a frame.
@@ -155,11 +163,53 @@ struct PyShManagedFn;
 template <typename R, typename... A>
 struct PyShManagedFn<R (*)(A...)> {
     R (*fn)(A...) = nullptr;
+    explicit operator bool() const { return fn != nullptr; }
     R operator()(A... args) const {
         PyShManagedCall frame;
         return fn(args...);
     }
 };
+
+// The managed member bound at `slot` (a host's slot of signature Fn), to
+// be called inside a frame like any bound member.
+template <typename Fn>
+PyShManagedFn<Fn> fn_managed(void* slot) {
+    return PyShManagedFn<Fn>{reinterpret_cast<Fn>(slot)};
+}
+
+// Lending an item to managed code: the one rule of every read-back entry
+// (lists, sequences, iterators, generic lists and byte arrays). Converting
+// may run Python code (`__class__`, `__index__`, an import, a finalizer)
+// that changes the collection the item came from, so the entry holds a
+// strong reference to it (`item`, a new reference) before converting it into
+// `out`. When what was written refers to the item itself (`keeps(out)`: a
+// wrapper's handle, the object read later) the item is kept in the innermost
+// frame. The entry's reference then goes to the managed side (`handed` not
+// null; the managed side releases it) or is dropped. True, or false with the
+// error set and the reference dropped; a null `item` (the read failed, its
+// error pending) is false.
+template <typename Out, typename Convert, typename Keeps>
+bool fn_lend_item(PyObject* item, Out* out, Convert convert, Keeps keeps, PyObject** handed) {
+    if (item == nullptr)
+        return false;
+    if (!convert(item, out) || (keeps(out) && !PyShManagedCall::keep(item))) {
+        Py_DECREF(item);
+        return false;
+    }
+    if (handed != nullptr)
+        *handed = item;
+    else
+        Py_DECREF(item);
+    return true;
+}
+
+// For tools that call the managed side directly as the engine would (the
+// stand-in's test kit): a frame opened and closed by address, innermost
+// first. Null with MemoryError.
+extern "C" {
+VELMOR_API PyShManagedCall* fn_enter_managed_call();
+VELMOR_API void fn_leave_managed_call(PyShManagedCall* frame);
+}
 
 // ---------------------------------------------------------------------------
 // Sibling capsule entries read at start-up (defined by each module).

@@ -301,6 +301,12 @@ PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PySh
         PyErr_SetString(PyExc_ValueError, "argument must be iterable or sequence");
         return nullptr;
     }
+    // A user __len__ may answer up to sys.maxsize: the sum is checked first,
+    // as list concatenation does.
+    if (size > 0 && length > PY_SSIZE_T_MAX - size) {
+        Py_XDECREF(fast);
+        return PyErr_NoMemory();
+    }
     PyObject* result = PyList_New(length + (size > 0 ? size : 0));
     if (result == nullptr) {
         Py_XDECREF(fast);

@@ -126,7 +126,10 @@ extern "C" PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject*) {
 }
 
 extern "C" PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject*) {
-    ObjectHost::get_instance().dispose(clr_handle(self));
+    {
+        PyShManagedCall frame;
+        ObjectHost::get_instance().dispose(clr_handle(self));
+    }
     if (PyErr_Occurred())
         return nullptr;
     Py_RETURN_NONE;

@@ -41,7 +41,10 @@ PyHostState fn_compute_host_state(PyShValidityQuery own, const PyShValidityQuery
     return state;
 }
 
+__thread uint32_t pysh_gate_failures = 0;
+
 bool fn_raise_host_failure(const PyHostState& state) {
+    ++pysh_gate_failures;
     PyErr_SetString(PyExc_TypeError, state.message.c_str());
     if (state.chained)
         PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");

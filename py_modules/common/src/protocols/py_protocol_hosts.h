@@ -48,6 +48,12 @@ PyHostState fn_compute_host_state(PyShValidityQuery own, const PyShValidityQuery
 // Raises the state's TypeError (chained "one or more refereced type is not
 // initialized" for an inherited failure); returns the not-valid flag.
 bool fn_raise_host_failure(const PyHostState& state);
+// How many gate failures were raised on this thread so far: a trial tells
+// a binding failure met by a converter from the converter's refusal by it.
+extern __thread uint32_t pysh_gate_failures __attribute__((tls_model("initial-exec")));
+inline uint32_t fn_gate_failures() {
+    return pysh_gate_failures;
+}
 inline bool fn_raise_host_state(const PyHostState& state) {
     return state.not_valid && fn_raise_host_failure(state);
 }

@@ -477,7 +477,10 @@ PyObject* stream_isatty(PyObject* self, PyObject*) {
 }
 
 PyObject* stream_exit(PyObject* self, PyObject*) {
-    ObjectHost::get_instance().dispose(handle_of(self));
+    {
+        PyShManagedCall frame;
+        ObjectHost::get_instance().dispose(handle_of(self));
+    }
     as_stream(self)->closed = 1;
     return fn_none_or_null();
 }

@@ -15,15 +15,10 @@ bool passes_a_handle(const VariantArg* record) {
     return record->kind == 1 || record->kind == 2;
 }
 
-// An item whose handle went to the managed side stays alive until the
-// managed call that read it returns; 0, or -1 with MemoryError. `owned`:
-// nothing else holds the item once the callback returns, so it is kept even
-// when no call of the engine is running; otherwise (an item lent by a list,
-// or handed over with its reference) only for a running call.
-int32_t keep_for_the_call(PyObject* item, const VariantArg* record, bool owned) {
-    if (!passes_a_handle(record) || (!owned && !PyShManagedCall::active()))
-        return 0;
-    return PyShManagedCall::keep(item) ? 0 : -1;
+// Every record but None's refers to the item: its handle, or the object
+// itself, which the managed side reads later.
+bool refers_to_the_item(const VariantArg* record) {
+    return record->kind != 0;
 }
 
 }  // namespace
@@ -33,20 +28,11 @@ int32_t keep_for_the_call(PyObject* item, const VariantArg* record, bool owned) 
 
 extern "C" VELMOR_API int32_t fn_clbk_iter_next(PyObject* iterator, PyObject** out, VariantArg* record) {
     PyObject* item = PyIter_Next(iterator);
-    if (PyErr_Occurred()) {
-        Py_XDECREF(item);
-        return 2;
-    }
     if (item == nullptr)
-        return 1;
+        return PyErr_Occurred() ? 2 : 1;
     // The item goes over with its reference; a wrapper is also kept for the
     // call, in case the managed side lets the reference go before the handle.
-    if (!fn_conv_py_variant_to_clr_variant(item, record) || keep_for_the_call(item, record, false) < 0) {
-        Py_DECREF(item);
-        return 2;
-    }
-    *out = item;
-    return 0;
+    return fn_lend_item(item, record, fn_conv_py_variant_to_clr_variant, passes_a_handle, out) ? 0 : 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -144,12 +130,10 @@ extern "C" VELMOR_API int32_t fn_clbk_olist_get_item(PyObject* list, int32_t ind
         PyErr_SetString(PyExc_IndexError, "list index out of range");
         return -2;
     }
-    // The list lends its item; a wrapper's handle must outlive a change of
-    // the list during the call, so the wrapper is kept for the call.
-    PyObject* item = PyList_GET_ITEM(list, index);
-    if (!fn_conv_py_variant_to_clr_variant(item, record))
-        return -1;
-    return keep_for_the_call(item, record, false);
+    // The list only lends its item, and converting it may take it out of
+    // the list: it is held first, and kept for the call.
+    PyObject* item = Py_NewRef(PyList_GET_ITEM(list, index));
+    return fn_lend_item(item, record, fn_conv_py_variant_to_clr_variant, refers_to_the_item, nullptr) ? 0 : -1;
 }
 
 extern "C" VELMOR_API int32_t fn_clbk_olist_set_item(PyObject* list, int32_t index, PyObject* item) {
@@ -253,23 +237,17 @@ extern "C" VELMOR_API int32_t fn_clbk_oseq_get_item(PyObject* sequence, int32_t 
     PyObject* item = PySequence_GetItem(sequence, index);
     if (item == nullptr)
         return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
-    if (!fn_conv_py_variant_to_clr_variant(item, record)) {
-        Py_DECREF(item);
-        return -1;
-    }
-    // None: the record carries nothing the managed side could release.
-    if (record->kind == 0) {
-        Py_DECREF(item);
-        return 0;
-    }
     // Plain values go to the managed side with the reference. A wrapper
     // passes only its handle, and the sequence may have made it for this
     // read alone: it is kept for the managed call instead.
-    if (!passes_a_handle(record))
-        return 0;
-    const int32_t kept = keep_for_the_call(item, record, true);
-    Py_DECREF(item);
-    return kept;
+    PyObject* handed = nullptr;
+    if (!fn_lend_item(item, record, fn_conv_py_variant_to_clr_variant, passes_a_handle, &handed))
+        return -1;
+    // None and a handle: the record carries nothing the managed side could
+    // release.
+    if (record->kind == 0 || passes_a_handle(record))
+        Py_DECREF(handed);
+    return 0;
 }
 
 namespace {

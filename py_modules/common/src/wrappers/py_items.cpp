@@ -58,8 +58,8 @@ PyObject* get_checked(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_
     int32_t managed = 0;
     if (!fn_index_to_int32(index, &managed))
         return nullptr;  // IndexError, no managed call
-    auto fn = reinterpret_cast<GetItemFn>(member(items, items.get_slot));
-    if (fn == nullptr)
+    auto fn = fn_managed<GetItemFn>(member(items, items.get_slot));
+    if (!fn)
         return nullptr;
     ItemRecord item;
     const int32_t status = fn(clr_handle(self), managed, item.address(items));
@@ -105,8 +105,8 @@ int set_checked(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_t inde
     int32_t managed = 0;
     if (!fn_index_to_int32(index, &managed))
         return -1;
-    auto fn = reinterpret_cast<SetItemFn>(member(items, items.set_slot));
-    if (fn == nullptr)
+    auto fn = fn_managed<SetItemFn>(member(items, items.set_slot));
+    if (!fn)
         return -1;
     const int32_t status = fn(clr_handle(self), managed, &value);
     if (PyErr_Occurred())
@@ -126,8 +126,8 @@ int set_unchecked(const PyShItemAccessSpec& items, void* handle, Py_ssize_t inde
     VariantArg arg;
     if (!convert_value(items, value, &arg))
         return -1;
-    auto fn = reinterpret_cast<SetItemNoCheckFn>(member(items, items.set_nocheck_slot));
-    if (fn == nullptr)
+    auto fn = fn_managed<SetItemNoCheckFn>(member(items, items.set_nocheck_slot));
+    if (!fn)
         return -1;
     fn(handle, static_cast<int32_t>(index), &arg);
     return PyErr_Occurred() ? -1 : 0;
@@ -177,8 +177,8 @@ PyObject* fn_item_subscript(const PyShItemAccessSpec& items, PyObject* self, PyO
     const Py_ssize_t count = asked.count, start = asked.start, step = asked.step;
     if (count <= 0)
         return PyList_New(0);
-    auto fn = reinterpret_cast<GetItemNoCheckFn>(member(items, items.nocheck_slot));
-    if (fn == nullptr)
+    auto fn = fn_managed<GetItemNoCheckFn>(member(items, items.nocheck_slot));
+    if (!fn)
         return nullptr;
     // Pre-filled with None, so the list is never seen with empty slots.
     PyObject* list = PyList_New(count);
@@ -259,12 +259,15 @@ int fn_item_ass_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObj
         return size_error(size, slice_length);
     int32_t kind = 0;
     if (value != self && (fn_is_this_module_clr_instance(value, &kind) || fn_is_instance_has_host_markattr(value, &kind))) {
-        auto bulk = reinterpret_cast<BulkSetFn>(member(items, items.bulk_slot));
-        if (bulk == nullptr)
+        auto bulk = fn_managed<BulkSetFn>(member(items, items.bulk_slot));
+        if (!bulk)
+            return -1;
+        int32_t m_start = 0, m_count = 0, m_step = 0, m_length = 0;
+        if (!fn_slice_to_int32(start, slice_length, step, &m_start, &m_count, &m_step) ||
+            !fn_count_to_int32(length, &m_length))
             return -1;
         const VariantArg source{kind, reinterpret_cast<uintptr_t>(clr_handle(value))};
-        const int32_t stored = bulk(handle, &source, static_cast<int32_t>(start), static_cast<int32_t>(slice_length),
-                                    static_cast<int32_t>(step), static_cast<int32_t>(length));
+        const int32_t stored = bulk(handle, &source, m_start, m_count, m_step, m_length);
         if (PyErr_Occurred())
             return -1;
         if (stored == 1)

@@ -377,7 +377,7 @@ namespace {
 // A member's helper that hands its value to the managed side and gets a
 // handle back (_as_uni_enum, get_type).
 PyObject* enum_value_to_object(const PyShEnumSpec& desc, PyObject* member,
-                               int32_t (*PyShEnumHost::*call)(int32_t, void**), const char* name,
+                               PyShManagedFn<int32_t (*)(int32_t, void**)> PyShEnumHost::*call, const char* name,
                                PyObject* (*convert)(void*)) {
     if (fn_enum_invalidate(desc))
         return nullptr;
@@ -549,8 +549,8 @@ int fn_class_py_to_clr(const PyShClassSpec& desc, PyObject* object, void** handl
     if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &candidate)) {
         if (fn_class_invalidate(desc))
             return 0;
-        auto is_assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(desc).is_assignable);
-        if (is_assignable == nullptr)
+        auto is_assignable = fn_managed<int32_t (*)(void*)>(cast_slots(desc).is_assignable);
+        if (is_assignable.fn == nullptr)
             return refuse(desc, object);  // a static class has no instances
         const int32_t assignable = is_assignable(candidate);
         if (PyErr_Occurred())
@@ -586,7 +586,7 @@ int fn_variant_py_to_clr(const PyShClassSpec& desc, PyObject* object, VariantArg
     if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
         if (fn_class_invalidate(desc))
             return 0;
-        auto is_assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(desc).is_assignable);
+        auto is_assignable = fn_managed<int32_t (*)(VariantArg*)>(cast_slots(desc).is_assignable);
         const int32_t assignable = is_assignable(&candidate);
         if (PyErr_Occurred())
             PyErr_Clear();
@@ -602,7 +602,7 @@ PyObject* fn_class_type_of(const PyShClassSpec& desc) {
     if (fn_class_invalidate(desc))
         return nullptr;
     void* type = nullptr;
-    const int32_t status = reinterpret_cast<int32_t (*)(void**)>(cast_slots(desc).type_of)(&type);
+    const int32_t status = fn_managed<int32_t (*)(void**)>(cast_slots(desc).type_of)(&type);
     return fn_handle_result(status, type, "btp_TypeOf", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
@@ -618,13 +618,13 @@ PyObject* fn_class_cast(const PyShClassSpec& desc, PyObject* arg, bool as) {
         VariantArg source;
         if (!fn_cast_source(arg, !as, &source))
             return PyShCastOpResult_New(0, nullptr);
-        status = reinterpret_cast<int32_t (*)(VariantArg*, void**)>(as ? slots.cast_as : slots.cast_to)(
+        status = fn_managed<int32_t (*)(VariantArg*, void**)>(as ? slots.cast_as : slots.cast_to)(
             &source, &result);
     } else {
         void* handle = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
             return PyShCastOpResult_New(0, nullptr);
-        status = reinterpret_cast<int32_t (*)(void*, void**)>(slots.cast_as)(handle, &result);
+        status = fn_managed<int32_t (*)(void*, void**)>(slots.cast_as)(handle, &result);
     }
     return fn_cast_handle_outcome(status, result, desc.type, fn_conv_clr_clsobj_to_py_clsobj);
 }
@@ -639,7 +639,7 @@ PyObject* fn_class_reinterpret_obj(const PyShClassSpec& desc, PyObject* arg) {
         return nullptr;
     void* result = nullptr;
     const int32_t status =
-        reinterpret_cast<int32_t (*)(void*, void**)>(cast_slots(desc).reinterpret_obj)(handle, &result);
+        fn_managed<int32_t (*)(void*, void**)>(cast_slots(desc).reinterpret_obj)(handle, &result);
     if (PyErr_Occurred()) {
         free_handle(result);
         return nullptr;
@@ -661,12 +661,12 @@ PyObject* fn_class_is_assignable(const PyShClassSpec& desc, PyObject* arg) {
         VariantArg source = {0, 0};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source))
             Py_RETURN_FALSE;
-        assignable = reinterpret_cast<int32_t (*)(VariantArg*)>(cast_slots(desc).is_assignable)(&source);
+        assignable = fn_managed<int32_t (*)(VariantArg*)>(cast_slots(desc).is_assignable)(&source);
     } else {
         void* handle = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle))
             Py_RETURN_FALSE;
-        assignable = reinterpret_cast<int32_t (*)(void*)>(cast_slots(desc).is_assignable)(handle);
+        assignable = fn_managed<int32_t (*)(void*)>(cast_slots(desc).is_assignable)(handle);
     }
     if (PyErr_Occurred())
         return nullptr;
@@ -686,21 +686,28 @@ void fn_release_struct(void* handle) {
         ExchangeHost::get_instance().free_struct(handle);
 }
 
+namespace {
+
+// How `self`'s type releases its handle.
+void (*release_of(PyObject* self))(void*) {
+    return Py_TYPE(self)->tp_dealloc == wrapClrStruct_tp_dealloc ? fn_release_struct : free_handle;
+}
+
+}  // namespace
+
 void fn_discard_handle(PyObject* self, void* handle) {
-    if (handle == nullptr)
-        return;
-    if (Py_TYPE(self)->tp_dealloc == wrapClrStruct_tp_dealloc)
-        fn_release_struct(handle);
-    else
-        free_handle(handle);
+    release_of(self)(handle);
 }
 
 void fn_store_handle(PyObject* self, void* handle) {
     void* previous = clr_handle(self);
     clr_handle(self) = handle;
     // A second __init__ replaces the managed object (or value) held before.
-    if (previous != handle)
-        fn_discard_handle(self, previous);
+    // It may run inside another managed call that still uses that object (a
+    // read-back, a stream callback, a finalizer): the old handle is released
+    // once the outermost call has returned.
+    if (previous != nullptr && previous != handle)
+        PyShManagedCall::release_later(previous, release_of(self));
 }
 
 PyObject* PyShKObject::result(void* object) {
@@ -729,47 +736,19 @@ bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier*
     }
     const char* format = kPairs + 2 * (kPyShMaxArity - o.arity);
     char** kw = const_cast<char**>(o.keywords);
-    const PyShConverter* f = o.converters;
-#define VELMOR_ARG(i) f[i], &c[o.carrier_of != nullptr ? o.carrier_of[i] : i]
-    int parsed = 0;
-    switch (o.arity) {
-    case 0: parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw); break;
-    case 1: parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0)); break;
-    case 2: parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1)); break;
-    case 3:
-        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2));
-        break;
-    case 4:
-        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
-                                             VELMOR_ARG(3));
-        break;
-    case 5:
-        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
-                                             VELMOR_ARG(3), VELMOR_ARG(4));
-        break;
-    case 6:
-        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
-                                             VELMOR_ARG(3), VELMOR_ARG(4), VELMOR_ARG(5));
-        break;
-    case 7:
-        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
-                                             VELMOR_ARG(3), VELMOR_ARG(4), VELMOR_ARG(5), VELMOR_ARG(6));
-        break;
-    case 8:
-        parsed = PyArg_ParseTupleAndKeywords(args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2),
-                                             VELMOR_ARG(3), VELMOR_ARG(4), VELMOR_ARG(5), VELMOR_ARG(6),
-                                             VELMOR_ARG(7));
-        break;
-    default: {
-        // Up to the maximum: the parser ignores pairs beyond the format.
-        parsed = PyArg_ParseTupleAndKeywords(
-            args, kwargs, format, kw, VELMOR_ARG(0), VELMOR_ARG(1), VELMOR_ARG(2), VELMOR_ARG(3), VELMOR_ARG(4),
-            VELMOR_ARG(5), VELMOR_ARG(6), VELMOR_ARG(7), VELMOR_ARG(8), VELMOR_ARG(9), VELMOR_ARG(10),
-            VELMOR_ARG(11), VELMOR_ARG(12), VELMOR_ARG(13), VELMOR_ARG(14), VELMOR_ARG(15));
-        break;
+    static_assert(kPyShMaxArity == 16, "the call below passes 16 pairs");
+    // Every pair is passed, those beyond the record's arity empty: the
+    // parser reads only as many as the format names.
+    PyShConverter f[kPyShMaxArity] = {};
+    void* to[kPyShMaxArity] = {};
+    for (size_t i = 0; i < o.arity; ++i) {
+        f[i] = o.converters[i];
+        to[i] = &c[o.carrier_of != nullptr ? o.carrier_of[i] : i];
     }
-    }
-#undef VELMOR_ARG
+    const int parsed = PyArg_ParseTupleAndKeywords(
+        args, kwargs, format, kw, f[0], to[0], f[1], to[1], f[2], to[2], f[3], to[3], f[4], to[4], f[5], to[5],
+        f[6], to[6], f[7], to[7], f[8], to[8], f[9], to[9], f[10], to[10], f[11], to[11], f[12], to[12], f[13],
+        to[13], f[14], to[14], f[15], to[15]);
     Py_XDECREF(empty);
     return parsed != 0;
 }
@@ -828,7 +807,8 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
                 failures.clear();
                 return call(*groups[g].desc, overload, self, carriers);
             }
-            failures.keep();
+            if (!failures.keep_refusal())
+                return nullptr;
         }
     }
     return failures.raise();
@@ -837,11 +817,28 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 }  // namespace
 
 PyShTrialFailures::~PyShTrialFailures() {
+    // The trial may end with an error propagating: releasing the values
+    // may run code.
+    if (count_ == 0)
+        return;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
     clear();
+    PyErr_Restore(type, value, traceback);
+}
+
+bool PyShTrialFailures::keep_refusal() {
+    if (fn_gate_failures() != gates_ ||
+        !(PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError) ||
+          PyErr_ExceptionMatches(PyExc_OverflowError) || PyErr_ExceptionMatches(PyExc_BufferError)))
+        return false;
+    keep();
+    return true;
 }
 
 void PyShTrialFailures::reserve(size_t count) {
-    values_.reserve(count);
+    if (count > kInline)
+        more_.reserve(count - kInline);
 }
 
 void PyShTrialFailures::keep() {
@@ -849,29 +846,57 @@ void PyShTrialFailures::keep() {
     PyObject* value = nullptr;
     PyObject* traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    Py_XDECREF(type);
     Py_XDECREF(traceback);
-    values_.push_back(Failure{value, 0, 0});
+    // Normalised only if the texts are made: most trials end in a later
+    // overload that takes the arguments.
+    push(Failure{type, value, 0, 0});
 }
 
 void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
-    values_.push_back(Failure{nullptr, arity, given});
+    push(Failure{nullptr, nullptr, arity, given});
+}
+
+void PyShTrialFailures::push(const Failure& failure) {
+    if (count_ < kInline)
+        inline_[count_] = failure;
+    else
+        more_.push_back(failure);
+    ++count_;
 }
 
 void PyShTrialFailures::clear() {
-    for (const Failure& failure : values_)
-        Py_XDECREF(failure.value);
-    values_.clear();
+    for (size_t i = 0; i < count_; ++i) {
+        Py_XDECREF(at(i).type);
+        Py_XDECREF(at(i).value);
+    }
+    count_ = 0;
+    more_.clear();
 }
 
+namespace {
+
+// The text of a kept error: str of its value once normalised.
+PyObject* failure_text(PyObject* type, PyObject* value) {
+    PyObject* traceback = nullptr;
+    Py_INCREF(type);
+    Py_XINCREF(value);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    PyObject* text = value != nullptr ? PyObject_Str(value) : PyUnicode_FromString("");
+    Py_DECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    return text;
+}
+
+}  // namespace
+
 PyObject* PyShTrialFailures::raise() {
-    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(values_.size()));
-    for (size_t i = 0; messages != nullptr && i < values_.size(); ++i) {
-        const Failure& f = values_[i];
+    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(count_));
+    for (size_t i = 0; messages != nullptr && i < count_; ++i) {
+        const Failure& f = at(i);
         PyObject* text = nullptr;
-        if (f.value != nullptr)
-            text = PyObject_Str(f.value);
+        if (f.type != nullptr)
+            text = failure_text(f.type, f.value);
         else if (f.given > 0)
             // The argument parser's own words for too many arguments.
             text = PyUnicode_FromFormat("function takes at most %d argument%s (%zd given)", static_cast<int>(f.arity),
@@ -918,33 +943,66 @@ bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrie
     return true;
 }
 
-// The trial over positional arguments only: an overload whose arity differs
-// cannot take them and is passed over without raising. When none takes
-// them the slow trial runs again over a tuple, so that every overload's
-// message is the parser's own text, in trial order.
-PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* self, PyObject* const* args,
-                           Py_ssize_t nargs) {
-    PyShCarrier carriers[kPyShMaxArity];
-    for (size_t g = 0; g < group_count; ++g) {
-        for (size_t i = 0; i < groups[g].count; ++i) {
-            const PyShOverload& overload = groups[g].overloads[i];
-            if (static_cast<Py_ssize_t>(overload.arity) != nargs)
-                continue;
-            if (convert_positional(overload, args, carriers))
-                return call(*groups[g].desc, overload, self, carriers);
-            PyErr_Clear();
-        }
-    }
+// A tuple of the `nargs` arguments; null with the error set.
+PyObject* args_tuple(PyObject* const* args, Py_ssize_t nargs) {
     PyObject* tuple = PyTuple_New(nargs);
     if (tuple == nullptr)
         return nullptr;
-    for (Py_ssize_t i = 0; i < nargs; ++i) {
-        Py_INCREF(args[i]);
-        PyTuple_SET_ITEM(tuple, i, args[i]);
+    for (Py_ssize_t i = 0; i < nargs; ++i)
+        PyTuple_SET_ITEM(tuple, i, Py_NewRef(args[i]));
+    return tuple;
+}
+
+// The trial over positional arguments only, every argument converted at
+// most once per overload. An overload of the same arity converts them
+// directly; one of greater arity goes through the parser (which converts
+// what is given before it names the missing argument); one of smaller arity
+// takes nothing and is given the parser's text. The messages are the
+// parser's, in trial order, as the trial over a tuple gives them.
+PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* self, PyObject* const* args,
+                           Py_ssize_t nargs) {
+    PyShCarrier carriers[kPyShMaxArity];
+    size_t total = 0;
+    for (size_t g = 0; g < group_count; ++g)
+        total += groups[g].count;
+    PyShTrialFailures failures;
+    PyObject* tuple = nullptr;  // made for the first overload that needs the parser
+    // Converts the arguments for one overload: 1 converted, 0 refused (the
+    // error pending), -1 no tuple could be made.
+    auto convert = [&](const PyShOverload& overload) -> int {
+        const Py_ssize_t arity = static_cast<Py_ssize_t>(overload.arity);
+        if (arity == nargs) {
+            if (convert_positional(overload, args, carriers))
+                return 1;
+            if (PyErr_Occurred())
+                return 0;
+            // A converter that refused without a word: the parser's text.
+        }
+        if (tuple == nullptr && (tuple = args_tuple(args, nargs)) == nullptr)
+            return -1;
+        return parse(overload, tuple, nullptr, carriers) ? 1 : 0;
+    };
+    PyObject* result = nullptr;
+    bool ended = false;
+    for (size_t g = 0; !ended && g < group_count; ++g) {
+        for (size_t i = 0; !ended && i < groups[g].count; ++i) {
+            const PyShOverload& overload = groups[g].overloads[i];
+            if (static_cast<Py_ssize_t>(overload.arity) < nargs && total > 1) {
+                failures.keep_too_many(overload.arity, nargs);
+                continue;
+            }
+            const int converted = convert(overload);
+            if (converted == 1) {
+                failures.clear();
+                result = call(*groups[g].desc, overload, self, carriers);
+            }
+            // A single record raises its own error; a trial ends on anything
+            // but a refusal.
+            ended = converted != 0 || total == 1 || !failures.keep_refusal();
+        }
     }
-    PyObject* result = trial(groups, group_count, self, tuple, nullptr);
-    Py_DECREF(tuple);
-    return result;
+    Py_XDECREF(tuple);
+    return ended ? result : failures.raise();
 }
 
 // The trial of a vectorcall: positional arguments take the fast path;
@@ -953,15 +1011,11 @@ PyObject* trial_vector(const Group* groups, size_t group_count, PyObject* self, 
                        Py_ssize_t nargs, PyObject* kwnames) {
     if (kwnames == nullptr || PyTuple_GET_SIZE(kwnames) == 0)
         return trial_positional(groups, group_count, self, args, nargs);
-    PyObject* tuple = PyTuple_New(nargs);
+    PyObject* tuple = args_tuple(args, nargs);
     PyObject* kwargs = tuple != nullptr ? PyDict_New() : nullptr;
     if (kwargs == nullptr) {
         Py_XDECREF(tuple);
         return nullptr;
-    }
-    for (Py_ssize_t i = 0; i < nargs; ++i) {
-        Py_INCREF(args[i]);
-        PyTuple_SET_ITEM(tuple, i, args[i]);
     }
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(kwnames); ++i) {
         if (PyDict_SetItem(kwargs, PyTuple_GET_ITEM(kwnames, i), args[nargs + i]) < 0) {
@@ -1098,7 +1152,11 @@ int fn_install_mixed(PyTypeObject* type, const char* name, PyMethodDef* class_ro
 
 extern "C" PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {
     void* type = nullptr;
-    const int32_t status = ObjectHost::get_instance().get_stc_type(clr_handle(self), &type);
+    int32_t status = 0;
+    {
+        PyShManagedCall frame;
+        status = ObjectHost::get_instance().get_stc_type(clr_handle(self), &type);
+    }
     return fn_handle_result(status, type, "GetStcType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
@@ -1280,8 +1338,8 @@ PyObject* item_object(const PyShItemsSpec& items, void* item, const char* member
 }
 
 PyObject* get_item(const PyShItemsSpec& items, PyObject* self, int32_t index) {
-    auto fn = reinterpret_cast<SqGetItemFn>(item_member(items, items.get_slot));
-    if (fn == nullptr)
+    auto fn = fn_managed<SqGetItemFn>(item_member(items, items.get_slot));
+    if (!fn)
         return nullptr;
     void* item = nullptr;
     const int32_t status = fn(clr_handle(self), index, &item);
@@ -1331,8 +1389,8 @@ PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyOb
     const Py_ssize_t count = asked.count, start = asked.start, step = asked.step;
     if (count <= 0)
         return PyList_New(0);
-    auto fn = reinterpret_cast<SqGetItemNoCheckFn>(item_member(items, items.nocheck_slot));
-    if (fn == nullptr)
+    auto fn = fn_managed<SqGetItemNoCheckFn>(item_member(items, items.nocheck_slot));
+    if (!fn)
         return nullptr;
     PyObject* list = PyList_New(count);
     if (list == nullptr)

@@ -27,13 +27,13 @@ class PyShEnumHost : public PyHostBase {
 public:
     explicit PyShEnumHost(const char* interop_class);
 
-    int32_t (*type_of)(void** type) = nullptr;
-    int32_t (*cast_to)(VariantArg* object, int32_t* value) = nullptr;
-    int32_t (*reinterpret_obj)(void* handle, int32_t* value) = nullptr;
-    int32_t (*as_uni_enum)(int32_t value, void** boxed) = nullptr;
-    int32_t (*cast_as)(void* handle, int32_t* value) = nullptr;
-    int32_t (*is_assignable)(void* handle) = nullptr;
-    int32_t (*get_type)(int32_t value, void** type) = nullptr;
+    PyShManagedFn<int32_t (*)(void** type)> type_of;
+    PyShManagedFn<int32_t (*)(VariantArg* object, int32_t* value)> cast_to;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t* value)> reinterpret_obj;
+    PyShManagedFn<int32_t (*)(int32_t value, void** boxed)> as_uni_enum;
+    PyShManagedFn<int32_t (*)(void* handle, int32_t* value)> cast_as;
+    PyShManagedFn<int32_t (*)(void* handle)> is_assignable;
+    PyShManagedFn<int32_t (*)(int32_t value, void** type)> get_type;
 };
 
 // The underlying type of an enumeration: how its values cross to the
@@ -286,14 +286,20 @@ struct PyShStaticSpec {
 // "" for an error without one). The destructor releases what is still held.
 class PyShTrialFailures {
 public:
-    PyShTrialFailures() = default;
+    PyShTrialFailures() : gates_(fn_gate_failures()) {}
     ~PyShTrialFailures();
     PyShTrialFailures(const PyShTrialFailures&) = delete;
     PyShTrialFailures& operator=(const PyShTrialFailures&) = delete;
     void reserve(size_t count);
-    // Fetches and normalises the pending error, keeps its value and drops
-    // its type and traceback; no error is pending afterwards.
+    // Fetches the pending error, keeps its type and value and drops its
+    // traceback; no error is pending afterwards.
     void keep();
+    // The same for a refusal only: the TypeError, ValueError or
+    // OverflowError of a converter whose argument does not fit (or the
+    // BufferError of a byte-array converter given a buffer it cannot read).
+    // Anything else (an interrupt, MemoryError, a binding failure met by a
+    // converter) ends the trial: false, the error left pending as it is.
+    bool keep_refusal();
     // Keeps, without raising, the parser's text for an attempt of `arity`
     // parameters given `given` > arity positional arguments and no keywords.
     void keep_too_many(size_t arity, Py_ssize_t given);
@@ -305,11 +311,21 @@ public:
 
 private:
     struct Failure {
-        PyObject* value;       // the error's value, or null
+        PyObject* type;        // the error's type, or null for a deferred text
+        PyObject* value;       // its value as fetched (not normalised), or null
         size_t arity;          // with no value: a deferred "takes at most" text
         Py_ssize_t given;      // (given 0: the empty text of an error without value)
     };
-    std::vector<Failure> values_;
+    void push(const Failure& failure);
+    const Failure& at(size_t index) const { return index < kInline ? inline_[index] : more_[index - kInline]; }
+
+    // The first failures stay in the trial's frame: a trial that ends in a
+    // later overload allocates nothing.
+    static constexpr size_t kInline = 8;
+    Failure inline_[kInline];
+    size_t count_ = 0;
+    std::vector<Failure> more_;
+    uint32_t gates_;  // the thread's gate failures when the trial began
 };
 
 // The overload trial: the first record whose arguments all convert is
@@ -672,11 +688,11 @@ struct PyShKCapsEnum {
     static arg pass(PyShCarrier& carrier) { return fn_carried<int32_t>(carrier); }
 };
 
-// What a collection out-record holds, released when it is not converted.
+// What a collection out-record holds, released when it is not converted: a
+// handle. A Python object handed back (kind 2) is only lent by the managed
+// side, which keeps its own reference: nothing to release.
 inline void fn_release_collection_out(PyCollectionArg& record) {
-    if (record.kind == 2)
-        Py_XDECREF(static_cast<PyObject*>(record.result.handle));
-    else
+    if (record.kind != 2)
         fn_release_handle(record.result.handle);
     record.result.handle = nullptr;
 }
@@ -870,27 +886,44 @@ struct PyShKOutRecordOf {
 // A by-reference string (inout:str): the holder's first item goes through
 // the string converter (a null string when the holder is empty or holds
 // None); the managed member takes the string and then the address of an
-// object slot it may fill with the output (PyShKStringSlot).
+// object slot it may fill with the output (PyShKStringSlot). The string
+// passed points into the item, which the holder may no longer hold by the
+// time the member reads it: the carrier holds it until the call is over.
 struct PyShStringHolder {
     PyParamByRef ref;
     PyStringArg value;
+    PyObject* text;  // the string `value` points into, or null
 
     static int convert_value(PyObject* object, void* target) {
-        return fn_conv_py_string_to_clr_string(object, static_cast<PyStringArg*>(target));
+        PyShStringHolder* holder = static_cast<PyShStringHolder*>(target);
+        if (!fn_conv_py_string_to_clr_string(object, &holder->value))
+            return 0;
+        holder->text = Py_NewRef(object);
+        return 1;
     }
 };
 struct PyShKStringRefIn {
     using Record = PyShStringHolder;
     using arg = PyStringArg*;
+    static constexpr bool cleans_up = true;
     static int convert(PyObject* object, void* carrier) {
         Record* holder = static_cast<Record*>(carrier);
+        if (object == nullptr) {
+            Py_CLEAR(holder->text);
+            return 1;
+        }
         std::memset(holder, 0, sizeof *holder);
         holder->value.length = -1;
         holder->ref.converter = &Record::convert_value;
-        holder->ref.target = &holder->value;
-        return fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref);
+        holder->ref.target = holder;
+        if (!fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref)) {
+            Py_CLEAR(holder->text);
+            return 0;
+        }
+        return Py_CLEANUP_SUPPORTED;
     }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
+    static void cleanup(PyShCarrier& carrier) { Py_CLEAR(fn_carried<Record>(carrier).text); }
 };
 
 // A by-reference array (inout:<element>[]): the holder's first item goes
@@ -1155,17 +1188,11 @@ struct PyShSig {
 
     static void cleanup(PyShCarrier* carriers) { cleanup_all(carriers, std::index_sequence_for<A...>{}); }
 
-    // Only a VariantArg can carry a Python list, sequence or iterable that
-    // the managed side reads back during the call.
-    static constexpr bool reads_back = (std::is_same_v<typename A::arg, VariantArg*> || ...);
-
     static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
         PyObject* result = nullptr;
-        if constexpr (reads_back) {
-            // What the read-back callbacks hand out lives until the call returns.
+        {
+            // What managed code is lent during the call lives until it returns.
             PyShManagedCall frame;
-            result = call(fn, self, carriers, std::index_sequence_for<A...>{});
-        } else {
             result = call(fn, self, carriers, std::index_sequence_for<A...>{});
         }
         if constexpr (cleans_up)

@@ -1,0 +1,306 @@
+"""Python code that runs while the engine works: a `__class__` or
+`__getitem__` met while managed code reads Python objects back (it may take
+the item out of its list, call into managed code again, or call `__init__`
+again on the object in use), an interrupt raised in the middle of an
+overload trial, a release that fails in a deallocator, and sizes that a
+user `__len__` makes overflow."""
+import gc
+import sys
+
+import pytest
+
+import velmor_standin as kit
+from managed_collections import handle_of, ilist, wrap
+from unraisable import recorder
+
+GRAVIA = "WrpInterop.Velmor.Gravia"
+EXCHANGE_HOST = "Velmor.WrpGen.Interop.ExchangeHost"
+
+
+@pytest.fixture
+def hostile():
+    """Makes an object of `base` whose class, when asked for (as isinstance
+    does after the type test fails), runs `action` first and is counted in
+    `reads` of the object's class, and answers `claims` (default: its own
+    class); `freed` counts the objects gone."""
+    def make(base=object, value=(), action=None, claims=None):
+        class Hostile(base):
+            reads = 0
+            freed = 0
+
+            def __del__(self):
+                Hostile.freed += 1
+
+            @property
+            def __class__(self):
+                Hostile.reads += 1
+                if action is not None:
+                    action()
+                return claims or Hostile
+
+        return Hostile(*value)
+
+    return make
+
+
+def raises(error):
+    def action():
+        raise error
+    return action
+
+
+# ---- items lent to managed code -------------------------------------------------
+
+def through_ilist(gravia, backing):
+    return wrap("_IListWrapper", kit.list_over(backing))[0]
+
+
+def through_generic_list(gravia, backing):
+    return kit.generic_array_values(kit.generic_array_from("A4A29720", backing))
+
+
+def through_setter(gravia, backing):
+    gravia.Pen(gravia.Color.red, 1.0).dash_pattern = backing
+
+
+# (read-back, item base and value, what the read gives): the item's class,
+# asked for while it is converted, empties the list that lent the item.
+TAKEN_OUT = [
+    ("list-object", through_ilist, object, (), TypeError("unknown variant type")),
+    ("list-str", through_ilist, str, ("abc",), "abc"),
+    ("generic-list-int", through_generic_list, int, (5,), TypeError("can't build 'Int32' from 'Hostile'")),
+    ("setter-int", through_setter, int, (5,),
+     RuntimeError("Proxy error(System.ArgumentException): TypeError: can't build 'Single' from 'Hostile'")),
+]
+
+
+@pytest.mark.parametrize("read, base, value, expected", [c[1:] for c in TAKEN_OUT], ids=[c[0] for c in TAKEN_OUT])
+def test_an_item_taken_out_of_its_list_while_it_is_converted(gravia, live, hostile, read, base, value, expected):
+    backing = []
+    backing.append(hostile(base, value, backing.clear))
+    made = type(backing[0])
+    if isinstance(expected, Exception):
+        with pytest.raises(type(expected)) as raised:
+            read(gravia, backing)
+        assert str(raised.value) == str(expected)
+        del raised
+    else:
+        assert read(gravia, backing) == expected
+    backing.clear()
+    gc.collect()
+    assert made.freed == 1  # held for the read, and no longer
+
+
+def test_items_made_for_the_read_outlive_calls_made_while_reading(gravia, live):
+    """A sequence that makes a new wrapper for each read and calls into
+    managed code first: the nested call's end releases nothing the outer
+    read handed out; the outer call's end releases it all."""
+    other = ilist(1, 2)
+    made, alive = [], []
+
+    class Fresh:
+        def __len__(self):
+            return 3
+
+        def __getitem__(self, index):
+            if index >= 3:
+                raise IndexError(index)
+            assert len(other) == 2
+            alive.append([kit.handle_state(handle) for handle in made])
+            item = gravia.imaging.ColorMap()
+            made.append(handle_of(item))
+            return item
+
+    for read in (lambda: kit.free_handle(kit.generic_array_from("8D7E2A03", Fresh())),
+                 lambda: gravia.imaging.ImageAttributes().set_remap_table(Fresh())):
+        made.clear()
+        alive.clear()
+        read()
+        assert alive == [[], [1], [1, 1]]
+        assert [kit.handle_state(handle) for handle in made] == [0, 0, 0]
+        assert kit.faults() == []
+
+
+def test_init_called_again_while_the_object_is_in_use(gravia, live):
+    """`__init__` again from inside a managed call on the same object: the
+    call goes on with the object it was given, which is released once the
+    outermost call has returned."""
+    pen = gravia.Pen(gravia.Color.red, 1.0)
+    before = kit.live_handles()
+
+    class Pattern:
+        def __len__(self):
+            return 3
+
+        def __getitem__(self, index):
+            if index >= 3:
+                raise IndexError(index)
+            if index == 1:
+                pen.__init__(gravia.Color.blue, 3.0)
+                assert kit.live_handles() == before + 1  # both pens, for now
+            return float(index + 1)
+
+    pen.dash_pattern = Pattern()
+    assert kit.faults() == []
+    assert kit.live_handles() == before
+    assert (pen.color, pen.width) == (gravia.Color.blue, 3.0)
+
+
+# ---- the overload trial ----------------------------------------------------------
+
+def test_an_int_subclass_is_no_integer_whatever_class_it_claims(gravia, live, hostile):
+    import enum
+
+    liar = hostile(int, (5,), claims=enum.EnumType)
+    with pytest.raises(TypeError) as raised:
+        gravia.Bitmap(liar, 7)
+    assert "can't build 'Int32' from 'Hostile'" in raised.value.args[0]
+
+
+def test_an_interrupt_while_an_argument_is_converted_ends_the_trial(gravia, live, hostile):
+    # The stream overloads ask for the argument's class.
+    with pytest.raises(KeyboardInterrupt):
+        gravia.Bitmap(hostile(int, (5,), raises(KeyboardInterrupt)), 2)
+
+
+@pytest.mark.parametrize("error", [KeyboardInterrupt, MemoryError, SystemExit, LookupError],
+                         ids=lambda e: e.__name__)
+def test_only_a_refusal_lets_the_trial_go_on(gravia, live, hostile, error):
+    """The variant converter asks for the argument's class: what that raises
+    ends the trial unchanged unless it is a refusal, and no later overload
+    is tried."""
+    font = gravia.Font("Arial", 10.0)
+    argument = hostile(action=raises(error("from the argument")))
+    with pytest.raises(error, match="^from the argument$"):
+        font.to_log_font(argument)
+    assert type(argument).reads == 1
+
+
+def test_a_refusal_is_listed_and_the_trial_goes_on(gravia, live, hostile):
+    font = gravia.Font("Arial", 10.0)
+    argument = hostile(action=raises(ValueError("not this one")))
+    with pytest.raises(TypeError) as raised:
+        font.to_log_font(argument)
+    assert raised.value.args == (["not this one"] * 2,)
+    assert type(argument).reads == 2
+
+
+BINDING_FAILURE = """
+import velmor.gravia as g
+font = g.Font("Arial", 10.0)
+for argument in (g.Pen(g.Color.red, 1.0), 2.5):
+    try:
+        print("ok", font.get_height(argument))
+    except Exception as error:
+        print(type(error).__name__, repr(error.args))
+"""
+
+
+def test_a_binding_failure_met_by_a_converter_ends_the_trial():
+    """get_height(graphics | dpi | ()): converting a Pen for the Graphics
+    overload consults Graphics' gate, which failed; the failure propagates
+    as it is, while an argument that needs no Graphics still goes through."""
+    from conftest import run
+
+    graphics = "WrpNs_System.WrpNs_Drawing.WrpCs_Graphics_8D427901"
+    out = run(BINDING_FAILURE, missing=[(GRAVIA, graphics, "get_DpiX")])
+    message = (f"While initializing the host for the '{graphics} (Assembly={GRAVIA})' type, an error "
+               "occurred - Method 'get_DpiX' not found (error=-2146233069)")
+    assert out.stdout.splitlines() == [f"TypeError {(message,)!r}", "ok 0.0"], out.stderr
+
+
+# Calls that fail in every overload of to_log_font (variant and Graphics;
+# variant): the overloads that take as many arguments convert the argument.
+FAILED_CALLS = [
+    ("one-argument", lambda font, x: font.to_log_font(x), 2),
+    ("two-arguments", lambda font, x: font.to_log_font(x, None), 1),
+    ("keywords", lambda font, x: font.to_log_font(log_font=x), 2),
+]
+
+
+@pytest.mark.parametrize("call, overloads", [c[1:] for c in FAILED_CALLS], ids=[c[0] for c in FAILED_CALLS])
+def test_a_failed_call_converts_each_argument_once_per_overload(gravia, native, live, hostile, call, overloads):
+    import ctypes
+    from managed_collections import VariantArg
+
+    counted = hostile(int, (7,))
+    # One conversion, counted: the object goes by address (a py_object
+    # argument would be asked for its class by ctypes too).
+    convert = native.fn_conv_py_variant_to_clr_variant
+    convert.restype, convert.argtypes = ctypes.c_int, [ctypes.c_void_p, ctypes.POINTER(VariantArg)]
+    with pytest.raises(TypeError):
+        convert(id(counted), ctypes.byref(VariantArg(0, 0)))
+    once = type(counted).reads
+    assert once > 0
+    type(counted).reads = 0
+    with pytest.raises(TypeError):
+        call(gravia.Font("Arial", 10.0), counted)
+    assert type(counted).reads == once * overloads
+
+
+def test_nine_parameters_by_keyword(gravia, live):
+    image = gravia.Bitmap(4, 4)
+    graphics = gravia.Graphics.from_image(image)
+    pen = gravia.Pen(gravia.Color.red, 1.0)
+    kit.clear_log()
+    graphics.draw_bezier(pen=pen, x1=1.0, y1=2.0, x2=3.0, y2=4.0, x3=5.0, y3=6.0, x4=7.0, y4=8.0)
+    assert [c["member"] for c in kit.managed_calls() if "DrawBezier" in c["member"]] == ["call_000_DrawBezier"]
+
+
+# ---- deallocators ------------------------------------------------------------------
+
+def test_a_release_that_fails_in_a_deallocator_is_unraisable(gravia, live):
+    """The last reference to a wrapper goes while an error propagates (the
+    interpreter pops it off the stack of the frame being unwound): the
+    error stands, and the failed release is reported as unraisable."""
+    holder = [gravia.Pen(gravia.Color.red, 1.0)]
+    handle = handle_of(holder[0])
+    seen = []
+    hook, sys.unraisablehook = sys.unraisablehook, recorder(seen)
+    kit.set_throw(GRAVIA, EXCHANGE_HOST, "FreeInstance", "System.InvalidOperationException", "not freed")
+    try:
+        with pytest.raises(AttributeError, match="no_such_member") as raised:
+            getattr(holder.pop(), "no_such_member")
+        assert raised.value.__context__ is None
+        del raised
+    finally:
+        kit.clear_throw()
+        sys.unraisablehook = hook
+    assert [str(report.exc_value) for report in seen] == ["Proxy error(System.InvalidOperationException): not freed"]
+    assert seen[0].object is gravia.Pen
+    del seen
+    kit.free_handle(handle)
+
+
+# ---- sizes and null handles --------------------------------------------------------
+
+def test_a_concatenation_longer_than_memory(gravia, live):
+    class Huge:
+        def __len__(self):
+            return sys.maxsize
+
+        def __getitem__(self, index):
+            raise AssertionError("never read")
+
+    with pytest.raises(MemoryError):
+        ilist(1, 2, 3) + Huge()
+
+
+def test_a_wrapper_without_an_object_raises_the_managed_error(gravia, live):
+    """A wrapper made by `__new__` alone passes a null handle, which the
+    managed side refuses as .NET does, for every kind of member."""
+    from managed_collections import interop
+
+    expected = r"^Proxy error\(System.NullReferenceException\): Object reference not set to an instance of an object.$"
+    with pytest.raises(RuntimeError, match=expected):
+        gravia.Pen.__new__(gravia.Pen).width
+    with pytest.raises(RuntimeError, match=expected):
+        len(interop()._IListWrapper.__new__(interop()._IListWrapper))
+
+
+def test_a_strided_view_is_no_byte_array(r):
+    """A byte-array parameter asks for a simple view, which a strided view
+    refuses."""
+    with pytest.raises(TypeError) as raised:
+        r.dom.ole.OleEmbeddedDataInfo(memoryview(b"abcdef")[::2], "x")
+    assert raised.value.args == (["function takes at most 0 arguments (2 given)", "can't get internal buffer"],)
