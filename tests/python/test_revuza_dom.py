@@ -37,8 +37,7 @@ def test_two_messages_when_neither_constructor_fits(r, args, second):
 
 
 # The byte-array converters replace the refusal of a simple buffer request
-# with "can't get internal buffer" once the engine's converter change lands.
-@pytest.mark.xfail(strict=True, reason="waits for the engine's byte-array converter message")
+# with "can't get internal buffer".
 def test_a_strided_view_refuses_the_simple_request(r):
     with pytest.raises(TypeError) as caught:
         r.dom.ole.OleEmbeddedDataInfo(memoryview(b"abcdef")[::2], "x")

@@ -689,8 +689,6 @@ PRESENTATION = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Presenta_041D11ED"
 
 
 class TestGates:
-    @pytest.mark.xfail(strict=True, reason="the overload trial still lists a converter's gate failure among the "
-                                           "trials' messages and goes on to the next trial")
     def test_a_binding_failure_ends_the_constructor_trial(self):
         # The presentation converter asks the presentation's gate about
         # another wrapper: its failure is the error, not one of the trials'.
