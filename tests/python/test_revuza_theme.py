@@ -191,6 +191,12 @@ class TestColours:
         assert type(view) is r.theme.IColorSchemeEffectiveData
         assert all(type(getattr(view, name)) is gravia.Color for name in COLOURS)
         assert view.accent1 is not view.accent1  # a new value per read
+        assert view.accent1.to_argb() == gravia.Color.from_argb(255, 1, 2, 3).to_argb()
+        assert view.accent2.to_argb() == 0  # a colour the theme never set
+        scheme.accent1.color = gravia.Color.from_argb(255, 9, 9, 9)  # the view holds the colours of its making
+        assert view.accent1.to_argb() == gravia.Color.from_argb(255, 1, 2, 3).to_argb()
+        assert effective.get_color_scheme(gravia.Color.red).accent1.to_argb() == \
+            gravia.Color.from_argb(255, 9, 9, 9).to_argb()
         with pytest.raises(TypeError, match=r"^argument should be Color, not 'NoneType'$"):
             effective.get_color_scheme(None)
         data = effective.format_scheme

@@ -16,14 +16,24 @@
 //                           line formats, effect styles) as its stored
 //                           elements (length, items, iteration, membership
 //                           and a saved presentation see them)
+//   get_effective() of a theme
+//                           a new effective view that knows its theme
+//   get_color_scheme(style_color) of that view
+//                           a new effective colour scheme holding, as drawing
+//                           colours, the colours the theme's colour scheme
+//                           formats hold now (a colour never read or set
+//                           reads as the empty colour)
 //
 // Everything else of a theme is the generated members' state: a master
 // theme's name, its schemes and their colour formats, a manager's override
 // theme and flag are kept by the object that owns them and saved with it.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "members.hpp"
+#include "revuza_kinds.hpp"
 #include "store.hpp"
 #include "stored.hpp"
 #include "wrapped_types.hpp"
@@ -40,6 +50,10 @@ constexpr char kNotesClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_NotesSli_26967DD
 constexpr char kIOverrideThemeable[] = VELMOR_THEME_NS "WrpCs_IOverrid_43B626EB";
 constexpr char kFormatSchemeClass[] = VELMOR_THEME_NS "WrpCs_FormatSc_73D15FBF";
 constexpr char kIFormatScheme[] = VELMOR_THEME_NS "WrpCs_IFormatS_9AB312B0";
+
+constexpr char kThemeClass[] = VELMOR_THEME_NS "WrpCs_Theme_04ECDD53";
+constexpr char kITheme[] = VELMOR_THEME_NS "WrpCs_ITheme_75BEE98D";
+constexpr char kIThemeEffective[] = VELMOR_THEME_NS "WrpCs_IThemeEf_203E2972";
 
 constexpr const char* kManagerDeclared = VELMOR_THEME_TYPE "IOverrideThemeManager";
 
@@ -121,6 +135,60 @@ void StyleCollection(void* self, PyObjectOutArg* out) {
       });
 }
 
+// Where an effective view keeps its theme, where a theme keeps its colour
+// scheme and a scheme each colour format (as their generated getters do),
+// and the prefix of a colour format's colour fields.
+constexpr const char* kThemeKey = "handle:theme";
+constexpr const char* kSchemeKey = "handle:color_scheme";
+constexpr std::string_view kColourPrefix = "color.";
+const char* const kColours[] = {"dark1",   "light1",  "dark2",   "light2",    "accent1", "accent2",
+                                "accent3", "accent4", "accent5", "accent6", "hyperlink", "followed_hyperlink"};
+
+// What `h` keeps under `key` (borrowed), or null.
+void* held_by(void* h, const std::string& key, std::string_view w) {
+  Storage* s = h ? storage_of(h, w) : nullptr;
+  if (!s) return nullptr;
+  auto it = s->held.find(key);
+  return it == s->held.end() ? nullptr : it->second.handle;
+}
+
+template <const char* C>
+void Effective(void* self, PyObjectOutArg* out) {
+  const char* member = "call_000_GetEffective";
+  clear(out);
+  if (!begin(C, member, self, ArgText().handle(self))) return;
+  auto w = where(C, member);
+  const std::optional<std::string> type = result_type(C, member, VELMOR_THEME_TYPE "IThemeEffectiveData");
+  if (!type) return;  // a null result was asked for
+  void* view = new_instance(*type);
+  if (Storage* s = storage_of(view, w, true)) s->held[kThemeKey] = ref_value(new_alias(self, w));
+  give(view, out, w);
+}
+
+void EffectiveColours(void* self, drawing::Color* style_color, PyObjectOutArg* out) {
+  const char* member = "call_000_GetColorScheme";
+  clear(out);
+  if (!begin(kIThemeEffective, member, self, ArgText().handle(self).text(drawing::record_text(style_color)))) return;
+  auto w = where(kIThemeEffective, member);
+  const std::optional<std::string> type =
+      result_type(kIThemeEffective, member, VELMOR_THEME_TYPE "IColorSchemeEffectiveData");
+  if (!type) return;
+  std::vector<std::pair<std::string, decltype(Object::properties)::mapped_type>> colours;
+  void* scheme = held_by(held_by(self, kThemeKey, w), kSchemeKey, w);
+  for (const char* name : kColours) {
+    void* format = held_by(scheme, std::string("handle:") + name, w);
+    const std::optional<Object> o = format ? object(format, w) : std::nullopt;
+    if (!o) continue;
+    for (const auto& [field, value] : o->properties)
+      if (field.rfind(kColourPrefix, 0) == 0) colours.emplace_back(name + field.substr(kColourPrefix.size() - 1), value);
+  }
+  void* view = new_instance(*type);
+  update(view, w, [&](Object& o) {
+    for (const auto& [key, value] : colours) o.properties[key] = value;
+  });
+  give(view, out, w);
+}
+
 #define VELMOR_STYLE_ROWS(C)                                                       \
   {C, kFillStyles.member, member_fn(&StyleCollection<C, kFillStyles>)},            \
       {C, kLineStyles.member, member_fn(&StyleCollection<C, kLineStyles>)},        \
@@ -132,6 +200,9 @@ const MemberRow rows[] = {
     {kLayoutClass, "get_ThemeManager", member_fn(&ThemeManager<kLayoutClass>)},
     {kNotesClass, "get_ThemeManager", member_fn(&ThemeManager<kNotesClass>)},
     {kIOverrideThemeable, "get_ThemeManager", member_fn(&ThemeManager<kIOverrideThemeable>)},
+    {kThemeClass, "call_000_GetEffective", member_fn(&Effective<kThemeClass>)},
+    {kITheme, "call_000_GetEffective", member_fn(&Effective<kITheme>)},
+    {kIThemeEffective, "call_000_GetColorScheme", member_fn(&EffectiveColours)},
     VELMOR_STYLE_ROWS(kFormatSchemeClass),
     VELMOR_STYLE_ROWS(kIFormatScheme),
 };
