@@ -1,0 +1,286 @@
+"""The HTML and SVG export types and the web document model: the HTML
+formatter's factories, the generator's overload groups, the link-embedding
+contract, the HTML and HTML5 options, the ready-made HTML controllers, the
+SVG options with their static option sets, the SVG shape contracts, and the
+web document, its output and its files."""
+import io
+
+import pytest
+
+import velmor_standin as kit
+
+from conftest import revuza_handle
+
+ASM = "WrpInterop.Velmor.Revuza"
+IHTML_FORMATTING = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_IHtmlFor_3F1079FB"
+ILINK_EMBED = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_ILinkEmb_2ED1680A"
+ISVG_SHAPE_FORMATTING = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_ISvgShap_970F2EE2"
+
+
+def members(prefix, cls=None):
+    """The logged calls whose member starts with `prefix`: [(member, args)]."""
+    return [(c["member"], c["args"]) for c in kit.managed_calls()
+            if c["member"].startswith(prefix) and cls in (None, c["class"])]
+
+
+def trial_messages(call):
+    """The list of trial messages of the TypeError `call` raises."""
+    with pytest.raises(TypeError) as raised:
+        call()
+    messages = raised.value.args[0]
+    assert type(messages) is list, messages
+    return messages
+
+
+# ---- HTML formatting, generator and link embedding --------------------------------------------
+
+class TestHtmlFormatting:
+    def test_factories_answer_formatters_the_options_accept(self, r):
+        e = r.export
+        made = [e.HtmlFormatter.create_document_formatter("body {}", True),
+                e.HtmlFormatter.create_slide_show_formatter(css=None, show_slide_title=False),
+                e.HtmlFormatter.create_custom_formatter(e.EmbedAllFontsHtmlController()),
+                e.HtmlFormatter.create_custom_formatter(None)]
+        options = e.HtmlOptions()
+        for formatter in made:
+            assert type(formatter) is e.HtmlFormatter
+            options.html_formatter = formatter
+            assert type(options.html_formatter) is e.HtmlFormatter
+        assert e.IHtmlFormatter in e.HtmlFormatter._additional_interfaces
+        del made, formatter, options
+
+    @pytest.mark.parametrize("call, message", [
+        (lambda f: f.create_custom_formatter(object()),
+         "can't build IHtmlFormattingController value from 'object'"),
+        (lambda f: f.create_document_formatter("css", 1), "can't build bool from 'int'"),
+        (lambda f: f.create_slide_show_formatter("css"), "show_slide_title"),
+    ])
+    def test_factory_arguments(self, r, call, message):
+        with pytest.raises(TypeError, match=message):
+            call(r.export.HtmlFormatter)
+
+    def test_no_constructors(self, r):
+        e = r.export
+        for cls in (e.HtmlFormatter, e.IHtmlFormatter, e.HtmlGenerator, e.IHtmlGenerator,
+                    e.IHtmlFormattingController, e.ILinkEmbedController):
+            with pytest.raises(TypeError, match="^type has no available constructor$"):
+                cls()
+
+    @pytest.mark.parametrize("key", ["Velmor.Revuza.Export.HtmlGenerator", "Velmor.Revuza.Export.IHtmlGenerator"])
+    @pytest.mark.parametrize("group, word", [("add_html", "AddHtml"), ("add_text", "AddText"),
+                                             ("add_attribute_value", "AddAttributeValue")])
+    def test_the_generator_groups_try_string_then_characters(self, r, revuza_object, key, group, word):
+        generator = revuza_object(key)
+        method = getattr(generator, group)
+        kit.clear_log()
+        method("abc")
+        method(None)
+        method(["a", "b"])
+        method("abc", 0, 2)
+        assert [m for m, _ in members("call_")] == [f"call_000_{word}", f"call_000_{word}", f"call_001_{word}",
+                                                   f"call_002_{word}"]
+        assert members("call_")[1][1].endswith("None") and members("call_")[3][1].endswith("0, 2")
+        assert trial_messages(lambda: method(1)) == [
+            "can't build String from 'int'", "can't build Array value from 'int'",
+            "can't build Array value from 'int'"]
+        del generator, method
+
+    def test_generator_properties_are_read_only(self, r, revuza_object, gravia):
+        generator = revuza_object("Velmor.Revuza.Export.HtmlGenerator")
+        size = generator.slide_image_size
+        assert type(size) is gravia.SizeF
+        assert generator.slide_image_size_unit is r.export.SvgCoordinateUnit.INCH
+        assert (generator.previous_slide_index, generator.slide_index, generator.next_slide_index) == (0, 0, 0)
+        for name in ("slide_image_size", "slide_image_size_unit", "slide_image_size_unit_code", "slide_index"):
+            with pytest.raises(AttributeError):
+                setattr(generator, name, None)
+        del generator, size
+
+    def test_link_embedding_keywords(self, r, revuza_object):
+        e = r.export
+        controller = revuza_object("Velmor.Revuza.Export.ILinkEmbedController")
+        kit.clear_log()
+        decision = controller.get_object_storing_location(1, b"data", "name", "type", recomended_extension=".png")
+        assert decision is e.LinkEmbedDecision.LINK
+        assert members("call_000_GetObjectStoringLocation")
+        # The keyword is spelt as the managed library spells it.
+        with pytest.raises(TypeError, match="'recomended_extension'"):
+            controller.get_object_storing_location(1, b"data", "name", "type", recommended_extension=".png")
+        controller.save_external(id=3, entity_data=memoryview(b"xyz"))
+        assert controller.get_url(1, 2) == ""
+        with pytest.raises(TypeError, match="can't build bytes|can't build byte"):
+            controller.save_external(3, 5)
+        del controller, decision
+
+    def test_controller_methods_of_an_interface_run_on_its_host(self, r, revuza_object):
+        e = r.export
+        responsive = e.ResponsiveHtmlController()
+        generator = revuza_object("Velmor.Revuza.Export.HtmlGenerator")
+        p = r.Presentation()
+        slide = revuza_object("Velmor.Revuza.Slide")
+        kit.clear_log()
+        responsive.write_slide_start(generator=generator, slide=slide)
+        responsive.write_document_end(generator, p)
+        assert [m for m, _ in members("call_", IHTML_FORMATTING)] == ["call_000_WriteRevuzAtart",
+                                                                     "call_000_WriteDocumentEnd"]
+        with pytest.raises(TypeError, match="can't build ISlide value from 'velmor.revuza.Presentation'"):
+            responsive.write_slide_start(generator, p)
+        del responsive, generator, p, slide
+
+
+# ---- HTML options -----------------------------------------------------------------------------
+
+class TestHtmlOptions:
+    def test_constructors_try_a_controller_then_nothing(self, r):
+        e = r.export
+        kit.clear_log()
+        made = [e.HtmlOptions(), e.HtmlOptions(None), e.HtmlOptions(link_embed_controller=e.VideoPlayerHtmlController("p", "f", "u"))]
+        assert [(m, a) for m, a in members("ctor_") if "HtmlOptions" in m][:2] == [
+            ("ctor_001_HtmlOptions", ""), ("ctor_000_HtmlOptions", "ref:None")]
+        assert [m for m, _ in members("ctor_") if "HtmlOptions" in m][2:] == ["ctor_000_HtmlOptions"]
+        messages = trial_messages(lambda: e.HtmlOptions(other=1))
+        assert len(messages) == 2
+        assert trial_messages(lambda: e.HtmlOptions(5))[0] == "can't build ILinkEmbedController value from 'int'"
+        for cls in (e.Html5Options, e.TextToHtmlConversionOptions, e.SlideImageFormat):
+            with pytest.raises(TypeError, match="takes at most 0 arguments"):
+                cls(1)
+        del made
+
+    def test_notes_layout_is_read_only_on_html_options(self, r):
+        e = r.export
+        html, html5 = e.HtmlOptions(), e.Html5Options()
+        for name in ("notes_comments_layouting", "ink_options"):
+            with pytest.raises(AttributeError):
+                setattr(html, name, None)
+        layout = e.NotesCommentsLayoutingOptions()
+        html5.notes_comments_layouting = layout
+        assert type(html5.notes_comments_layouting) is e.NotesCommentsLayoutingOptions
+        assert isinstance(html, e.SaveOptions) and isinstance(html5, e.SaveOptions)
+        assert type(html.as_i_save_options) is e.HtmlOptions
+        del html, html5, layout
+
+    def test_scalars_and_enumerations(self, r):
+        e = r.export
+        html = e.HtmlOptions()
+        html.jpeg_quality = 255
+        assert html.jpeg_quality == 255
+        for value, error, message in ((256, OverflowError, "too big to convert to 'Byte'"),
+                                      (True, TypeError, "can't build 'Byte' from 'bool'"),
+                                      (-1, OverflowError, "")):
+            with pytest.raises(error, match=message):
+                html.jpeg_quality = value
+        assert html.jpeg_quality == 255
+        with pytest.raises(TypeError, match="can't build PicturesCompression value from 'int'"):
+            html.pictures_compression = 3
+        html.pictures_compression = e.PicturesCompression.DPI96
+        assert html.pictures_compression is e.PicturesCompression.DPI96
+        html5 = e.Html5Options()
+        with pytest.raises(TypeError, match="can't build String from 'PosixPath'"):
+            import pathlib
+            html5.output_path = pathlib.Path("out")
+        html5.output_path = None
+        assert html5.output_path is None
+        text = e.TextToHtmlConversionOptions()
+        with pytest.raises(TypeError, match="can't build TextInheritanceLimit value from 'int'"):
+            text.text_inheritance_limit = 1
+        text.text_inheritance_limit = e.TextInheritanceLimit.PARAGRAPH_ONLY
+        assert text.text_inheritance_limit is e.TextInheritanceLimit.PARAGRAPH_ONLY
+        with pytest.raises(TypeError, match="cannot delete attribute"):
+            del html.svg_responsive_layout
+        del html, html5, text
+
+    def test_slide_image_formats(self, r, gravia):
+        e = r.export
+        import velmor.gravia.imaging as imaging
+        fmt = imaging.ImageFormat.png
+        kit.clear_log()
+        made = [e.SlideImageFormat.bitmap(2, fmt), e.SlideImageFormat.bitmap(scale=0.5, img_format=fmt),
+                e.SlideImageFormat.svg(None), e.SlideImageFormat.svg(e.SVGOptions())]
+        scales = [a.split(", ")[0] for m, a in members("call_000_Bitmap")]
+        assert scales == ["2", "0.5"]
+        with pytest.raises(TypeError, match="can't build 'Single' from 'bool'"):
+            e.SlideImageFormat.bitmap(True, fmt)
+        with pytest.raises(TypeError, match="can't build SVGOptions value from 'velmor.revuza.export.HtmlOptions'"):
+            e.SlideImageFormat.svg(e.HtmlOptions())
+        html = e.HtmlOptions()
+        for slide_format in made:
+            assert type(slide_format) is e.SlideImageFormat
+            html.slide_image_format = slide_format
+            assert type(html.slide_image_format) is e.SlideImageFormat
+        del made, html, slide_format, fmt
+
+
+# ---- the ready-made HTML controllers ----------------------------------------------------------
+
+class TestControllers:
+    def test_embedding_all_fonts_takes_a_list_of_names(self, r):
+        e = r.export
+        kit.clear_log()
+        made = [e.EmbedAllFontsHtmlController(), e.EmbedAllFontsHtmlController(["Arial", "Courier"]),
+                e.EmbedAllFontsHtmlController(None), e.EmbedAllFontsHtmlController(font_name_exclude_list=("A",))]
+        assert [m for m, _ in members("ctor_")] == ["ctor_000_EmbedAllFontsHtmlController"] + [
+            "ctor_001_EmbedAllFontsHtmlController"] * 3
+        messages = trial_messages(lambda: e.EmbedAllFontsHtmlController(5))
+        assert len(messages) == 2 and messages[1] == "can't build Array value from 'int'"
+        assert trial_messages(lambda: e.EmbedAllFontsHtmlController("Arial"))[1] == \
+            "can't build Array value from 'str'"
+        assert not hasattr(made[0], "as_i_html_formatting_controller")
+        del made
+
+    def test_embedding_all_fonts_binds_its_own_writers(self, r, revuza_object):
+        e = r.export
+        controller = e.EmbedAllFontsHtmlController()
+        generator = revuza_object("Velmor.Revuza.Export.HtmlGenerator")
+        font = revuza_object("Velmor.Revuza.FontData")
+        kit.clear_log()
+        controller.write_font(generator, font, None, "italic", "bold", bytearray(b"ttf"))
+        controller.write_all_fonts(generator=generator, presentation=None)
+        assert [(c["class"], c["member"]) for c in kit.managed_calls() if c["member"].startswith("call_")] == [
+            ("WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_EmbedAll_53B5AD3F", "call_000_WriteFont"),
+            ("WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_EmbedAll_53B5AD3F", "call_000_WriteAllFonts")]
+        with pytest.raises(TypeError):
+            controller.write_font(generator, font, None, "italic", "bold")
+        del controller, generator, font
+
+    @pytest.mark.parametrize("name", ["EmbeddedEotFontsHtmlController", "EmbeddedWoffFontsHtmlController",
+                                      "ResponsiveHtmlController"])
+    def test_wrapping_controllers_take_another_controller(self, r, name):
+        e = r.export
+        cls = getattr(e, name)
+        kit.clear_log()
+        made = [cls(), cls(e.EmbedAllFontsHtmlController()), cls(controller=None)]
+        assert [m for m, _ in members("ctor_") if name in m] == [f"ctor_000_{name}", f"ctor_001_{name}",
+                                                                f"ctor_001_{name}"]
+        messages = trial_messages(lambda: cls(5))
+        assert len(messages) == 2 and messages[1] == "can't build IHtmlFormattingController value from 'int'"
+        view = made[0].as_i_html_formatting_controller
+        assert type(view) is cls
+        with pytest.raises(AttributeError):
+            made[0].as_i_html_formatting_controller = view
+        del made, view
+
+    def test_the_video_player_controller(self, r, revuza_object):
+        e = r.export
+        kit.clear_log()
+        player = e.VideoPlayerHtmlController(None, None, None)
+        assert members("ctor_000_VideoPlayerHtmlController") == [("ctor_000_VideoPlayerHtmlController",
+                                                                  "None, None, None")]
+        with pytest.raises(TypeError):
+            e.VideoPlayerHtmlController("path", "file")
+        made = e.VideoPlayerHtmlControllerFactory().create_video_player_html_controller("p", "f", "u")
+        assert type(made) is e.VideoPlayerHtmlController
+        kit.clear_log()
+        made.get_url(1, 2)
+        made.save_external(1, None)
+        made.format_shape(None, None)
+        assert [(c["class"], c["member"]) for c in kit.managed_calls() if c["member"].startswith("call_")] == [
+            (ILINK_EMBED, "call_000_GetUrl"), (ILINK_EMBED, "call_000_SaveExternal"),
+            (ISVG_SHAPE_FORMATTING, "call_000_FormatShape")]
+        for view in ("as_i_html_formatting_controller", "as_i_svg_shape_formatting_controller",
+                     "as_i_link_embed_controller"):
+            assert type(getattr(player, view)) is e.VideoPlayerHtmlController
+        # It stands wherever each of its interfaces is taken.
+        svg = e.SVGOptions(player)
+        svg.shape_formatting_controller = player
+        assert type(e.HtmlFormatter.create_custom_formatter(player)) is e.HtmlFormatter
+        del player, made, svg
