@@ -284,3 +284,163 @@ class TestControllers:
         svg.shape_formatting_controller = player
         assert type(e.HtmlFormatter.create_custom_formatter(player)) is e.HtmlFormatter
         del player, made, svg
+
+
+# ---- SVG options and shape formatting ---------------------------------------------------------
+
+class TestSvg:
+    def test_constructors_try_nothing_then_a_controller(self, r):
+        e = r.export
+        kit.clear_log()
+        made = [e.SVGOptions(), e.SVGOptions(None), e.SVGOptions(link_embed_controller=None)]
+        assert members("ctor_") == [("ctor_000_SVGOptions", ""), ("ctor_001_SVGOptions", "ref:None"),
+                                    ("ctor_001_SVGOptions", "ref:None")]
+        messages = trial_messages(lambda: e.SVGOptions(5))
+        assert len(messages) == 2 and messages[1] == "can't build ILinkEmbedController value from 'int'"
+        assert isinstance(made[0], e.SaveOptions) and type(made[0].as_i_save_options) is e.SVGOptions
+        del made
+
+    def test_static_option_sets(self, r):
+        cls = r.export.SVGOptions
+        first, second = cls.default, cls.default
+        assert type(first) is cls and type(second) is cls and first is not second
+        instance = cls()
+        assert type(instance.wysiwyg) is cls and type(cls.simple) is cls
+        with pytest.raises((TypeError, AttributeError)):
+            cls.simple = instance
+        with pytest.raises(AttributeError):
+            instance.simple = instance
+        del first, second, instance
+
+    def test_scalars_and_enumerations(self, r):
+        e = r.export
+        svg = e.SVGOptions()
+        for name, value, error, message in (
+                ("jpeg_quality", True, TypeError, "can't build 'Int32' from 'bool'"),
+                ("metafile_rasterization_dpi", 2147483648, OverflowError, "too big to convert to 'Int32'"),
+                ("metafile_rasterization_dpi", -2147483649, OverflowError, "too small to convert to 'Int32'"),
+                ("vectorize_text", 1, TypeError, "can't build bool from 'int'"),
+                ("external_fonts_handling", 2, TypeError, "can't build SvgExternalFontsHandling value from 'int'"),
+                ("shape_formatting_controller", e.HtmlOptions(), TypeError,
+                 "can't build ISvgShapeFormattingController value from 'velmor.revuza.export.HtmlOptions'")):
+            with pytest.raises(error, match=message):
+                setattr(svg, name, value)
+        svg.jpeg_quality = 300  # a signed 32-bit value here, not a byte
+        svg.metafile_rasterization_dpi = -2147483648
+        svg.external_fonts_handling = e.SvgExternalFontsHandling.VECTORIZE
+        assert (svg.jpeg_quality, svg.metafile_rasterization_dpi) == (300, -2147483648)
+        assert svg.external_fonts_handling is e.SvgExternalFontsHandling.VECTORIZE
+        svg.shape_formatting_controller = None
+        assert svg.shape_formatting_controller is None
+        del svg
+
+    def test_event_handlers(self, r, revuza_object):
+        e = r.export
+        shape = revuza_object("Velmor.Revuza.Export.SvgShape")
+        kit.clear_log()
+        shape.set_event_handler(e.SvgEvent.ON_LOAD, None)
+        shape.set_event_handler(event_type=e.SvgEvent.ON_REPEAT, handler="go()")
+        assert [a.split(", ", 1)[1] for _, a in members("call_000_SetEventHandler")] == ["9, None", "18, 'go()'"]
+        with pytest.raises(TypeError, match="can't build SvgEvent value from 'int'"):
+            shape.set_event_handler(3, "x")
+        shape.id = "s1"
+        assert shape.id == "s1"
+        for cls in (e.SvgShape, e.ISvgShape, e.SvgTSpan, e.ISvgTSpan, e.ISVGOptions,
+                    e.ISvgShapeFormattingController, e.ISvgShapeAndTextFormattingController):
+            with pytest.raises(TypeError, match="^type has no available constructor$"):
+                cls()
+        del shape
+
+    def test_shape_formatting_runs_on_the_base_interface(self, r, revuza_object):
+        controller = revuza_object("Velmor.Revuza.Export.ISvgShapeAndTextFormattingController")
+        shape = revuza_object("Velmor.Revuza.Export.SvgShape")
+        kit.clear_log()
+        controller.format_shape(svg_shape=shape, shape=None)
+        controller.format_text(None, None, None)
+        assert [(c["class"], c["member"]) for c in kit.managed_calls() if c["member"].startswith("call_")] == [
+            (ISVG_SHAPE_FORMATTING, "call_000_FormatShape"),
+            ("WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_ISvgShap_51CA8D65", "call_000_FormatText")]
+        with pytest.raises(TypeError, match="can't build ISvgShape value from 'int'"):
+            controller.format_shape(1, None)
+        del controller, shape
+
+
+# ---- the web document model -------------------------------------------------------------------
+
+class TestWeb:
+    def test_the_module_holds_its_nine_types(self, r):
+        web = r.export.web
+        assert sorted(n for n in vars(web) if not n.startswith("__")) == [
+            "IOutputFile", "IOutputSaver", "ITemplateEngine", "Input", "Output", "OutputFile", "Storage",
+            "WebDocument", "WebDocumentOptions"]
+        for name in ("Input", "Output", "OutputFile", "IOutputFile", "IOutputSaver", "ITemplateEngine"):
+            with pytest.raises(TypeError, match="^type has no available constructor$"):
+                getattr(web, name)()
+        for cls in (web.Storage, web.WebDocumentOptions):
+            with pytest.raises(TypeError, match="takes at most 0 arguments"):
+                cls(1)
+
+    def test_documents_take_their_options(self, r):
+        web = r.export.web
+        kit.clear_log()
+        documents = [web.WebDocument(None), web.WebDocument(options=web.WebDocumentOptions())]
+        made = [a for m, a in members("ctor_000_WebDocument") if m == "ctor_000_WebDocument"]
+        assert made[0] == "null" and made[1].startswith("#")
+        with pytest.raises(TypeError, match="^can't build WebDocumentOptions value from "
+                                            "'velmor.revuza.export.web.Storage'$"):
+            web.WebDocument(web.Storage())
+        document = documents[1]
+        assert type(document.input) is web.Input and type(document.output) is web.Output
+        for name in ("input", "output"):
+            with pytest.raises(AttributeError):
+                setattr(document, name, None)
+        document.save()
+        del documents, document
+
+    def test_options_take_managed_engines_and_savers(self, r, revuza_object):
+        web = r.export.web
+        options = web.WebDocumentOptions()
+        engine = revuza_object("Velmor.Revuza.Export.Web.ITemplateEngine")
+        options.template_engine = engine
+        assert type(options.template_engine) is web.ITemplateEngine
+        options.output_saver = None
+        assert options.output_saver is None
+        for name, message in (("template_engine", "ITemplateEngine"), ("output_saver", "IOutputSaver")):
+            with pytest.raises(TypeError, match=f"can't build {message} value from "
+                                                "'velmor.revuza.export.web.WebDocument'"):
+                setattr(options, name, web.WebDocument(None))
+        for name in ("embed_images", "animate_transitions", "animate_shapes"):
+            with pytest.raises(TypeError, match="can't build bool from 'int'"):
+                setattr(options, name, 1)
+            setattr(options, name, True)
+            assert getattr(options, name) is True
+        del options, engine
+
+    def test_templates_take_a_reflection_type(self, r, revuza_object, gravia):
+        engine = revuza_object("Velmor.Revuza.Export.Web.ITemplateEngine")
+        kit.clear_log()
+        engine.add_template("k", "<p/>", gravia.Brush._type_of())
+        assert members("call_000_AddTemplate")
+        with pytest.raises(TypeError):
+            engine.add_template("k", "<p/>", 5)
+        with pytest.raises(TypeError):
+            engine.add_template(key="k", template="<p/>")
+        del engine
+
+    def test_output_add_tries_five_forms(self, r, revuza_object, gravia):
+        web = r.export.web
+        output = revuza_object("Velmor.Revuza.Export.Web.Output")
+        font = revuza_object("Velmor.Revuza.FontData")
+        kit.clear_log()
+        made = [output.add("a", "t"), output.add("a", None), output.add("a", font, gravia.FontStyle.BOLD),
+                output.add(path="a", video=revuza_object("Velmor.Revuza.Video"))]
+        assert [m for m, _ in members("call_")] == ["call_004_Add", "call_000_Add", "call_003_Add", "call_002_Add"]
+        for made_file in made:
+            assert type(made_file) is web.OutputFile
+        messages = trial_messages(lambda: output.add("a", font, 1))
+        assert len(messages) == 5
+        # An output file passes where an IOutputFile is taken.
+        output.bind_resource(made[0], None)
+        saver = revuza_object("Velmor.Revuza.Export.Web.IOutputSaver")
+        saver.save("a.html", made[0])
+        del output, font, made, made_file, saver
