@@ -444,3 +444,26 @@ class TestWeb:
         saver = revuza_object("Velmor.Revuza.Export.Web.IOutputSaver")
         saver.save("a.html", made[0])
         del output, font, made, made_file, saver
+
+    def test_a_text_file_writes_its_text_into_a_python_stream(self, r, revuza_object):
+        web = r.export.web
+        output = revuza_object("Velmor.Revuza.Export.Web.Output")
+        text = output.add("page.html", "t")
+        other = output.add(path="style.css", text_content="body {}\u00e9")
+        stream = io.BytesIO()
+        text.write(stream)
+        assert stream.getvalue() == b"t"
+        other.write(stream=stream)
+        assert stream.getvalue() == "tbody {}\u00e9".encode()
+        # Through the interface's host the same.
+        raw = io.BytesIO()
+        view = web.IOutputFile._cast_to(text).value
+        assert type(view) is web.IOutputFile
+        kit.clear_log()
+        view.write(raw)
+        assert raw.getvalue() == b"t"
+        assert [c["class"] for c in kit.managed_calls() if c["member"] == "call_000_Write"] == [
+            "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpNs_Web.WrpCs_IOutputF_9E77C8E4"]
+        with pytest.raises(TypeError, match="can't build Stream from 'str'"):
+            text.write("file.txt")
+        del output, text, other, stream, raw, view
