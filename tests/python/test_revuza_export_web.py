@@ -23,6 +23,15 @@ def members(prefix, cls=None):
             if c["member"].startswith(prefix) and cls in (None, c["class"])]
 
 
+def takes_only_members(owner, name, member):
+    """The enumeration property `name` refuses the member's plain value and
+    reads back the member it is given."""
+    with pytest.raises(TypeError, match=f"^can't build {type(member).__name__} value from 'int'$"):
+        setattr(owner, name, int(member))
+    setattr(owner, name, member)
+    assert getattr(owner, name) is member
+
+
 def trial_messages(call):
     """The list of trial messages of the TypeError `call` raises."""
     with pytest.raises(TypeError) as raised:
@@ -170,10 +179,7 @@ class TestHtmlOptions:
             with pytest.raises(error, match=message):
                 html.jpeg_quality = value
         assert html.jpeg_quality == 255
-        with pytest.raises(TypeError, match="can't build PicturesCompression value from 'int'"):
-            html.pictures_compression = 3
-        html.pictures_compression = e.PicturesCompression.DPI96
-        assert html.pictures_compression is e.PicturesCompression.DPI96
+        takes_only_members(html, "pictures_compression", e.PicturesCompression.DPI96)
         html5 = e.Html5Options()
         with pytest.raises(TypeError, match="can't build String from 'PosixPath'"):
             import pathlib
@@ -181,10 +187,7 @@ class TestHtmlOptions:
         html5.output_path = None
         assert html5.output_path is None
         text = e.TextToHtmlConversionOptions()
-        with pytest.raises(TypeError, match="can't build TextInheritanceLimit value from 'int'"):
-            text.text_inheritance_limit = 1
-        text.text_inheritance_limit = e.TextInheritanceLimit.PARAGRAPH_ONLY
-        assert text.text_inheritance_limit is e.TextInheritanceLimit.PARAGRAPH_ONLY
+        takes_only_members(text, "text_inheritance_limit", e.TextInheritanceLimit.TEXT_BOX)
         with pytest.raises(TypeError, match="cannot delete attribute"):
             del html.svg_responsive_layout
         del html, html5, text
@@ -320,16 +323,15 @@ class TestSvg:
                 ("metafile_rasterization_dpi", 2147483648, OverflowError, "too big to convert to 'Int32'"),
                 ("metafile_rasterization_dpi", -2147483649, OverflowError, "too small to convert to 'Int32'"),
                 ("vectorize_text", 1, TypeError, "can't build bool from 'int'"),
-                ("external_fonts_handling", 2, TypeError, "can't build SvgExternalFontsHandling value from 'int'"),
                 ("shape_formatting_controller", e.HtmlOptions(), TypeError,
                  "can't build ISvgShapeFormattingController value from 'velmor.revuza.export.HtmlOptions'")):
             with pytest.raises(error, match=message):
                 setattr(svg, name, value)
         svg.jpeg_quality = 300  # a signed 32-bit value here, not a byte
         svg.metafile_rasterization_dpi = -2147483648
-        svg.external_fonts_handling = e.SvgExternalFontsHandling.VECTORIZE
         assert (svg.jpeg_quality, svg.metafile_rasterization_dpi) == (300, -2147483648)
-        assert svg.external_fonts_handling is e.SvgExternalFontsHandling.VECTORIZE
+        takes_only_members(svg, "external_fonts_handling", e.SvgExternalFontsHandling.VECTORIZE)
+        takes_only_members(svg, "pictures_compression", e.PicturesCompression.DOCUMENT_RESOLUTION)
         svg.shape_formatting_controller = None
         assert svg.shape_formatting_controller is None
         del svg
