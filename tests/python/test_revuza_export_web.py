@@ -9,12 +9,15 @@ import pytest
 
 import velmor_standin as kit
 
-from conftest import revuza_handle
+from conftest import run
 
 ASM = "WrpInterop.Velmor.Revuza"
 IHTML_FORMATTING = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_IHtmlFor_3F1079FB"
 ILINK_EMBED = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_ILinkEmb_2ED1680A"
 ISVG_SHAPE_FORMATTING = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_ISvgShap_970F2EE2"
+MESSAGE = ("While initializing the host for the '{cls} (Assembly=WrpInterop.Velmor.Revuza)' type, an error "
+           "occurred - Method '{member}' not found (error=-2146233069)")
+CHAINED = "'one or more refereced type is not initialized'"
 
 
 def members(prefix, cls=None):
@@ -469,3 +472,39 @@ class TestWeb:
         with pytest.raises(TypeError, match="can't build Stream from 'str'"):
             text.write("file.txt")
         del output, text, other, stream, raw, view
+
+
+# ---- gates ------------------------------------------------------------------------------------
+
+GATES = """
+import velmor.revuza as r
+e = r.export
+for make in (lambda: e.EmbedAllFontsHtmlController(), lambda: e.ResponsiveHtmlController(),
+             lambda: e.VideoPlayerHtmlController("p", "f", "u"), lambda: e.SVGOptions.default,
+             lambda: e.ISvgShapeAndTextFormattingController._cast_to(None),
+             lambda: e.HtmlFormatter.create_custom_formatter(None), lambda: e.SVGOptions()):
+    try:
+        make()
+        print("ok")
+    except TypeError as error:
+        print(repr(str(error)), repr(str(error.__cause__)))
+"""
+
+
+class TestGates:
+    @pytest.mark.parametrize("cls, member, expected", [
+        # The formatting interface's functions stand in the tables of the
+        # wrapping and video controllers; the all-fonts controller's are its own.
+        (IHTML_FORMATTING, "call_000_WriteShapeEnd", ["ok", "chained", "chained", "ok", "ok", "ok", "ok"]),
+        # The shape formatting interface's function stands in the video
+        # controller's and in the shape-and-text interface's tables.
+        (ISVG_SHAPE_FORMATTING, "call_000_FormatShape", ["ok", "ok", "chained", "ok", "chained", "ok", "ok"]),
+        # The SVG options' own host: its static fields and its creation.
+        ("WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs_SVGOptio_02C2E064", "getsa_WYSIWYG",
+         ["ok", "ok", "ok", "own", "ok", "ok", "own"]),
+    ])
+    def test_a_type_fails_with_the_hosts_it_reuses(self, cls, member, expected):
+        out = run(GATES, missing=[(ASM, cls, member)])
+        text = repr(MESSAGE.format(cls=cls, member=member))
+        lines = {"ok": "ok", "chained": f"{CHAINED} {text}", "own": f"{text} 'None'"}
+        assert out.stdout.splitlines() == [lines[word] for word in expected], out.stderr
