@@ -63,7 +63,7 @@ class TestHtmlFormatting:
 
     @pytest.mark.parametrize("call, message", [
         (lambda f: f.create_custom_formatter(object()),
-         "can't build IHtmlFormattingController value from 'object'"),
+         "^can't build IHtmlFormattingController value from 'object'$"),
         (lambda f: f.create_document_formatter("css", 1), "can't build bool from 'int'"),
         (lambda f: f.create_slide_show_formatter("css"), "show_slide_title"),
     ])
