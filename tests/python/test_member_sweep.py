@@ -567,12 +567,27 @@ def test_constructor(gravia, live, call):
         check_stored(stored, described.stored_key(param), param.kind, value)
 
 
+def answers_unwrappable(call, reach) -> bool:
+    """For an object result of an interface no described type implements:
+    the stand-in answers a copy of the object itself, whose runtime type
+    here is the sweep's own, so no wrapper type fits it. True when that is
+    the case and `reach` was checked to reach the member and fail so."""
+    if call.result != "obj" or implementation(call.type) is not None:
+        return False
+    with pytest.raises(TypeError, match="^unknown wrapper type$"):
+        reach()
+    check_reached(call)
+    return True
+
+
 @sweep(METHODS)
 def test_method(gravia, live, call):
     skip_hand_written(call)
     target = python_type(call.type) if call.static else instance(call.type)
     args, kwargs, _ = arguments(call)
     kit.clear_log()
+    if answers_unwrappable(call, lambda: getattr(target, call.py)(*args, **kwargs)):
+        return
     result = getattr(target, call.py)(*args, **kwargs)
     check_reached(call)
     check_result(call.result, result)
@@ -589,12 +604,7 @@ def test_property_get(gravia, live, call):
     skip_hand_written(call)
     target = instance(call.type)
     kit.clear_log()
-    if call.result == "obj" and implementation(call.type) is None:
-        # The stand-in answers a copy of the object itself, whose runtime
-        # type here is the sweep's own: no wrapper type fits it.
-        with pytest.raises(TypeError, match="^unknown wrapper type$"):
-            getattr(target, call.py)
-        check_reached(call)
+    if answers_unwrappable(call, lambda: getattr(target, call.py)):
         return
     value = getattr(target, call.py)
     check_reached(call)

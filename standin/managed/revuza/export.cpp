@@ -13,6 +13,10 @@
 //   save(options) of XAML                  logs the call and the options,
 //                                          and writes nothing (it names no
 //                                          destination)
+//   Output.add(path, text_content)         answers a new web OutputFile that
+//                                          keeps its path and text
+//   OutputFile.write / IOutputFile.write   writes the text the file keeps
+//                                          (UTF-8) into the stream it is given
 //
 // The record of the options: class the options' managed type
 // ("Velmor.Revuza.Export.PdfOptions"), member "options", and as arguments
@@ -41,6 +45,11 @@ constexpr char kGeneratorClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpCs
 constexpr char kPresentationClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Presenta_041D11ED";
 constexpr char kIPresentation[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_IPresent_15EC3F5D";
 constexpr const char* kExported = "exported_revuza";  // as the getter of `exported_revuza` reads it
+constexpr char kOutputClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpNs_Web.WrpCs_Output_A97C84E9";
+constexpr char kOutputFileClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpNs_Web.WrpCs_OutputFi_7F59D840";
+constexpr char kIOutputFileClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Export.WrpNs_Web.WrpCs_IOutputF_9E77C8E4";
+constexpr const char* kOutputFileType = "Velmor.Revuza.Export.Web.OutputFile";
+constexpr const char* kTextContent = "text_content";  // the keyword of the text form of `add`
 
 // The read-back table's iterator step of ISlide items (and the callback
 // that makes an iterator of a Python object: group 6, entry 7).
@@ -134,10 +143,36 @@ void SaveXaml(void* self, VariantArg* options) {
   if (begin(C, member, self, ArgText().handle(self).variant(options))) log_save_options(options, where(C, member));
 }
 
+// The text form of Output.add: a new output file of the text.
+void AddText(void* self, PyStringArg* path, PyStringArg* text, PyObjectOutArg* out) {
+  clear(out);
+  const char* member = call_name(4, "Add");
+  if (!begin(kOutputClass, member, self, ArgText().handle(self).pystr(path).pystr(text))) return;
+  auto w = where(kOutputClass, member);
+  void* file = new_instance(kOutputFileType);
+  update(file, w, [&](Object& o) {
+    KString::store(o, "path", path);
+    KString::store(o, kTextContent, text);
+  });
+  give(file, out, w);
+}
+
+template <const char* C>
+void WriteFile(void* self, VariantArg* stream) {
+  const char* member = call_name(0, "Write");
+  if (!begin(C, member, self, ArgText().handle(self).variant(stream))) return;
+  auto w = where(C, member);
+  auto o = object(self, w);
+  if (o) write_stream(stream, "stream", o->text_property(kTextContent), w);
+}
+
 const MemberRow rows[] = {
     {kGeneratorClass, call_name(0, "Run"), member_fn(&Run)},
     {kPresentationClass, call_name(4, "Save"), member_fn(&SaveXaml<kPresentationClass, 4>)},
     {kIPresentation, call_name(8, "Save"), member_fn(&SaveXaml<kIPresentation, 8>)},
+    {kOutputClass, call_name(4, "Add"), member_fn(&AddText)},
+    {kOutputFileClass, call_name(0, "Write"), member_fn(&WriteFile<kOutputFileClass>)},
+    {kIOutputFileClass, call_name(0, "Write"), member_fn(&WriteFile<kIOutputFileClass>)},
 };
 const MemberRegistrar registrar(rows, RowStanding::Replacement);
 

@@ -182,6 +182,8 @@ bool read_stream(const VariantArg* v, const char* param, std::string& out, std::
   }
 }
 
+}  // namespace
+
 bool write_stream(const VariantArg* v, const char* param, const std::string& data, std::string_view w) {
   StreamTarget s;
   if (!stream_of(v, param, false, s, w)) return false;
@@ -208,6 +210,8 @@ bool write_stream(const VariantArg* v, const char* param, const std::string& dat
   }
   return true;
 }
+
+namespace {
 
 std::optional<std::string> path_of(const PyStringArg* path, const char* param, std::string_view w) {
   if (!path || path->length < 0) {
