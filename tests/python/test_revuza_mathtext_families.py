@@ -10,32 +10,14 @@ import pytest
 import velmor_standin as kit
 
 from conftest import reloaded
+from test_revuza_mathtext import CLASSES, ELEMENT_BASE, TAKEN, calls, m, messages  # noqa: F401 (m: a fixture)
 
-CLASSES = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_MathText.WrpCs_"
-ELEMENT_BASE = CLASSES + "MathElem_22BE9F3F"
 DELIMITER = CLASSES + "MathDeli_7A811DBF"
-MATRIX = CLASSES + "MathMatr_DA9D9E8D"
 GROUP_FACTORY = CLASSES + "MathGrou_3B5BCB26"
-TAKEN = "string must contain one UTF-16 code unit"
-
-
-@pytest.fixture
-def m(r):
-    return r.mathtext
 
 
 def texts(m):
     return m.MathematicalText("a"), m.MathematicalText("b")
-
-
-def calls(prefix=("ctor_", "call_")):
-    return [(c["class"], c["member"]) for c in kit.managed_calls() if c["member"].startswith(prefix)]
-
-
-def messages(call):
-    with pytest.raises(TypeError) as caught:
-        call()
-    return caught.value.args[0]
 
 
 def parser_error(call):
@@ -134,7 +116,7 @@ class TestArraysAndDelimiters:
         kit.clear_log()
         delimiter.enclose("(", ")")
         delimiter.enclose()
-        assert calls() == [(DELIMITER, "call_000_Enclose"), (ELEMENT_BASE, "call_000_Enclose")]
+        assert calls(("ctor_", "call_")) == [(DELIMITER, "call_000_Enclose"), (ELEMENT_BASE, "call_000_Enclose")]
         for value, text in (("", TAKEN), ("()", TAKEN), ("\U0001d400", TAKEN), (40, "can't build Char from 'int'"),
                             (None, "can't build Char from 'NoneType'")):
             assert parser_error(lambda: setattr(delimiter, "beginning_character", value)) == text
@@ -181,7 +163,7 @@ class TestTrialOrders:
         kit.clear_log()
         factory.create_math_grouping_character(a)  # the four-argument form is tried first
         group = factory.create_math_grouping_character(a, "x", P.TOP, vertical_justification=P.BOTTOM)
-        assert calls() == [(GROUP_FACTORY, "call_001_CreateMathGroupingCharacter"),
+        assert calls(("ctor_", "call_")) == [(GROUP_FACTORY, "call_001_CreateMathGroupingCharacter"),
                            (GROUP_FACTORY, "call_000_CreateMathGroupingCharacter")]
         assert (group.character, group.position, group.vertical_justification) == ("x", P.TOP, P.BOTTOM)
         assert messages(lambda: factory.create_math_grouping_character(1)) == ["can't build IMathElement value from 'int'"] * 2
@@ -287,3 +269,36 @@ def test_paragraph_of_these_families_survives_save_and_load(r, m):
     assert [e.value for e in inner] == ["a", "b"] and delimiter.beginning_character == "["
     assert [right.base.value, right.subscript.value, right.superscript.value] == ["a", "b", "c"]
     assert right.align_scripts is True
+
+
+def test_gates_reach_the_script_classes_but_not_the_factory_classes():
+    # BaseScript's base getter closes the four script classes; a factory
+    # interface's create member leaves its factory class usable.
+    code = """
+import velmor.revuza as r
+m = r.mathtext
+a = m.MathematicalText("a")
+out = {}
+for name, make in (("sub", lambda: m.MathSubscriptElement(a, a)),
+                   ("right", lambda: m.MathRightSubSuperscriptElement(a, a, a)),
+                   ("script", lambda: m.BaseScript._type_of()),
+                   ("limit", lambda: m.MathLimit(a, a)),
+                   ("factory", lambda: m.MathArrayFactory().create_math_array(a)),
+                   ("interface", lambda: m.IMathArrayFactory._type_of())):
+    try:
+        make()
+        out[name] = None
+    except TypeError as error:
+        out[name] = [str(error), str(error.__cause__) if error.__cause__ else None]
+print("RESULT:" + repr(out))
+"""
+    done = kit.run_python(code, missing=[f"WrpInterop.Velmor.Revuza|{CLASSES}BaseScri_CBE8DE0C|get_Base",
+                                         f"WrpInterop.Velmor.Revuza|{CLASSES}IMathArr_2D0B0857|btp_CastTo"])
+    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
+    result = eval(line[len("RESULT:"):])
+    for name in ("sub", "right"):
+        assert result[name][0] == "one or more refereced type is not initialized"
+        assert "Method 'get_Base' not found" in result[name][1]
+    assert "Method 'get_Base' not found" in result["script"][0]
+    assert "Method 'btp_CastTo' not found" in result["interface"][0]
+    assert result["limit"] is None and result["factory"] is None

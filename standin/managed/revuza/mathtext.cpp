@@ -26,6 +26,15 @@
 //                         read them
 //   math_paragraph        a portion's paragraph, made empty on first read and
 //                         kept (later reads and a saved presentation see it)
+//   matrices              row_count, column_count and one alignment per
+//                         column, changed by inserting and deleting rows and
+//                         columns
+//   MathArray, MathDelimiter
+//                         `arguments`: a collection of the element (or of the
+//                         enumerable's items)
+//   script elements       `base` with their scripts; MathFunction(text, base)
+//                         a MathematicalText `name`
+//   family factories      the element, holding its arguments
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -675,14 +684,19 @@ constexpr char kRightScriptsFactory[] = VELMOR_MATH_CLASS("MathRigh_29119B84");
 
 #define VELMOR_MATH_TYPE(name) "Velmor.Revuza.MathText." name
 
-void* ArrayOfElement(VariantArg* element) {
-  const char* member = "ctor_000_MathArray";
-  if (enter(kArray, member, ArgText().variant(element))) return nullptr;
-  auto w = where(kArray, member);
-  void* h = new_instance(VELMOR_MATH_TYPE("MathArray"));
-  keep_arguments(kArray, member, h, values_of({handle_arg(element)}, w), w);
+// The constructor of an element whose `arguments` hold its one element.
+template <const char* C, const char* Member, const char* Type>
+void* OfElement(VariantArg* element) {
+  if (enter(C, Member, ArgText().variant(element))) return nullptr;
+  auto w = where(C, Member);
+  void* h = new_instance(Type);
+  keep_arguments(C, Member, h, values_of({handle_arg(element)}, w), w);
   return h;
 }
+constexpr char kArrayOfElement[] = "ctor_000_MathArray";
+constexpr char kArrayType[] = VELMOR_MATH_TYPE("MathArray");
+constexpr char kDelimiterOfElement[] = "ctor_000_MathDelimiter";
+constexpr char kDelimiterType[] = VELMOR_MATH_TYPE("MathDelimiter");
 
 void* ArrayOfElements(VariantArg* elements) {
   const char* member = "ctor_001_MathArray";
@@ -690,17 +704,8 @@ void* ArrayOfElements(VariantArg* elements) {
   auto w = where(kArray, member);
   std::vector<Value> items;
   if (!enumerable_items(elements, items, w)) return nullptr;
-  void* h = new_instance(VELMOR_MATH_TYPE("MathArray"));
+  void* h = new_instance(kArrayType);
   keep_arguments(kArray, member, h, std::move(items), w);
-  return h;
-}
-
-void* DelimiterOfElement(VariantArg* element) {
-  const char* member = "ctor_000_MathDelimiter";
-  if (enter(kDelimiter, member, ArgText().variant(element))) return nullptr;
-  auto w = where(kDelimiter, member);
-  void* h = new_instance(VELMOR_MATH_TYPE("MathDelimiter"));
-  keep_arguments(kDelimiter, member, h, values_of({handle_arg(element)}, w), w);
   return h;
 }
 
@@ -931,9 +936,9 @@ const MemberRow rows[] = {
                              kNaryFactory),
     VELMOR_MATH_MATRIX_ROWS(kIMatrix),
     VELMOR_MATH_MATRIX_ROWS(kMatrix),
-    {kArray, "ctor_000_MathArray", member_fn(&ArrayOfElement)},
+    {kArray, kArrayOfElement, member_fn(&OfElement<kArray, kArrayOfElement, kArrayType>)},
     {kArray, "ctor_001_MathArray", member_fn(&ArrayOfElements)},
-    {kDelimiter, "ctor_000_MathDelimiter", member_fn(&DelimiterOfElement)},
+    {kDelimiter, kDelimiterOfElement, member_fn(&OfElement<kDelimiter, kDelimiterOfElement, kDelimiterType>)},
     {kFunction, "ctor_001_MathFunction", member_fn(&FunctionOfText)},
     {kSubscript, "ctor_000_MathSubscriptElement", member_fn(&Scripts<kSubscript, kSubscriptName, true, false>::One)},
     {kSuperscript, "ctor_000_MathSuperscriptElement", member_fn(&Scripts<kSuperscript, kSuperscriptName, false, true>::One)},
