@@ -10,7 +10,8 @@ import pytest
 import velmor_standin as kit
 
 from conftest import reloaded
-from test_revuza_mathtext import CLASSES, ELEMENT_BASE, TAKEN, calls, m, messages  # noqa: F401 (m: a fixture)
+from test_revuza_mathtext import (CLASSES, ELEMENT_BASE, TAKEN, calls, interface_wrapper, m,  # noqa: F401 (m: a fixture)
+                                  messages)
 
 DELIMITER = CLASSES + "MathDeli_7A811DBF"
 GROUP_FACTORY = CLASSES + "MathGrou_3B5BCB26"
@@ -302,3 +303,25 @@ print("RESULT:" + repr(out))
     assert "Method 'get_Base' not found" in result["script"][0]
     assert "Method 'btp_CastTo' not found" in result["interface"][0]
     assert result["limit"] is None and result["factory"] is None
+
+
+def test_fluent_members_make_family_elements_holding_their_parts(m, monkeypatch):
+    a, b = texts(m)
+    block = m.MathBlock([a, b])
+    view = interface_wrapper(m, a, monkeypatch)  # the interface's rows
+    for target, arguments in ((a, [a]), (view, [view]), (block, [a, b])):  # a block's own to_math_array: its elements
+        sub = target.set_subscript("i")
+        assert type(sub) is m.MathSubscriptElement and sub.base == target and sub.subscript.value == "i"
+        right = target.set_sub_superscript_on_the_right(b, a)
+        assert (right.base, right.subscript, right.superscript) == (target, b, a)
+        left = target.set_sub_superscript_on_the_left("x", "y")
+        assert type(left) is m.MathLeftSubSuperscriptElement and left.superscript.value == "y"
+        upper, lower = target.set_upper_limit(b), target.set_lower_limit("0")
+        assert (upper.base, upper.limit, upper.upper_limit, lower.upper_limit) == (target, b, True, False)
+        assert (target.function(b).name, target.function(b).base) == (target, b)
+        assert target.as_argument_of_function("sin").name.value == "sin"
+        assert (target.accent("~").character, target.overbar().position, target.underbar().position) == (
+            "~", m.MathTopBotPositions.TOP, m.MathTopBotPositions.BOTTOM)
+        for made in (target.to_box(), target.to_border_box(), target.group(), target.accent("^"), target.overbar()):
+            assert made.base == target
+        assert list(target.to_math_array().arguments) == arguments

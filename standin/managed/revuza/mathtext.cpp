@@ -35,6 +35,10 @@
 //   script elements       `base` with their scripts; MathFunction(text, base)
 //                         a MathematicalText `name`
 //   family factories      the element, holding its arguments
+//   set_subscript ... to_math_array
+//                         the fluent members of the families: the element
+//                         made of this one (`base`, a function's `name`, an
+//                         array's `arguments`) and the arguments
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -194,7 +198,8 @@ void make_element(const char* cls, const char* member, const char* declared, Par
   if (!type) return;
   void* h = new_instance(*type);
   const WrappedMember m{cls, member, declared, MemberForm::Instance, "", nullptr};
-  for (const auto& [key, part] : parts) kept_handle_set(m, h, key, part);
+  for (const auto& [key, part] : parts)
+    if (*key) kept_handle_set(m, h, key, part);
   update(h, w, [&](Object& o) {
     for (const auto& [key, number] : numbers) o.properties[key] = number;
   });
@@ -637,7 +642,8 @@ void* new_element(const char* cls, const char* member, const char* type, Parts p
   auto w = where(cls, member);
   void* h = new_instance(type);
   const WrappedMember m{cls, member, "", MemberForm::Instance, "", nullptr};
-  for (const auto& [key, part] : parts) kept_handle_set(m, h, key, part);
+  for (const auto& [key, part] : parts)
+    if (*key) kept_handle_set(m, h, key, part);
   update(h, w, [&](Object& o) {
     for (const auto& [key, number] : numbers) o.properties[key] = number;
   });
@@ -866,6 +872,133 @@ struct Makers {
 };
 #undef VELMOR_MATH_TYPE
 
+// ---- fluent members of the element families -------------------------------
+
+constexpr char kNoKey[] = "";
+constexpr char kBaseKey[] = "base";
+constexpr char kNameKey[] = "name";
+constexpr char kLimitKey[] = "limit";
+constexpr char kSubscriptKey[] = "subscript";
+constexpr char kSuperscriptKey[] = "superscript";
+constexpr char kUpperKey[] = "upper_limit";
+constexpr char kPositionKey[] = "position";
+
+// A fluent member `Name` (overload N) making a `Declared` element that holds
+// the element under `SelfKey`, its arguments under `ArgKey` and `Arg2Key`
+// (a text: a new MathematicalText) and, where `FlagKey` names one, `Flag`.
+template <const char* C, const char* Name, int N, const char* Declared, const char* SelfKey,
+          const char* ArgKey = kNoKey, const char* Arg2Key = kNoKey, const char* FlagKey = kNoKey, int Flag = 0>
+struct Fluent {
+  static void made(void* self, const ArgText& args, void* arg, void* arg2, Numbers numbers, PyObjectOutArg* out) {
+    const char* member = call_name(N, Name);
+    clear(out);
+    if (!begin(C, member, self, args)) return;
+    if (*FlagKey) numbers.emplace_back(FlagKey, Flag);
+    make_element(C, member, Declared, {{SelfKey, self}, {ArgKey, arg}, {Arg2Key, arg2}}, numbers, out,
+                 where(C, member));
+  }
+  static std::string w() { return where(C, call_name(N, Name)); }
+  static void none(void* self, PyObjectOutArg* out) { made(self, ArgText().handle(self), nullptr, nullptr, {}, out); }
+  static void one(void* self, VariantArg* a, PyObjectOutArg* out) {
+    made(self, ArgText().handle(self).variant(a), handle_arg(a), nullptr, {}, out);
+  }
+  static void one_text(void* self, PyStringArg* a, PyObjectOutArg* out) {
+    const Part part(a, w());
+    made(self, ArgText().handle(self).pystr(a), part.handle, nullptr, {}, out);
+  }
+  static void two(void* self, VariantArg* a, VariantArg* b, PyObjectOutArg* out) {
+    made(self, ArgText().handle(self).variant(a).variant(b), handle_arg(a), handle_arg(b), {}, out);
+  }
+  static void two_text(void* self, PyStringArg* a, PyStringArg* b, PyObjectOutArg* out) {
+    const Part first(a, w()), second(b, w());
+    made(self, ArgText().handle(self).pystr(a).pystr(b), first.handle, second.handle, {}, out);
+  }
+  static void character(void* self, char16_t c, PyObjectOutArg* out) {
+    made(self, ArgText().handle(self).integer(c), nullptr, nullptr, {{"character", c}}, out);
+  }
+};
+
+// to_math_array: an array whose arguments are the element (a block: its elements).
+template <const char* C, bool OfBlock = false>
+struct ToArray {
+  static void fn(void* self, PyObjectOutArg* out) {
+    const char* member = "call_000_ToMathArray";
+    clear(out);
+    if (!begin(C, member, self, ArgText().handle(self))) return;
+    auto w = where(C, member);
+    const std::optional<std::string> type = result_type(C, member, "Velmor.Revuza.MathText.IMathArray");
+    if (!type) return;
+    void* h = new_instance(*type);
+    keep_arguments(C, member, h, values_of(OfBlock ? handles_in(self, w) : std::vector<void*>{self}, w), w);
+    give(h, out, w);
+  }
+};
+
+#define VELMOR_MATH_DECLARED(name) constexpr char k##name##Declared[] = "Velmor.Revuza.MathText.I" #name;
+VELMOR_MATH_DECLARED(MathSubscriptElement)
+VELMOR_MATH_DECLARED(MathSuperscriptElement)
+VELMOR_MATH_DECLARED(MathRightSubSuperscriptElement)
+VELMOR_MATH_DECLARED(MathLeftSubSuperscriptElement)
+VELMOR_MATH_DECLARED(MathLimit)
+VELMOR_MATH_DECLARED(MathFunction)
+VELMOR_MATH_DECLARED(MathAccent)
+VELMOR_MATH_DECLARED(MathBar)
+VELMOR_MATH_DECLARED(MathBox)
+VELMOR_MATH_DECLARED(MathBorderBox)
+VELMOR_MATH_DECLARED(MathGroupingCharacter)
+#undef VELMOR_MATH_DECLARED
+#define VELMOR_MATH_NAME(name) constexpr char k##name##Name[] = #name;
+VELMOR_MATH_NAME(SetSubscript)
+VELMOR_MATH_NAME(SetSuperscript)
+VELMOR_MATH_NAME(SetSubSuperscriptOnTheRight)
+VELMOR_MATH_NAME(SetSubSuperscriptOnTheLeft)
+VELMOR_MATH_NAME(SetUpperLimit)
+VELMOR_MATH_NAME(SetLowerLimit)
+VELMOR_MATH_NAME(Function)
+VELMOR_MATH_NAME(AsArgumentOfFunction)
+VELMOR_MATH_NAME(Accent)
+VELMOR_MATH_NAME(Overbar)
+VELMOR_MATH_NAME(Underbar)
+VELMOR_MATH_NAME(ToBox)
+VELMOR_MATH_NAME(ToBorderBox)
+VELMOR_MATH_NAME(Group)
+#undef VELMOR_MATH_NAME
+
+// One row: member `M` overload N of interop class C, made by Fluent<...>::F.
+#define VELMOR_MATH_FLUENT(C, M, N, F, ...) \
+  { C, call_name(N, k##M##Name), member_fn(&Fluent<C, k##M##Name, N, __VA_ARGS__>::F) }
+#define VELMOR_MATH_FAMILY_FLUENT_ROWS(C)                                                                        \
+  VELMOR_MATH_FLUENT(C, SetSubscript, 0, one, kMathSubscriptElementDeclared, kBaseKey, kSubscriptKey),           \
+      VELMOR_MATH_FLUENT(C, SetSubscript, 1, one_text, kMathSubscriptElementDeclared, kBaseKey, kSubscriptKey),  \
+      VELMOR_MATH_FLUENT(C, SetSuperscript, 0, one, kMathSuperscriptElementDeclared, kBaseKey, kSuperscriptKey), \
+      VELMOR_MATH_FLUENT(C, SetSuperscript, 1, one_text, kMathSuperscriptElementDeclared, kBaseKey,              \
+                         kSuperscriptKey),                                                                       \
+      VELMOR_MATH_FLUENT(C, SetSubSuperscriptOnTheRight, 0, two, kMathRightSubSuperscriptElementDeclared,        \
+                         kBaseKey, kSubscriptKey, kSuperscriptKey),                                              \
+      VELMOR_MATH_FLUENT(C, SetSubSuperscriptOnTheRight, 1, two_text, kMathRightSubSuperscriptElementDeclared,   \
+                         kBaseKey, kSubscriptKey, kSuperscriptKey),                                              \
+      VELMOR_MATH_FLUENT(C, SetSubSuperscriptOnTheLeft, 0, two, kMathLeftSubSuperscriptElementDeclared,          \
+                         kBaseKey, kSubscriptKey, kSuperscriptKey),                                              \
+      VELMOR_MATH_FLUENT(C, SetSubSuperscriptOnTheLeft, 1, two_text, kMathLeftSubSuperscriptElementDeclared,     \
+                         kBaseKey, kSubscriptKey, kSuperscriptKey),                                              \
+      VELMOR_MATH_FLUENT(C, SetUpperLimit, 0, one, kMathLimitDeclared, kBaseKey, kLimitKey, kNoKey, kUpperKey, 1), \
+      VELMOR_MATH_FLUENT(C, SetUpperLimit, 1, one_text, kMathLimitDeclared, kBaseKey, kLimitKey, kNoKey,         \
+                         kUpperKey, 1),                                                                          \
+      VELMOR_MATH_FLUENT(C, SetLowerLimit, 0, one, kMathLimitDeclared, kBaseKey, kLimitKey, kNoKey, kUpperKey, 0), \
+      VELMOR_MATH_FLUENT(C, SetLowerLimit, 1, one_text, kMathLimitDeclared, kBaseKey, kLimitKey, kNoKey,         \
+                         kUpperKey, 0),                                                                          \
+      VELMOR_MATH_FLUENT(C, Function, 0, one, kMathFunctionDeclared, kNameKey, kBaseKey),                        \
+      VELMOR_MATH_FLUENT(C, Function, 1, one_text, kMathFunctionDeclared, kNameKey, kBaseKey),                   \
+      VELMOR_MATH_FLUENT(C, AsArgumentOfFunction, 0, one, kMathFunctionDeclared, kBaseKey, kNameKey),            \
+      VELMOR_MATH_FLUENT(C, AsArgumentOfFunction, 1, one_text, kMathFunctionDeclared, kBaseKey, kNameKey),       \
+      VELMOR_MATH_FLUENT(C, Accent, 0, character, kMathAccentDeclared, kBaseKey),                                \
+      VELMOR_MATH_FLUENT(C, Overbar, 0, none, kMathBarDeclared, kBaseKey, kNoKey, kNoKey, kPositionKey, 1),      \
+      VELMOR_MATH_FLUENT(C, Underbar, 0, none, kMathBarDeclared, kBaseKey, kNoKey, kNoKey, kPositionKey, 2),     \
+      VELMOR_MATH_FLUENT(C, ToBox, 0, none, kMathBoxDeclared, kBaseKey),                                         \
+      VELMOR_MATH_FLUENT(C, ToBorderBox, 0, none, kMathBorderBoxDeclared, kBaseKey),                             \
+      VELMOR_MATH_FLUENT(C, Group, 0, none, kMathGroupingCharacterDeclared, kBaseKey),                           \
+      {C, "call_000_ToMathArray", member_fn(&ToArray<C>::fn)}
+
 #define VELMOR_MATH_MAKER_ROWS(F, M, N)                                                            \
   {F, "call_000_" M, member_fn(&Makers<F>::N##0)}, { F, "call_001_" M, member_fn(&Makers<F>::N##1) }
 #define VELMOR_MATH_MAKER_ROW(F, M, N) \
@@ -934,6 +1067,9 @@ const MemberRow rows[] = {
                              kINaryFactory),
     VELMOR_MATH_FACTORY_ROWS(kBlockFactory, kParagraphFactory, kFractionFactory, kRadicalFactory, kTextFactory,
                              kNaryFactory),
+    VELMOR_MATH_FAMILY_FLUENT_ROWS(kIElement),
+    VELMOR_MATH_FAMILY_FLUENT_ROWS(kElementBase),
+    {kBlock, "call_000_ToMathArray", member_fn(&ToArray<kBlock, true>::fn)},
     VELMOR_MATH_MATRIX_ROWS(kIMatrix),
     VELMOR_MATH_MATRIX_ROWS(kMatrix),
     {kArray, kArrayOfElement, member_fn(&OfElement<kArray, kArrayOfElement, kArrayType>)},
