@@ -186,6 +186,8 @@ class TestBoxesAccentsAndBars:
             box.explicit_break = -1
         assert parser_error(lambda: setattr(box, "explicit_break", True)) == "can't build 'Byte' from 'bool'"
         assert parser_error(lambda: setattr(box, "no_break", 1)) == "can't build bool from 'int'"
+        with pytest.raises(TypeError, match="cannot delete attribute"):
+            del box.explicit_break
         assert box.explicit_break == 255
         assert isinstance(parser_error(lambda: m.MathBox()), str)
         assert parser_error(lambda: m.MathBoxFactory().create_math_box(1)) == \
