@@ -787,29 +787,53 @@ struct Group {
 
 // The failed attempts of a trial of `total` overloads, recorded from the
 // first failure on: a trial whose first attempt goes through records
-// nothing. Gate failures are counted from the trial's start.
+// nothing. The overloads passed over for taking fewer arguments than given
+// wait here, in order, until a refusal or the final error needs their
+// texts: a trial that goes through after them records nothing either. Gate
+// failures are counted from the trial's start.
 class TrialRecord {
 public:
     explicit TrialRecord(size_t total) : total_(total), gates_(fn_gate_failures()) {}
     // After an attempt that went through: what was recorded is released.
     void clear() {
+        waiting_ = 0;
         if (failures_)
             failures_->clear();
     }
-    bool keep_refusal() { return fn_gate_failures() == gates_ && failures().keep_refusal(); }
-    void keep_too_many(size_t arity, Py_ssize_t given) { failures().keep_too_many(arity, given); }
-    PyObject* raise() { return failures().raise(); }
+    bool keep_refusal() {
+        if (fn_gate_failures() != gates_)
+            return false;
+        flush();
+        return failures_->keep_refusal();
+    }
+    void keep_too_many(size_t arity, Py_ssize_t given) {
+        if (waiting_ == kWaiting)
+            flush();
+        arity_[waiting_++] = arity;
+        given_ = given;
+    }
+    PyObject* raise() {
+        flush();
+        return failures_->raise();
+    }
 
 private:
-    PyShTrialFailures& failures() {
+    // Makes the record if need be and moves the waiting texts into it.
+    void flush() {
         if (!failures_) {
             failures_.emplace();
             failures_->reserve(total_);
         }
-        return *failures_;
+        for (size_t i = 0; i < waiting_; ++i)
+            failures_->keep_too_many(arity_[i], given_);
+        waiting_ = 0;
     }
+    static constexpr size_t kWaiting = 8;
     size_t total_;
     uint32_t gates_;
+    size_t waiting_ = 0;
+    size_t arity_[kWaiting];
+    Py_ssize_t given_ = 0;
     std::optional<PyShTrialFailures> failures_;
 };
 
