@@ -180,6 +180,16 @@ extern "C" void fn_leave_managed_call(PyShManagedCall* frame) {
 
 namespace {
 
+// Whether an exception is set on the thread `state` (what PyErr_Occurred
+// reads): a deallocation asks twice, and reads the thread state once.
+bool error_set(const PyThreadState* state) {
+#if PY_VERSION_HEX >= 0x030C0000
+    return state->current_exception != nullptr;
+#else
+    return state->curexc_type != nullptr;
+#endif
+}
+
 // A deallocator never lets an error out: a propagating exception is kept
 // across the release, and a failure of the release is reported as
 // unraisable.
@@ -188,7 +198,8 @@ void release_in_dealloc(PyObject* self) {
     void*& handle = clr_handle(self);
     if (handle != nullptr) {
         PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
-        const bool propagating = PyErr_Occurred() != nullptr;
+        const PyThreadState* state = PyThreadState_Get();
+        const bool propagating = error_set(state);
         if (propagating)
             PyErr_Fetch(&type, &value, &traceback);
         const ExchangeHost& exchange = ExchangeHost::get_instance();
@@ -197,7 +208,7 @@ void release_in_dealloc(PyObject* self) {
         else
             exchange.free_instance(std::exchange(handle, nullptr));
         // (Named by its type: the object itself can no longer be referenced.)
-        if (PyErr_Occurred())
+        if (error_set(state))
             PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
         if (propagating)
             PyErr_Restore(type, value, traceback);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -784,6 +785,58 @@ struct Group {
     size_t count;
 };
 
+// The failed attempts of a trial of `total` overloads, recorded from the
+// first failure on: a trial whose first attempt goes through records
+// nothing. The overloads passed over for taking fewer arguments than given
+// wait here, in order, until a refusal or the final error needs their
+// texts: a trial that goes through after them records nothing either. Gate
+// failures are counted from the trial's start.
+class TrialRecord {
+public:
+    explicit TrialRecord(size_t total) : total_(total), gates_(fn_gate_failures()) {}
+    // After an attempt that went through: what was recorded is released.
+    void clear() {
+        waiting_ = 0;
+        if (failures_)
+            failures_->clear();
+    }
+    bool keep_refusal() {
+        if (fn_gate_failures() != gates_)
+            return false;
+        flush();
+        return failures_->keep_refusal();
+    }
+    void keep_too_many(size_t arity, Py_ssize_t given) {
+        if (waiting_ == kWaiting)
+            flush();
+        arity_[waiting_++] = arity;
+        given_ = given;
+    }
+    PyObject* raise() {
+        flush();
+        return failures_->raise();
+    }
+
+private:
+    // Makes the record if need be and moves the waiting texts into it.
+    void flush() {
+        if (!failures_) {
+            failures_.emplace();
+            failures_->reserve(total_);
+        }
+        for (size_t i = 0; i < waiting_; ++i)
+            failures_->keep_too_many(arity_[i], given_);
+        waiting_ = 0;
+    }
+    static constexpr size_t kWaiting = 8;
+    size_t total_;
+    uint32_t gates_;
+    size_t waiting_ = 0;
+    size_t arity_[kWaiting];
+    Py_ssize_t given_ = 0;
+    std::optional<PyShTrialFailures> failures_;
+};
+
 PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObject* args, PyObject* kwargs) {
     PyShCarrier carriers[kPyShMaxArity];
     size_t total = 0;
@@ -798,8 +851,7 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
             return nullptr;
         return call(*only.desc, only.overloads[0], self, carriers);
     }
-    PyShTrialFailures failures;
-    failures.reserve(total);
+    TrialRecord failures(total);
     for (size_t g = 0; g < group_count; ++g) {
         for (size_t i = 0; i < groups[g].count; ++i) {
             const PyShOverload& overload = groups[g].overloads[i];
@@ -965,7 +1017,7 @@ PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* se
     size_t total = 0;
     for (size_t g = 0; g < group_count; ++g)
         total += groups[g].count;
-    PyShTrialFailures failures;
+    TrialRecord failures(total);
     PyObject* tuple = nullptr;  // made for the first overload that needs the parser
     // Converts the arguments for one overload: 1 converted, 0 refused (the
     // error pending), -1 no tuple could be made.
