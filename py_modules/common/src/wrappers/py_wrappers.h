@@ -1189,12 +1189,7 @@ struct PyShSig {
     static void cleanup(PyShCarrier* carriers) { cleanup_all(carriers, std::index_sequence_for<A...>{}); }
 
     static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
-        PyObject* result = nullptr;
-        {
-            // What managed code is lent during the call lives until it returns.
-            PyShManagedCall frame;
-            result = call(fn, self, carriers, std::index_sequence_for<A...>{});
-        }
+        PyObject* result = call(fn, self, carriers, std::index_sequence_for<A...>{});
         if constexpr (cleans_up)
             cleanup(carriers);
         if constexpr ((PyShWritesBack<A>::value || ...) || (PyShFailureRelease<A>::value || ...))
@@ -1210,11 +1205,21 @@ private:
         (fn_cleanup_one<A>(carriers[I]), ...);
     }
 
+    // Runs the managed member inside a frame: what managed code is lent
+    // during the call lives until it returns. The frame closes as soon as
+    // the member returns, before its result is converted.
+    template <typename Call>
+    static auto framed(Call call) {
+        PyShManagedCall frame;
+        return call();
+    }
+
     template <size_t... I>
     static PyObject* call(void* fn, PyObject* self, PyShCarrier* carriers, std::index_sequence<I...>) {
         (void)carriers;
         if constexpr (F == PyShForm::Ctor) {
-            void* handle = reinterpret_cast<void* (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...);
+            void* handle =
+                framed([&] { return reinterpret_cast<void* (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...); });
             if (PyErr_Occurred()) {
                 // A failed construction keeps what the object held before.
                 fn_discard_handle(self, handle);
@@ -1224,28 +1229,36 @@ private:
             Py_RETURN_NONE;
         } else if constexpr (R::out) {
             typename R::out_t record{};
-            if constexpr (F == PyShForm::Instance)
-                reinterpret_cast<void (*)(void*, typename A::arg..., typename R::out_t*)>(fn)(
-                    clr_handle(self), A::pass(carriers[I])..., &record);
-            else
-                reinterpret_cast<void (*)(typename A::arg..., typename R::out_t*)>(fn)(A::pass(carriers[I])...,
-                                                                                       &record);
+            framed([&] {
+                if constexpr (F == PyShForm::Instance)
+                    reinterpret_cast<void (*)(void*, typename A::arg..., typename R::out_t*)>(fn)(
+                        clr_handle(self), A::pass(carriers[I])..., &record);
+                else
+                    reinterpret_cast<void (*)(typename A::arg..., typename R::out_t*)>(fn)(A::pass(carriers[I])...,
+                                                                                           &record);
+            });
             return R::result_out(record);
         } else if constexpr (std::is_void_v<typename R::ret>) {
-            if constexpr (F == PyShForm::Instance)
-                reinterpret_cast<void (*)(void*, typename A::arg...)>(fn)(clr_handle(self), A::pass(carriers[I])...);
-            else
-                reinterpret_cast<void (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...);
+            framed([&] {
+                if constexpr (F == PyShForm::Instance)
+                    reinterpret_cast<void (*)(void*, typename A::arg...)>(fn)(clr_handle(self),
+                                                                              A::pass(carriers[I])...);
+                else
+                    reinterpret_cast<void (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...);
+            });
             if (PyErr_Occurred())
                 return nullptr;
             Py_RETURN_NONE;
         } else {
             using Ret = typename R::ret;
-            if constexpr (F == PyShForm::Instance)
-                return fn_member_result<R>(reinterpret_cast<Ret (*)(void*, typename A::arg...)>(fn)(
-                    clr_handle(self), A::pass(carriers[I])...));
-            else
-                return fn_member_result<R>(reinterpret_cast<Ret (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...));
+            Ret value = framed([&] {
+                if constexpr (F == PyShForm::Instance)
+                    return reinterpret_cast<Ret (*)(void*, typename A::arg...)>(fn)(clr_handle(self),
+                                                                                    A::pass(carriers[I])...);
+                else
+                    return reinterpret_cast<Ret (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...);
+            });
+            return fn_member_result<R>(value);
         }
     }
 };
