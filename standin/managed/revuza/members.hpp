@@ -54,8 +54,11 @@ inline void give(void* h, PyObjectOutArg* out, std::string_view w) {
     if (h) free_handle(h, w);
     return;
   }
-  auto o = h ? object(h, w) : std::nullopt;
-  *out = PyObjectOutArg{h, o ? o->type_key : 0};
+  int64_t key = 0;
+  if (h) {
+    if (auto o = object(h, w)) key = o->type_key;
+  }
+  *out = PyObjectOutArg{h, key};
 }
 
 inline void clear(PyObjectOutArg* out) {
