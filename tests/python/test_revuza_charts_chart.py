@@ -150,3 +150,46 @@ class TestWhatAChartKeeps:
         assert back.axes.vertical_axis.max_value == 12.5
         assert back.axes.vertical_axis.chart == back
         del loaded, back
+
+
+GATES = """
+import velmor.revuza as r
+c = r.charts
+shapes = r.Presentation().revuza.add_empty_slide(None).shapes
+out = {}
+for name, make in [("chart", lambda: type(shapes.add_chart(c.ChartType.PIE, 0, 0, 9, 9)).__name__),
+                   ("Chart", lambda: c.Chart._type_of() and None), ("IChart", lambda: c.IChart._type_of() and None),
+                   ("Axis", lambda: c.Axis._type_of() and None), ("IAxis", lambda: c.IAxis._type_of() and None),
+                   ("reinterpret", lambda: c.IChart._reinterpret_obj(1))]:
+    try:
+        out[name] = make()
+    except TypeError as error:
+        out[name] = [str(error), str(error.__cause__) if error.__cause__ else None]
+print("RESULT:" + repr(out))
+"""
+CHAINED = "one or more refereced type is not initialized"
+
+
+@pytest.mark.parametrize("missing, closed", [
+    # The interface's own host closes the class as well; the theme interface closes the interface only,
+    # since the class's gate asks the interface's export, which reports the interface's own host.
+    (CHARTS + "IChart_BEFD2E74|get_Axes", {"chart": True, "Chart": True, "IChart": False}),
+    ("WrpNs_Velmor.WrpNs_Revuza.WrpNs_Theme.WrpCs_IOverrid_43B626EB|get_ThemeManager", {"IChart": True}),
+    # The text container closes every type that consults it, the axis interface's export staying clear.
+    (ITEXT_CONTAINER + "|get_TextFormat", {"chart": True, "Chart": True, "IChart": True, "Axis": True,
+                                           "IAxis": True}),
+    (CHART + "|get_Axes", {"chart": False, "Chart": False}),
+])
+def test_a_host_that_does_not_bind_closes_the_gates_that_consult_it(revuza, missing, closed):
+    done = kit.run_python(GATES, missing=["WrpInterop.Velmor.Revuza|" + missing])
+    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
+    out = eval(line[len("RESULT:"):])
+    assert out["reinterpret"][0] == "cannot convert from  'int' to 'velmor.revuza.charts.IChart'"
+    member = missing.rsplit("|", 1)[1]
+    for name in ("chart", "Chart", "IChart", "Axis", "IAxis"):
+        if name not in closed:
+            assert out[name] == ("Chart" if name == "chart" else None), (name, out)
+        elif closed[name]:  # inherited: the chained error, the binding message as its cause
+            assert out[name][0] == CHAINED and f"'{member}' not found" in out[name][1], (name, out)
+        else:
+            assert f"'{member}' not found" in out[name][0] and out[name][1] is None, (name, out)
