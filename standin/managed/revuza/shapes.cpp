@@ -20,7 +20,8 @@
 // indexing and iteration read them, and a saved presentation carries them.
 // A new shape holds what the generated getters read: `x`, `y`, `width`,
 // `height` (single precision, as given), `shape_type` (the ShapeType of the
-// auto shapes, connectors and picture frames), `unique_id` (1, 2, ... in its
+// auto shapes, connectors and picture frames), a chart's `type`,
+// `unique_id` (1, 2, ... in its
 // collection: int property "next_shape_id"), `name` ("<class> <unique_id>",
 // as "AutoShape 1"), the target of a zoom frame (`target_slide`,
 // `target_section`: kept handles), an OLE frame's data (`embedded_data`),
@@ -122,6 +123,7 @@ void fill_shape(void* shape, const Fields& f, std::string_view w) {
   update(shape, w, [&](Object& o) {
     for (const auto& [key, v] : f.reals) o.properties[key] = v;
     if (auto t = f.integers.find("shape_type"); t != f.integers.end()) o.properties["shape_type"] = t->second;
+    if (auto t = f.integers.find("type"); t != f.integers.end()) o.properties["type"] = t->second;  // a chart's
   });
   static const std::pair<const char*, const char*> kTargets[] = {
       {"slide", "handle:target_slide"}, {"section", "handle:target_section"}, {"data_info", "handle:embedded_data"}};
