@@ -200,6 +200,32 @@ def test_category_removes(r, data, workbook):
     del cats, a, b, c
 
 
+def test_grouping_levels_pass_negatives_on(r, data):
+    cats = data.categories
+    category = cats.add("Q1")
+    levels = category.grouping_levels
+    assert type(levels) is r.charts.ChartCategoryLevelsManager and levels == category.grouping_levels
+    levels.set_grouping_item(0, "quarter")
+    levels.set_grouping_item(level=1, value="year")
+    assert [c.value for c in levels] == ["quarter", "year"] and cats.grouping_level_count == 2
+    assert all(type(c) is r.charts.ChartDataCell for c in levels)
+    with pytest.raises(TypeError):
+        len(levels)
+    kit.clear_log()
+    for key in (2, -1):
+        with pytest.raises(IndexError, match="^list index out of range$"):
+            levels[key]
+    assert [c["args"].split(", ")[1] for c in kit.managed_calls() if c["member"] == "btp_SqGetItem"] == ["2", "-1"]
+    levels.set_grouping_item(0, "month")
+    levels.delete_grouping_item(1)
+    assert [c.value for c in levels] == ["month"]
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        levels.set_grouping_item(2, "x")
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        levels.delete_grouping_item(-1)
+    del cats, category, levels
+
+
 # ---- cell collections ----
 
 def test_cell_collection_has_count_but_no_length(r, workbook):
@@ -288,7 +314,7 @@ def test_a_chart_keeps_its_cells_and_categories(r):
     for row, (name, value) in enumerate([("Q1", 1.5), ("Q2", 2), ("Q3", "n/a")], start=1):
         data.categories.add(wb.get_cell(0, row, 0, name))
         wb.get_cell(0, row, 1, value)
-    data.categories.add("literal")
+    data.categories.add("literal").grouping_levels.set_grouping_item(0, "level")
     wb.get_cell("Extra", 2, 3).value = True
     back = reloaded(r, p).revuza[0].shapes[0].chart_data
     bwb = back.chart_data_workbook
@@ -296,6 +322,7 @@ def test_a_chart_keeps_its_cells_and_categories(r):
     assert [c.use_cell for c in back.categories] == [True, True, True, False]
     assert [bwb.get_cell(0, row, 1).value for row in (1, 2, 3)] == [1.5, 2, "n/a"]
     assert back.categories[1].as_cell == bwb.get_cell(0, "A3")
+    assert [c.value for c in back.categories[3].grouping_levels] == ["level"]
     assert [s.name for s in bwb.worksheets] == ["Sheet1", "Extra"] and bwb.get_cell(1, "D3").value is True
     bwb.get_cell(0, 1, 0).value = "changed"
     assert back.categories[0].value == "changed"

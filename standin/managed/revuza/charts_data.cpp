@@ -24,6 +24,10 @@
 //                           literal value; index_of, remove, remove_at and
 //                           clear over the stored elements; category.remove
 //                           takes the category out of its collection
+//   category.grouping_levels  one cell a level (set_grouping_item gives a
+//                           level its value, the level after the last a new
+//                           cell; delete_grouping_item takes one out);
+//                           categories.grouping_level_count the most levels
 //   cells.add(cell)         the cell appended; add(value) a new cell holding
 //                           the value; remove_at
 //   chart_data.set_range / get_range, set_external_workbook (its path and
@@ -58,6 +62,8 @@ constexpr char kCategories[] = VELMOR_CHARTS "WrpCs_ChartCat_01E9831A";
 constexpr char kICategories[] = VELMOR_CHARTS "WrpCs_IChartCa_807F24B1";
 constexpr char kCategory[] = VELMOR_CHARTS "WrpCs_ChartCat_1F91D0F0";
 constexpr char kICategory[] = VELMOR_CHARTS "WrpCs_IChartCa_BEDF813C";
+constexpr char kLevels[] = VELMOR_CHARTS "WrpCs_ChartCat_81EDA29C";
+constexpr char kILevels[] = VELMOR_CHARTS "WrpCs_IChartCa_98308474";
 constexpr char kCells[] = VELMOR_CHARTS "WrpCs_ChartCel_CF41B571";
 constexpr char kICells[] = VELMOR_CHARTS "WrpCs_IChartCe_4EB0BE82";
 constexpr char kData[] = VELMOR_CHARTS "WrpCs_ChartDat_BF5B0184";
@@ -76,6 +82,8 @@ constexpr const char* kOutOfRange = "Specified argument was out of the range of 
 constexpr const char* kCellValue = "value:value";
 constexpr const char* kLiteral = "value:as_literal";
 constexpr const char* kCategoryCell = "handle:as_cell";
+// Where a category keeps its grouping levels (the generated getter's child).
+constexpr const char* kCategoryLevels = "handle:grouping_levels";
 
 void out_of_range(const char* param, std::string_view w) {
   throw_managed("System.ArgumentOutOfRangeException", std::string(kOutOfRange) + " (Parameter '" + param + "')", w);
@@ -382,8 +390,24 @@ struct Categories {
   }
 };
 
+// The most grouping levels any of the categories has.
+template <const char* C>
+int32_t GroupingLevelCount(void* self) {
+  if (!begin(C, "get_GroupingLevelCount", self, ArgText().handle(self))) return 0;
+  auto w = where(C, "get_GroupingLevelCount");
+  size_t most = 0;
+  if (std::vector<Value>* items = stored_in(self, kCategoryNames.collection, w))
+    for (const Value& category : *items) {
+      void* levels = category.handle ? kept_handle(category.handle, kCategoryLevels, w) : nullptr;
+      std::vector<Value>* cells = levels ? stored_in(levels, "grouping levels", w) : nullptr;
+      if (cells) most = std::max(most, cells->size());
+    }
+  return static_cast<int32_t>(most);
+}
+
 #define VELMOR_CATEGORIES_ROWS(C)                                                              \
   {C, call_name(0, "Add"), member_fn(&Categories<C>::AddCell)},                                \
+      {C, "get_GroupingLevelCount", member_fn(&GroupingLevelCount<C>)},                        \
       {C, call_name(1, "Add"), member_fn(&Categories<C>::AddValue)},                           \
       {C, call_name(0, "IndexOf"), member_fn(&StoredMembers<C, kCategoryNames>::IndexOf)},     \
       {C, call_name(0, "Remove"), member_fn(&StoredMembers<C, kCategoryNames>::Remove)},       \
@@ -458,6 +482,42 @@ struct Category {
       {C, "set_AsCell", member_fn(&Category<C>::SetCell)},                      \
       {C, call_name(0, "Remove"), member_fn(&Category<C>::Remove)}
 
+// A category's grouping levels: one cell a level, level 0 first.
+// set_grouping_item gives level `level` its value (the level after the last
+// makes a new one); delete_grouping_item takes it out.
+template <const char* C>
+struct Levels {
+  static void Set(void* self, int32_t level, VariantArg* value) {
+    const char* member = call_name(0, "SetGroupingItem");
+    if (!begin(C, member, self, ArgText().handle(self).integer(level).variant(value))) return;
+    auto w = where(C, member);
+    std::vector<Value>* cells = stored_in(self, "grouping levels", w);
+    if (!cells) return;
+    if (level < 0 || static_cast<size_t>(level) > cells->size()) return out_of_range("level", w);
+    if (static_cast<size_t>(level) < cells->size()) {
+      keep_variant((*cells)[static_cast<size_t>(level)].handle, kCellValue, value, w);
+      return;
+    }
+    void* cell = new_instance(kCellType);
+    if (!keep_variant(cell, kCellValue, value, w) || (cells = stored_in(self, "grouping levels", w)) == nullptr) {
+      free_handle(cell, w);
+      return;
+    }
+    cells->push_back(ref_value(cell));
+  }
+  static void Delete(void* self, int32_t level) {
+    const char* member = call_name(0, "DeleteGroupingItem");
+    if (!begin(C, member, self, ArgText().handle(self).integer(level))) return;
+    auto w = where(C, member);
+    if (std::vector<Value>* cells = stored_in(self, "grouping levels", w)) remove_at(*cells, level, w);
+  }
+};
+
+#define VELMOR_LEVELS_ROWS(C)                                                  \
+  {C, call_name(0, "SetGroupingItem"), member_fn(&Levels<C>::Set)}, {          \
+    C, call_name(0, "DeleteGroupingItem"), member_fn(&Levels<C>::Delete)       \
+  }
+
 // ---- cell collections ----
 
 constexpr StoredNames kCellNames{"cell collection", "cell", "", "cell", ""};
@@ -528,6 +588,7 @@ const MemberRow rows[] = {
     VELMOR_CELL_ROWS(kCell),         VELMOR_CELL_ROWS(kICell),
     VELMOR_CATEGORIES_ROWS(kCategories), VELMOR_CATEGORIES_ROWS(kICategories),
     VELMOR_CATEGORY_ROWS(kCategory), VELMOR_CATEGORY_ROWS(kICategory),
+    VELMOR_LEVELS_ROWS(kLevels),     VELMOR_LEVELS_ROWS(kILevels),
     VELMOR_CELLS_ROWS(kCells),       VELMOR_CELLS_ROWS(kICells),
     VELMOR_DATA_ROWS(kData),         VELMOR_DATA_ROWS(kIData),
 };
