@@ -279,3 +279,90 @@ class TestErrorBars:
             c.IDataSourceTypeForErrorBarsCustomValues()
         del sources
         assert kit.live_handles() == before
+
+    def test_format_members_and_their_refusals(self, r, c, revuza_object):
+        bars = revuza_object("Velmor.Revuza.Charts.ErrorBarsFormat")
+        kit.clear_log()
+        for attr, bad, text in [("type", 1, "can't build ErrorBarType value from 'int'"),
+                                ("value_type", c.ErrorBarType.PLUS, "can't build ErrorBarValueType value from "
+                                                                   "'ErrorBarType'"),
+                                ("has_end_cap", 1, "can't build bool from 'int'"),
+                                ("is_visible", None, "can't build bool from 'NoneType'"),
+                                ("value", "5", "can't build 'Single' from 'str'"),
+                                ("format", 3, "can't build IFormat value from 'int'")]:
+            with pytest.raises(TypeError) as raised:
+                setattr(bars, attr, bad)
+            assert str(raised.value) == text
+        assert members("set_") == []
+        bars.type, bars.value_type = c.ErrorBarType.MINUS, c.ErrorBarValueType.PERCENTAGE
+        bars.has_end_cap, bars.is_visible, bars.value = True, False, 0.1
+        assert (bars.type, bars.value_type) == (c.ErrorBarType.MINUS, c.ErrorBarValueType.PERCENTAGE)
+        assert type(bars.type) is c.ErrorBarType and (bars.has_end_cap, bars.is_visible) == (True, False)
+        assert bars.value == 0.10000000149011612
+        bars.value = 5
+        assert bars.value == 5.0
+        kit.clear_log()
+        bars.format = None
+        assert calls("set_Format")[0]["args"].split(", ")[1] in ("None", "ref:None")
+        with pytest.raises(AttributeError):
+            bars.chart = None
+        kit.clear_log()
+        bars.as_i_chart_component, bars.as_i_slide_component, bars.slide, bars.presentation
+        hosts = [(c_["member"], c_["class"][len(CHARTS):] if c_["class"].startswith(CHARTS) else c_["class"])
+                 for c_ in kit.managed_calls() if c_["member"].startswith("get_")]
+        assert [h[0] for h in hosts] == ["get_AsIChartComponent", "get_AsISlideComponent", "get_Slide",
+                                         "get_Presentation"]
+        assert hosts[0][1] == "WrpCs_IErrorBa_532BDDC4" and hosts[1][1] == "WrpCs_IChartCo_91652B47"
+        del bars
+
+    def test_one_object_per_entity(self, r, c, revuza_object):
+        bars = revuza_object("Velmor.Revuza.Charts.ErrorBarsFormat")
+        bars.format = None
+        assert bars.format is None
+        other = revuza_object("Velmor.Revuza.Charts.ErrorBarsFormat")
+        first, second = other.format, other.format
+        assert type(first) is c.Format and first == second and hash(first) == hash(second)
+        assert other.as_i_chart_component == other and type(other.as_i_chart_component) is c.ErrorBarsFormat
+        interface = revuza_object("Velmor.Revuza.Charts.IErrorBarsFormat")
+        assert type(interface) is c.IErrorBarsFormat
+        kit.clear_log()
+        interface.type = c.ErrorBarType.BOTH
+        interface.chart
+        assert [(c_["member"], c_["class"][len(CHARTS):]) for c_ in kit.managed_calls()
+                if c_["member"] in ("set_Type", "get_Chart")] == [
+            ("set_Type", "WrpCs_IErrorBa_532BDDC4"), ("get_Chart", "WrpCs_IChartCo_91652B47")]
+        del bars, other, first, second, interface
+
+
+class TestSaveAndLoad:
+    def test_error_bars_and_their_values_survive(self, r, c):
+        """The error bars stand among the slide's shapes here, as the stand-in kit can place them; a
+        program reaches them through a chart series."""
+        p = r.Presentation()
+        s = p.revuza.add_empty_slide(None)
+        chart = s.shapes.add_chart(c.ChartType.CLUSTERED_COLUMN, 1, 2, 3, 4)
+        handle = kit.new_object("Velmor.Revuza.Charts.ErrorBarsFormat")
+        custom_handle = kit.new_object("Velmor.Revuza.Charts.ErrorBarsCustomValues")
+        kit.set_elements(revuza_handle(s.shapes), [revuza_handle(chart), handle, custom_handle])
+        kit.free_handle(handle)
+        kit.free_handle(custom_handle)
+        bars = c.ErrorBarsFormat._cast_to(s.shapes[1]).value
+        custom = c.ErrorBarsCustomValues._cast_to(s.shapes[2]).value
+        assert type(bars) is c.ErrorBarsFormat and bars.slide == s and bars.presentation == p
+        bars.type, bars.value_type, bars.value = c.ErrorBarType.PLUS, c.ErrorBarValueType.FIXED, 2.5
+        bars.has_end_cap, bars.is_visible = True, True
+        custom.x_minus.as_literal_double = 1.5
+        custom.y_plus.data = "7"
+        custom.y_minus.data = "text"
+        q = reloaded(r, p)
+        shapes = q.revuza[0].shapes
+        bars2 = c.ErrorBarsFormat._cast_to(shapes[1]).value
+        custom2 = c.ErrorBarsCustomValues._cast_to(shapes[2]).value
+        assert (bars2.type, bars2.value_type, bars2.value) == (c.ErrorBarType.PLUS, c.ErrorBarValueType.FIXED, 2.5)
+        assert (bars2.has_end_cap, bars2.is_visible) == (True, True) and bars2 != bars
+        assert custom2.x_minus.to_double() == 1.5 and custom2.x_minus.as_literal_double == 1.5
+        assert custom2.x_minus.data_source_type is c.DataSourceType.DOUBLE_LITERALS
+        assert custom2.y_plus.data == "7" and custom2.y_plus.to_double() == 7.0
+        assert custom2.y_minus.data == "text" and custom2.x_plus.data is None
+        assert custom2.x_minus == custom2.x_minus and custom2.x_minus != custom2.y_minus
+        del p, s, chart, bars, custom, q, shapes, bars2, custom2
