@@ -8,7 +8,7 @@ import pytest
 
 import velmor_standin as kit
 
-from conftest import reloaded, revuza_handle
+from conftest import reloaded, revuza_handle, run
 
 CHARTS = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Charts."
 VALUE_TYPES = ["BaseChartValue", "DoubleChartValue", "StringChartValue", "StringOrDoubleChartValue",
@@ -366,3 +366,56 @@ class TestSaveAndLoad:
         assert custom2.y_minus.data == "text" and custom2.x_plus.data is None
         assert custom2.x_minus == custom2.x_minus and custom2.x_minus != custom2.y_minus
         del p, s, chart, bars, custom, q, shapes, bars2, custom2
+
+
+GATE_CODE = """
+import ctypes
+import velmor.revuza as r
+import velmor_standin as kit
+c = r.charts
+library = ctypes.PyDLL(r.__file__)
+library.fn_write_py_tpo.restype = ctypes.py_object
+library.fn_write_py_tpo.argtypes = [ctypes.c_void_p, ctypes.c_int64]
+
+def wrapped(name):
+    key = "Velmor.Revuza.Charts." + name
+    return type(library.fn_write_py_tpo(kit.new_object(key), kit.type_key(key))).__name__
+
+def outcome(make):
+    try:
+        return make()
+    except TypeError as error:
+        return [str(error), str(error.__cause__) if error.__cause__ else None]
+
+out = {name: outcome(lambda: wrapped(name)) for name in
+       ("ErrorBarsFormat", "ErrorBarsCustomValues", "DoubleChartValue", "StringChartValue")}
+ch = c.ChartTypeCharacterizer
+out["predicate"] = outcome(lambda: ch.is_chart_type_pie(c.ChartType.PIE))
+out["helpers"] = (ch._is_assignable(1), ch._cast_to(1).status)
+print("RESULT:" + repr(out))
+"""
+
+
+@pytest.mark.parametrize("cls, member, closed, chained", [
+    ("WrpCs_IErrorBa_532BDDC4", "get_AsIChartComponent", {"ErrorBarsFormat"}, True),
+    ("WrpCs_IErrorBa_63527D49", "get_XMinus", set(), None),
+    ("WrpCs_ISingleC_21BA023B", "get_AsCell", {"DoubleChartValue"}, True),
+    ("WrpCs_BaseChar_D1DAD2B4", "get_Data", {"DoubleChartValue", "StringChartValue"}, True),
+    ("WrpCs_ChartTyp_0AC75B78", "call_000_IsChartTypeRadar", {"predicate"}, False),
+])
+def test_gates_close_the_types_that_consult_a_failed_host(revuza, cls, member, closed, chained):
+    done = run(GATE_CODE, missing=[f"WrpInterop.Velmor.Revuza|{CHARTS}{cls}|{member}"])
+    line = next(l for l in done.stdout.splitlines() if l.startswith("RESULT:"))
+    result = eval(line[len("RESULT:"):])
+    assert result.pop("helpers") == (False, 0)
+    opened = {"ErrorBarsFormat": "ErrorBarsFormat", "ErrorBarsCustomValues": "ErrorBarsCustomValues",
+              "DoubleChartValue": "DoubleChartValue", "StringChartValue": "StringChartValue", "predicate": True}
+    for name, answer in result.items():
+        if name not in closed:
+            assert answer == opened[name], name
+            continue
+        text, cause = answer
+        if chained:
+            assert text == "one or more refereced type is not initialized" and f"'{member}' not found" in cause
+        else:
+            assert f"'{member}' not found" in text and cls in text
