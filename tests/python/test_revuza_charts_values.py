@@ -202,6 +202,9 @@ class TestChartValues:
                 assert str(raised.value) == text
         with pytest.raises(TypeError):
             value.to_double(1)
+        for attr in ("data", "data_source_type", "as_literal_double", "as_cell"):
+            with pytest.raises(TypeError, match="^cannot delete attribute$"):
+                delattr(value, attr)
         assert members("set_") == [] and value.as_literal_double == 4.0
         value.as_cell = None
         assert value.as_cell is None
