@@ -300,6 +300,19 @@ class TestElements:
         assert members["get_TextFormat"].endswith("WrpCs_IFormatt_76A0AA4A")
         del title
 
+    def test_an_element_answers_the_chart_it_belongs_to(self, r, make, revuza_native):
+        # The owner here is a label collection the stand-in also counts as a
+        # chart: a label read through it belongs to it.
+        h = kit.new_object(CHARTS + "DataLabelCollection", interfaces=[CHARTS + "IChart"])
+        owner = revuza_native.fn_write_py_tpo(h, kit.type_key(CHARTS + "DataLabelCollection"))
+        label = make("DataLabel")
+        kit.set_elements(revuza_handle(owner), [revuza_handle(label)])
+        assert owner[0].chart == owner and label.chart == owner
+        # A label of no chart keeps the one its first read made.
+        alone = make("DataLabel")
+        assert alone.chart == alone.chart and alone.chart != owner
+        del owner, label, alone
+
     def test_what_a_chart_keeps_survives_a_save(self, r, make, revuza_native, gravia):
         c = r.charts
         p = r.Presentation()
