@@ -300,6 +300,23 @@ class TestElements:
         assert members["get_TextFormat"].endswith("WrpCs_IFormatt_76A0AA4A")
         del title
 
+    @pytest.mark.parametrize("name, chart, text", [
+        ("DataTable", "WrpCs_DataTabl_75DF6F96", "WrpCs_DataTabl_75DF6F96"),
+        ("IDataTable", "WrpCs_IChartCo_91652B47", "WrpCs_IFormatt_76A0AA4A"),
+        ("DataLabelFormat", "WrpCs_DataLabe_26450033", "WrpCs_DataLabe_26450033"),
+        ("IDataLabelFormat", "WrpCs_IChartCo_91652B47", "WrpCs_IFormatt_76A0AA4A"),
+        ("DataLabelCollection", "WrpCs_DataLabe_ABF7F9C7", None),
+        ("IDataLabelCollection", "WrpCs_IChartCo_91652B47", None)])
+    def test_chart_and_text_format_come_from_the_declaring_host(self, r, make, name, chart, text):
+        element = make(name)
+        kit.clear_log()
+        assert element.chart is not None
+        assert calls("get_Chart")[0]["class"].endswith(chart)
+        if text:
+            assert type(element.text_format) is r.charts.ChartTextFormat
+            assert calls("get_TextFormat")[0]["class"].endswith(text)
+        del element
+
     def test_an_element_answers_the_chart_it_belongs_to(self, r, make, revuza_native):
         # The owner here is a label collection the stand-in also counts as a
         # chart: a label read through it belongs to it.
