@@ -123,6 +123,7 @@ class TestDataLabels:
         del labels, first, second
 
     def test_a_label_shows_what_its_format_switches_on(self, r, make):
+        kit.clear_faults()
         labels = make("DataLabelCollection")
         shown, plain = make("DataLabel"), make("DataLabel")
         kit.set_elements(revuza_handle(labels), [revuza_handle(shown), revuza_handle(plain)])
@@ -137,6 +138,7 @@ class TestDataLabels:
         assert labels.count_of_visible_data_labels == 1
         labels.hide()
         assert labels.count_of_visible_data_labels == 0 and not labels.is_visible and not labels[1].is_visible
+        assert kit.faults() == []
         del labels, shown, plain
 
     def test_label_format_values_and_their_refusals(self, r, make):
