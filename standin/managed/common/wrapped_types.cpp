@@ -312,10 +312,12 @@ namespace {
 
 // The getters that answer the object a component belongs to: the nearest
 // owner of the declared type (a shape's slide, a slide's presentation, a
-// layout's master, a cell's table).
+// layout's master, a cell's table, a chart element's chart, a label
+// collection's series).
 bool answers_owner(std::string_view key) {
-  static constexpr std::string_view kKeys[] = {"slide", "presentation", "parent_group", "parent_shape",
-                                               "parent_slide", "master_slide", "table"};
+  static constexpr std::string_view kKeys[] = {"slide",        "presentation", "parent_group", "parent_shape",
+                                               "parent_slide", "master_slide", "table",        "chart",
+                                               "parent_series"};
   for (std::string_view k : kKeys)
     if (k == key) return true;
   return false;
