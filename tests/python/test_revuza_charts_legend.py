@@ -176,6 +176,7 @@ class TestTrendlines:
                                      "Velmor.Revuza.Charts.ITrendlineCollection"])
     def test_a_collection_keeps_what_it_adds(self, c, revuza_object, key):
         lines = revuza_object(key)
+        assert list(lines) == [] and lines.count == 0
         with pytest.raises(TypeError, match="can't build TrendlineType value from 'int'"):
             lines.add(1)
         first = lines.add(c.TrendlineType.LINEAR)
