@@ -114,14 +114,6 @@ bool targets(void* h, const char* key, void* target, std::string_view w) {
   return t && handle_id(t) == handle_id(target);
 }
 
-// The number of stored elements, for the `count` getters.
-template <const char* C, const StoredNames& N>
-int32_t Count(void* self) {
-  if (!begin(C, "get_Count", self, ArgText().handle(self))) return 0;
-  std::vector<Value>* items = stored_in(self, N.collection, where(C, "get_Count"));
-  return items ? static_cast<int32_t>(items->size()) : 0;
-}
-
 // ---- sequences ----
 
 template <const char* C>
@@ -236,7 +228,7 @@ struct Effects {
       {C, call_name(0, "GetEffectsByParagraph"), member_fn(&Effects<C>::ByParagraph)},              \
       {C, call_name(0, "GetCount"), member_fn(&Effects<C>::CountOf)},                               \
   {                                                                                                 \
-    C, "get_Count", member_fn(&Count<C, kEffectNames>)                                              \
+    C, "get_Count", member_fn(&StoredMembers<C, kEffectNames>::Count)                               \
   }
 
 template <const char* C>
@@ -263,7 +255,7 @@ struct Sequences {
       {C, call_name(0, "RemoveAt"), member_fn(&StoredMembers<C, kSequenceNames>::RemoveAt)},        \
       {C, call_name(0, "Clear"), member_fn(&StoredMembers<C, kSequenceNames>::Clear)},              \
   {                                                                                                 \
-    C, "get_Count", member_fn(&Count<C, kSequenceNames>)                                            \
+    C, "get_Count", member_fn(&StoredMembers<C, kSequenceNames>::Count)                             \
   }
 
 // ---- behaviours ----
@@ -327,7 +319,7 @@ struct Behaviors {
       {C, call_name(0, "RemoveAt"), member_fn(&StoredMembers<C, kBehaviorNames>::RemoveAt)},        \
       {C, call_name(0, "Clear"), member_fn(&StoredMembers<C, kBehaviorNames>::Clear)},              \
   {                                                                                                 \
-    C, "get_Count", member_fn(&Count<C, kBehaviorNames>)                                            \
+    C, "get_Count", member_fn(&StoredMembers<C, kBehaviorNames>::Count)                             \
   }
 
 // ---- motion paths ----
@@ -394,7 +386,7 @@ struct Commands {
       {C, call_name(0, "RemoveAt"), member_fn(&StoredMembers<C, kCommandNames>::RemoveAt)},         \
       {C, call_name(0, "Clear"), member_fn(&StoredMembers<C, kCommandNames>::Clear)},               \
   {                                                                                                 \
-    C, "get_Count", member_fn(&Count<C, kCommandNames>)                                             \
+    C, "get_Count", member_fn(&StoredMembers<C, kCommandNames>::Count)                              \
   }
 
 constexpr StoredNames kPointNames{"point collection", "point", nullptr, "item", nullptr};
@@ -627,8 +619,8 @@ const MemberRow rows[] = {
     VELMOR_BEHAVIORS_ROWS(kIBehaviors),
     VELMOR_PATH_ROWS(kPath),
     VELMOR_PATH_ROWS(kIPath),
-    {kPoints, "get_Count", member_fn(&Count<kPoints, kPointNames>)},
-    {kIPoints, "get_Count", member_fn(&Count<kIPoints, kPointNames>)},
+    {kPoints, "get_Count", member_fn(&StoredMembers<kPoints, kPointNames>::Count)},
+    {kIPoints, "get_Count", member_fn(&StoredMembers<kIPoints, kPointNames>::Count)},
     {kTextAnimations, call_name(0, "Add"), member_fn(&AddTextAnimation)},
     {kProperty, call_name(0, "GetOrCreateByValue"), member_fn(&GetOrCreateByValue)},
     {kBehavior, "get_Properties", member_fn(&GetProperties<kBehavior>)},

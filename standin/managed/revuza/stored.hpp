@@ -194,12 +194,19 @@ struct StoredNames {
   const char* array_param;
 };
 
-// The members such collections share, on interop class `C`: remove,
-// remove_at, clear, index_of, to_array (both forms) and reorder (an element
-// or an array of them).
+// The members such collections share, on interop class `C`: count,
+// remove, remove_at, clear, index_of, to_array (both forms) and reorder (an
+// element or an array of them).
 template <const char* C, const StoredNames& N>
 struct StoredMembers {
   static std::vector<Value>* items_of(void* self, std::string_view w) { return stored_in(self, N.collection, w); }
+
+  // The number of elements, for the `count` getters.
+  static int32_t Count(void* self) {
+    if (!begin(C, "get_Count", self, ArgText().handle(self))) return 0;
+    std::vector<Value>* items = items_of(self, where(C, "get_Count"));
+    return items ? static_cast<int32_t>(items->size()) : 0;
+  }
 
   static void Remove(void* self, VariantArg* item) {
     const char* member = call_name(0, "Remove");
