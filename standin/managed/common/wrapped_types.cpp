@@ -315,7 +315,7 @@ namespace {
 // layout's master, a cell's table).
 bool answers_owner(std::string_view key) {
   static constexpr std::string_view kKeys[] = {"slide", "presentation", "parent_group", "parent_shape",
-                                               "parent_slide", "master_slide", "table"};
+                                               "parent_slide", "master_slide", "table", "chart"};
   for (std::string_view k : kKeys)
     if (k == key) return true;
   return false;
