@@ -31,8 +31,14 @@ def properties(wrapper):
 
 
 @pytest.fixture
-def make(revuza_object):
-    return lambda name: revuza_object("Velmor.Revuza.Charts." + name)
+def make(revuza_native):
+    """A wrapper of a new managed object of the chart class named, which
+    implements the interface of its name, as such a result would arrive."""
+    def made(name):
+        key = "Velmor.Revuza.Charts." + name
+        handle = kit.new_object(key, interfaces=("Velmor.Revuza.Charts.I" + name,))
+        return revuza_native.fn_write_py_tpo(handle, kit.type_key(key))
+    return made
 
 
 @pytest.fixture
@@ -341,3 +347,54 @@ def test_two_series_of_three_points_survive_save_and_load(r, make):
     assert [properties(pt.value)["as_literal_double"] for pt in kept[1].data_points] == [1.0, 2.5, 4.0]
     assert kept[0].type == t.CLUSTERED_COLUMN and kept[1].order == 1
     del p, shapes, chart, series, points, back, kept
+
+
+class TestInterfaceForms:
+    def test_the_interfaces_add_and_keep_too(self, r, make, series):
+        c = r.charts
+        iseries = c.IChartSeriesCollection._cast_to(series).value
+        assert type(iseries) is c.IChartSeriesCollection
+        made = iseries.add(name="s", type=c.ChartType.PIE)
+        assert type(made) is c.ChartSeries and list(series) == [made] and iseries[-1] == made
+        ipoints = c.IChartDataPointCollection._cast_to(made.data_points).value
+        cell = make("ChartDataCell")
+        kit.clear_log()
+        point = ipoints.add_data_point_for_waterfall_series(cell)
+        assert [c_["class"] for c_ in kit.managed_calls() if "Waterfall" in c_["member"]] == [CHARTS +
+                                                                                             "WrpCs_IChartDa_34802EC6"]
+        assert list(made.data_points) == [point] and type(point) is c.ChartDataPoint
+        ipoint = c.IChartDataPoint._cast_to(point).value
+        ipoint.remove()
+        assert len(made.data_points) == 0
+        with pytest.raises(TypeError, match="^cannot convert from  '.*ChartDataPoint' to '.*IChartDataPoint'$"):
+            c.IChartDataPoint._reinterpret_obj(point)
+        del iseries, made, ipoints, cell, point, ipoint
+
+    def test_views_give_the_same_object(self, r, points, series):
+        c = r.charts
+        point = points.add_data_point_for_pie_series(1.0)
+        layout = point.as_i_actual_layout
+        assert type(layout) is c.ChartDataPoint and layout == point and point.actual_x == 0.0
+        assert type(points.as_i_collection) is c.ChartDataPointCollection and points.as_i_collection == points
+        assert type(series.as_i_enumerable) is c.ChartSeriesCollection
+        kit.clear_log()
+        points.remove(point)  # a ChartDataPoint converts without asking the managed side
+        assert [m["member"] for m in kit.managed_calls()] == ["call_000_Remove"]
+        del point, layout
+
+
+def test_a_chart_keeps_its_series_through_save_and_load(r):
+    if not hasattr(r.charts.Chart, "chart_data") or not hasattr(r.charts.ChartData, "series"):
+        pytest.skip("needs the chart's data and its series")
+    t = r.charts.ChartType
+    p = r.Presentation()
+    chart = p.revuza.add_empty_slide(None).shapes.add_chart(t.CLUSTERED_COLUMN, 0, 0, 9, 9)
+    for name in ("North", "South"):
+        made = chart.chart_data.series.add(name, t.CLUSTERED_COLUMN)
+        for value in (1.0, 2.5, 4.0):
+            made.data_points.add_data_point_for_bar_series(value)
+    assert made.chart == chart
+    kept = reloaded(r, p).revuza[0].shapes[0].chart_data.series
+    assert len(kept) == 2 and [len(s.data_points) for s in kept] == [3, 3]
+    assert [properties(pt.value)["as_literal_double"] for pt in kept[1].data_points] == [1.0, 2.5, 4.0]
+    del p, chart, made, kept
