@@ -20,7 +20,8 @@
 //                       the others DoubleChartValue) holding the cell
 //                       (`as_cell`, WORKSHEET), the number
 //                       (`as_literal_double`, DOUBLE_LITERALS) or the text
-//                       (`as_literal_string`, STRING_LITERALS)
+//                       (`as_literal_string`, STRING_LITERALS), a literal
+//                       also as the value's `data`
 //   get_or_create_data_point_by_idx(i)
 //                       the point whose `index` is i, else a new one with
 //                       that index appended
@@ -106,6 +107,12 @@ void* value_child(void* element, const Slot& slot, int32_t source, std::string_v
   return value;
 }
 
+// A literal is also the chart value's data, kept where the chart values'
+// members read it.
+void keep_data(void* value, Value data, std::string_view w) {
+  if (Storage* s = storage_of(value, w, true)) s->held["value:data"] = std::move(data);
+}
+
 template <class K>
 void keep_arg(const WrappedMember& m, void* element, const Slot& slot, typename K::arg v, int64_t& index) {
   auto w = where(m.cls, m.member);
@@ -123,11 +130,18 @@ void keep_arg(const WrappedMember& m, void* element, const Slot& slot, typename 
   if constexpr (std::is_same_v<typename K::arg, VariantArg*>) {
     if (void* value = value_child(element, slot, kWorksheet, w)) kept_handle_set(m, value, slot.cell_key, handle_arg(v));
   } else if constexpr (std::is_same_v<typename K::arg, double>) {
-    if (void* value = value_child(element, slot, kDoubleLiterals, w))
+    if (void* value = value_child(element, slot, kDoubleLiterals, w)) {
       update(value, w, [&](Object& o) { K::store(o, "as_literal_double", v); });
-  } else {
-    if (void* value = value_child(element, slot, kStringLiterals, w))
+      Value data;
+      data.kind = Value::kDouble;
+      data.d = v;
+      keep_data(value, data, w);
+    }
+  } else if constexpr (std::is_same_v<typename K::arg, PyStringArg*>) {
+    if (void* value = value_child(element, slot, kStringLiterals, w)) {
       update(value, w, [&](Object& o) { K::store(o, "as_literal_string", v); });
+      if (v && v->length >= 0) keep_data(value, text_value(text_of(v)), w);
+    }
   }
 }
 
