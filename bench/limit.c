@@ -189,12 +189,12 @@ static PyObject* hatch_brush_make(PyTypeObject* type, PyObject* const* args, Py_
   return new_handle_object(type, h);
 }
 
-static PyObject* hatch_brush_style(PyObject* self, void* closure) {
-  (void)closure;
-  int32_t value = bench_hatch_brush_style(((HandleObject*)self)->handle);
+/* An enumeration result from the value-to-member map; a value without a
+ * member is the plain int. */
+static PyObject* enum_result(PyObject* members, long value) {
   PyObject* key = PyLong_FromLong(value);
   if (!key) return NULL;
-  PyObject* member = hatch_style_members ? PyDict_GetItemWithError(hatch_style_members, key) : NULL;
+  PyObject* member = members ? PyDict_GetItemWithError(members, key) : NULL;
   if (member) {
     Py_DECREF(key);
     Py_INCREF(member);
@@ -204,7 +204,12 @@ static PyObject* hatch_brush_style(PyObject* self, void* closure) {
     Py_DECREF(key);
     return NULL;
   }
-  return key; /* a value without a member: the plain int */
+  return key;
+}
+
+static PyObject* hatch_brush_style(PyObject* self, void* closure) {
+  (void)closure;
+  return enum_result(hatch_style_members, bench_hatch_brush_style(((HandleObject*)self)->handle));
 }
 
 static PyGetSetDef hatch_brush_getset[] = {
@@ -306,22 +311,6 @@ static PyObject* runtime_types; /* {managed name: type} of the first read */
 static PyTypeObject* text_alignment_type;
 static PyObject* text_alignment_members;
 static PyObject* nullable_bool_members;
-
-static PyObject* enum_result(PyObject* members, long value) {
-  PyObject* key = PyLong_FromLong(value);
-  if (!key) return NULL;
-  PyObject* member = members ? PyDict_GetItemWithError(members, key) : NULL;
-  if (member) {
-    Py_DECREF(key);
-    Py_INCREF(member);
-    return member;
-  }
-  if (PyErr_Occurred()) {
-    Py_DECREF(key);
-    return NULL;
-  }
-  return key;
-}
 
 static int string_arg(PyObject* o, BenchString* out) {
   if (!PyUnicode_Check(o)) {
