@@ -76,10 +76,10 @@ REFUSALS = [
 
 
 @pytest.mark.parametrize("call, message", REFUSALS, ids=[c for c, _ in REFUSALS])
-def test_a_refused_type_reads_as_its_text(revuza, call, message):
+def test_a_refused_type_reads_as_its_text(revuza, live, call, message):
     properties = revuza.DocumentProperties()
     with pytest.raises(TypeError) as raised:
         eval(call, {"properties": properties})
     assert raised.value.args == (message,)
-    properties.set_custom_property_value("a", 5)  # the second overload takes it
-    assert sys.exc_info() == (None, None, None)
+    del raised  # its traceback holds the wrapper
+    assert properties.set_custom_property_value("a", 5) is None  # the second overload takes it
