@@ -10,9 +10,18 @@
  * come from the enumeration's own value-to-member map. Only the benchmarked
  * overload of each member exists: with several, telling them apart by the
  * argument count costs one comparison, which the checks below already pay.
+ *
+ * The presentation calls follow the same rule: an interface result whose
+ * runtime class was seen before is an object of a static type; one seen for
+ * the first time is looked up by the name the native side builds, in a
+ * dict of the limit's types; items and enumerators are plain sequence and
+ * iterator slots; a by-reference holder is a list whose first item goes in
+ * and receives the output; the two-overload call tests its value for the
+ * first overload's type before converting it for the second.
  */
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <datetime.h>
 #include <structmember.h>
 
 #include "native.h"
@@ -180,12 +189,12 @@ static PyObject* hatch_brush_make(PyTypeObject* type, PyObject* const* args, Py_
   return new_handle_object(type, h);
 }
 
-static PyObject* hatch_brush_style(PyObject* self, void* closure) {
-  (void)closure;
-  int32_t value = bench_hatch_brush_style(((HandleObject*)self)->handle);
+/* An enumeration result from the value-to-member map; a value without a
+ * member is the plain int. */
+static PyObject* enum_result(PyObject* members, long value) {
   PyObject* key = PyLong_FromLong(value);
   if (!key) return NULL;
-  PyObject* member = hatch_style_members ? PyDict_GetItemWithError(hatch_style_members, key) : NULL;
+  PyObject* member = members ? PyDict_GetItemWithError(members, key) : NULL;
   if (member) {
     Py_DECREF(key);
     Py_INCREF(member);
@@ -195,7 +204,12 @@ static PyObject* hatch_brush_style(PyObject* self, void* closure) {
     Py_DECREF(key);
     return NULL;
   }
-  return key; /* a value without a member: the plain int */
+  return key;
+}
+
+static PyObject* hatch_brush_style(PyObject* self, void* closure) {
+  (void)closure;
+  return enum_result(hatch_style_members, bench_hatch_brush_style(((HandleObject*)self)->handle));
 }
 
 static PyGetSetDef hatch_brush_getset[] = {
@@ -287,6 +301,207 @@ static PyTypeObject PrinterUnitConvertType = {
     .tp_methods = printer_unit_convert_methods,
 };
 
+
+/* ---- the presentation calls ---- */
+
+static PyTypeObject SlideType, ShapeCollectionType, ShapeType, LayoutSlideType, EnumeratorType,
+    ParagraphFormatType, DocumentPropertiesType;
+
+static PyObject* runtime_types; /* {managed name: type} of the first read */
+static PyTypeObject* text_alignment_type;
+static PyObject* text_alignment_members;
+static PyObject* nullable_bool_members;
+
+static int string_arg(PyObject* o, BenchString* out) {
+  if (!PyUnicode_Check(o)) {
+    type_error("a str is expected");
+    return -1;
+  }
+  out->length = (int32_t)PyUnicode_GET_LENGTH(o);
+  out->width = (int32_t)PyUnicode_KIND(o);
+  out->data = PyUnicode_DATA(o);
+  return 0;
+}
+
+static PyObject* slide_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
+  (void)args;
+  if (no_keywords(kwds)) return NULL;
+  return new_handle_object(type, NULL);
+}
+
+static PyObject* slide_shapes(PyObject* self, void* closure) {
+  (void)closure;
+  BenchObjectOut out = {NULL, 0};
+  bench_slide_shapes(((HandleObject*)self)->handle, &out);
+  if (!out.handle) Py_RETURN_NONE;
+  return new_handle_object(&ShapeCollectionType, out.handle);
+}
+
+static void* build_name(const uint16_t* units, int32_t count) {
+  return PyUnicode_FromKindAndData(PyUnicode_2BYTE_KIND, units, count);
+}
+
+static PyObject* slide_layout_slide(PyObject* self, void* closure) {
+  (void)closure;
+  BenchObjectOut out = {NULL, 0};
+  bench_slide_layout_slide(((HandleObject*)self)->handle, &out);
+  if (!out.handle) Py_RETURN_NONE;
+  PyObject* name = (PyObject*)bench_type_name(out.handle, build_name);
+  PyObject* type = name ? PyDict_GetItemWithError(runtime_types, name) : NULL;
+  Py_XDECREF(name);
+  if (!type) {
+    bench_free_instance(out.handle);
+    if (!PyErr_Occurred()) type_error("unknown runtime class");
+    return NULL;
+  }
+  return new_handle_object((PyTypeObject*)type, out.handle);
+}
+
+static PyGetSetDef slide_getset[] = {
+    {"shapes", slide_shapes, NULL, NULL, NULL},
+    {"layout_slide", slide_layout_slide, NULL, NULL, NULL},
+    {NULL, NULL, NULL, NULL, NULL},
+};
+
+static Py_ssize_t shapes_length(PyObject* self) {
+  return bench_shapes_count(((HandleObject*)self)->handle);
+}
+
+static PyObject* shapes_item(PyObject* self, Py_ssize_t index) {
+  if (index < INT32_MIN || index > INT32_MAX) {
+    PyErr_SetString(PyExc_IndexError, "list index out of range");
+    return NULL;
+  }
+  BenchObjectOut out = {NULL, 0};
+  if (bench_shapes_item(((HandleObject*)self)->handle, (int32_t)index, &out) != 0) {
+    PyErr_SetString(PyExc_IndexError, "list index out of range");
+    return NULL;
+  }
+  if (!out.handle) Py_RETURN_NONE;
+  return new_handle_object(&ShapeType, out.handle);
+}
+
+static PyObject* shapes_iter(PyObject* self) {
+  BenchObjectOut out = {NULL, 0};
+  if (bench_shapes_enumerator(((HandleObject*)self)->handle, &out) != 0)
+    return type_error("no enumerator");
+  return new_handle_object(&EnumeratorType, out.handle);
+}
+
+static PyObject* enumerator_next(PyObject* self) {
+  BenchObjectOut out = {NULL, 0};
+  int32_t status = bench_enumerator_move_next(((HandleObject*)self)->handle, &out);
+  if (status != 0) return NULL; /* the end: StopIteration */
+  if (!out.handle) Py_RETURN_NONE;
+  return new_handle_object(&ShapeType, out.handle);
+}
+
+static PySequenceMethods shapes_sequence = {
+    .sq_length = shapes_length,
+    .sq_item = shapes_item,
+};
+
+static PyObject* paragraph_alignment(PyObject* self, void* closure) {
+  (void)closure;
+  return enum_result(text_alignment_members, bench_paragraph_alignment(((HandleObject*)self)->handle));
+}
+
+static int paragraph_set_alignment(PyObject* self, PyObject* value, void* closure) {
+  (void)closure;
+  int32_t v;
+  if (!value) {
+    type_error("cannot delete the alignment");
+    return -1;
+  }
+  if (enum_arg(value, text_alignment_type, &v)) return -1;
+  bench_paragraph_set_alignment(((HandleObject*)self)->handle, v);
+  return 0;
+}
+
+static PyObject* paragraph_right_to_left(PyObject* self, void* closure) {
+  (void)closure;
+  return enum_result(nullable_bool_members, bench_paragraph_right_to_left(((HandleObject*)self)->handle));
+}
+
+static PyGetSetDef paragraph_getset[] = {
+    {"alignment", paragraph_alignment, paragraph_set_alignment, NULL, NULL},
+    {"right_to_left", paragraph_right_to_left, NULL, NULL, NULL},
+    {NULL, NULL, NULL, NULL, NULL},
+};
+
+/* Ticks (kind 0) to a naive datetime, the civil calendar from day 0 = 0001-01-01. */
+static PyObject* datetime_of_ticks(int64_t ticks) {
+  int64_t days = ticks / 864000000000LL, rest = ticks % 864000000000LL;
+  int64_t z = days + 306 + 365; /* days since 0000-03-01 */
+  int64_t era = z / 146097, doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+  int day = (int)(doy - (153 * mp + 2) / 5 + 1), month = (int)(mp < 10 ? mp + 3 : mp - 9);
+  int year = (int)(yoe + era * 400 + (month <= 2));
+  int64_t us = rest / 10;
+  return PyDateTime_FromDateAndTime(year, month, day, (int)(us / 3600000000LL), (int)(us / 60000000 % 60),
+                                    (int)(us / 1000000 % 60), (int)(us % 1000000));
+}
+
+static PyObject* document_created_time(PyObject* self, void* closure) {
+  (void)closure;
+  BenchDateTime out = {0, 0};
+  bench_document_created_time(((HandleObject*)self)->handle, &out);
+  return datetime_of_ticks(out.value & 0x3FFFFFFFFFFFFFFFLL);
+}
+
+static PyGetSetDef document_getset[] = {
+    {"created_time", document_created_time, NULL, NULL, NULL},
+    {NULL, NULL, NULL, NULL, NULL},
+};
+
+static PyObject* document_get_custom(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  BenchString name;
+  if (nargs != 2) return type_error("get_custom_property_value() takes 2 arguments here");
+  if (string_arg(args[0], &name)) return NULL;
+  PyObject* holder = args[1];
+  if (!PyList_Check(holder) || PyList_GET_SIZE(holder) < 1) return type_error("a list holder is expected");
+  PyObject* item = PyList_GET_ITEM(holder, 0);
+  if (!PyBool_Check(item)) return type_error("a bool is expected");
+  uint8_t out = 0;
+  bench_document_get_custom_bool(((HandleObject*)self)->handle, &name, item == Py_True, &out);
+  PyObject* result = PyBool_FromLong(out);
+  if (PyList_SetItem(holder, 0, result) < 0) return NULL;
+  Py_RETURN_NONE;
+}
+
+static PyObject* document_set_custom(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  BenchString name;
+  int32_t value;
+  if (nargs != 2) return type_error("set_custom_property_value() takes 2 arguments here");
+  if (string_arg(args[0], &name)) return NULL;
+  if (PyBool_Check(args[1])) Py_RETURN_NONE; /* the first overload, never benchmarked */
+  if (as_int32(args[1], &value)) return NULL;
+  bench_document_set_custom_int(((HandleObject*)self)->handle, &name, value);
+  Py_RETURN_NONE;
+}
+
+static PyMethodDef document_methods[] = {
+    {"get_custom_property_value", (PyCFunction)(void (*)(void))document_get_custom, METH_FASTCALL, NULL},
+    {"set_custom_property_value", (PyCFunction)(void (*)(void))document_set_custom, METH_FASTCALL, NULL},
+    {NULL, NULL, 0, NULL},
+};
+
+#define HANDLE_TYPE(var, name, ...)                                                        \
+  static PyTypeObject var = {PyVarObject_HEAD_INIT(NULL, 0).tp_name = "velmor_bench_limit." name, \
+                             .tp_basicsize = sizeof(HandleObject), .tp_flags = Py_TPFLAGS_DEFAULT, \
+                             .tp_dealloc = handle_dealloc, __VA_ARGS__};
+
+HANDLE_TYPE(SlideType, "Slide", .tp_new = slide_new, .tp_getset = slide_getset)
+HANDLE_TYPE(ShapeCollectionType, "ShapeCollection", .tp_as_sequence = &shapes_sequence,
+            .tp_iter = shapes_iter)
+HANDLE_TYPE(ShapeType, "AutoShape")
+HANDLE_TYPE(LayoutSlideType, "LayoutSlide")
+HANDLE_TYPE(EnumeratorType, "ShapeEnumerator", .tp_iter = PyObject_SelfIter, .tp_iternext = enumerator_next)
+HANDLE_TYPE(ParagraphFormatType, "ParagraphFormat", .tp_new = slide_new, .tp_getset = paragraph_getset)
+HANDLE_TYPE(DocumentPropertiesType, "DocumentProperties", .tp_new = slide_new,
+            .tp_getset = document_getset, .tp_methods = document_methods)
+
 /* ---- the types ---- */
 
 static PyTypeObject ColorType = {
@@ -367,6 +582,25 @@ static PyObject* use_enums(PyObject* module, PyObject* const* args, Py_ssize_t n
   Py_RETURN_NONE;
 }
 
+/* use_presentation_enums(text_alignment, nullable_bool): the IntFlag
+ * classes the presentation calls take and return. */
+static PyObject* use_presentation_enums(PyObject* module, PyObject* const* args, Py_ssize_t nargs) {
+  (void)module;
+  if (nargs != 2 || !PyType_Check(args[0]) || !PyType_Check(args[1]))
+    return type_error("use_presentation_enums(text_alignment, nullable_bool)");
+  PyObject* alignment = PyObject_GetAttrString(args[0], "_value2member_map_");
+  PyObject* nullable = alignment ? PyObject_GetAttrString(args[1], "_value2member_map_") : NULL;
+  if (!nullable) {
+    Py_XDECREF(alignment);
+    return NULL;
+  }
+  Py_XSETREF(text_alignment_members, alignment);
+  Py_XSETREF(nullable_bool_members, nullable);
+  Py_INCREF(args[0]);
+  Py_XSETREF(text_alignment_type, (PyTypeObject*)args[0]);
+  Py_RETURN_NONE;
+}
+
 /* native_counts(): {function name: calls} of the shared native functions. */
 static PyObject* native_counts(PyObject* module, PyObject* unused) {
   (void)module, (void)unused;
@@ -389,6 +623,7 @@ static PyObject* reset_native_counts(PyObject* module, PyObject* unused) {
 
 static PyMethodDef module_methods[] = {
     {"use_enums", (PyCFunction)(void (*)(void))use_enums, METH_FASTCALL, NULL},
+    {"use_presentation_enums", (PyCFunction)(void (*)(void))use_presentation_enums, METH_FASTCALL, NULL},
     {"native_counts", native_counts, METH_NOARGS, NULL},
     {"reset_native_counts", reset_native_counts, METH_NOARGS, NULL},
     {NULL, NULL, 0, NULL},
@@ -402,7 +637,11 @@ PyMODINIT_FUNC PyInit_velmor_bench_limit(void) {
   SolidBrushType.tp_base = &BrushType;
   HatchBrushType.tp_base = &BrushType;
   PyTypeObject* types[] = {&ColorType, &PointType, &BrushType, &SolidBrushType, &HatchBrushType,
-                           &StringCollectionType, &StaticType, &BrushesType, &PrinterUnitConvertType};
+                           &StringCollectionType, &StaticType, &BrushesType, &PrinterUnitConvertType,
+                           &SlideType, &ShapeCollectionType, &ShapeType, &LayoutSlideType, &EnumeratorType,
+                           &ParagraphFormatType, &DocumentPropertiesType};
+  PyDateTime_IMPORT;
+  if (!PyDateTimeAPI) return NULL;
   for (size_t i = 0; i < sizeof types / sizeof *types; ++i)
     if (PyType_Ready(types[i]) < 0) return NULL;
 
@@ -413,6 +652,9 @@ PyMODINIT_FUNC PyInit_velmor_bench_limit(void) {
   Py_DECREF(red);
   if (failed) return NULL;
   PyType_Modified(&BrushesType);
+
+  runtime_types = Py_BuildValue("{sO}", "Velmor.Revuza.LayoutSlide", (PyObject*)&LayoutSlideType);
+  if (!runtime_types) return NULL;
 
   PyObject* m = PyModule_Create(&module_def);
   if (!m) return NULL;

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Measures the call path of velmor.gravia: scripts/bench.sh [driver options]
+# Measures the call paths of velmor.gravia and velmor.revuza: scripts/bench.sh [driver options]
 #
 # Builds the product with scripts/build.sh into build-bench/ (RelWithDebInfo,
 # the tree's default build type), installs Debian's pybind11-dev when it is
 # missing, builds bench/ into build-bench/bench/ against that build and runs
 # bench/bench.py over the stand-in, with its call log off and the
-# benchmark's interop assembly answering the benchmarked members. Options go
+# benchmark's interop assemblies answering the benchmarked members. Options go
 # to the driver: --rounds N, --target-ms MS, --import-runs N, --json PATH.
 # Build progress goes to stderr, the figures to stdout. Not part of
 # scripts/test.sh.

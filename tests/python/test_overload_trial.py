@@ -61,3 +61,25 @@ def test_an_error_raised_by_an_argument_is_listed_and_released(gravia, live, cal
         assert raised.value.args == (messages,)
     del raised
     assert sys.getrefcount(HELD) == before
+
+
+# A converter's refusal of the argument's type is made into its text only
+# when the text is needed: the list of a failed trial, the error of a
+# single overload, and a trial that goes through leaves no error behind.
+REFUSALS = [
+    ("properties.set_custom_property_value('a', object())",
+     ["can't build bool from 'object'", "can't build 'Int32' from 'object'", "can't build DateTime from 'object'",
+      "can't build String from 'object'", "can't build 'Single' from 'object'", "can't build 'Double' from 'object'"]),
+    ("properties.set_custom_property_value(5, True)", ["can't build String from 'int'"] * 6),
+    ("properties.remove_custom_property(5)", "can't build String from 'int'"),
+]
+
+
+@pytest.mark.parametrize("call, message", REFUSALS, ids=[c for c, _ in REFUSALS])
+def test_a_refused_type_reads_as_its_text(revuza, live, call, message):
+    properties = revuza.DocumentProperties()
+    with pytest.raises(TypeError) as raised:
+        eval(call, {"properties": properties})
+    assert raised.value.args == (message,)
+    del raised  # its traceback holds the wrapper
+    assert properties.set_custom_property_value("a", 5) is None  # the second overload takes it

@@ -58,6 +58,19 @@ def test_four_hundred_types_follow_the_enumerations_in_registration_order(revuza
     assert sum(t["kind"] == "interface" for t in TYPES) == 210
 
 
+def test_the_root_holds_its_sub_modules_enumerations_and_types_in_order_and_nothing_else(revuza):
+    names = [n for n in vars(revuza) if not (n.startswith("__") and n.endswith("__"))]
+    assert names == (["get_pyinstaller_hook_dirs", "_FieldDescrType", "_MixMethodDescrType"]
+                     + ROOT_HEAD["submodules"] + [e["name"] for e in ROOT_ENUMS] + [t["name"] for t in TYPES]
+                     + ["_wrpgen", "_ModuleVersionType", "VERSION", "_BACKWARD_COMPATIBILITY_THRESHOLD"])
+    for short in ROOT_HEAD["submodules"]:
+        assert getattr(revuza, short) is importlib.import_module(f"velmor.revuza.{short}")
+    for entry in ROOT_ENUMS:
+        enumeration = getattr(revuza, entry["name"])
+        assert [(n, m.value) for n, m in enumeration.__members__.items()] == [tuple(m) for m in entry["members"]]
+        assert issubclass(enumeration, enum.IntFlag) is (entry.get("base", "IntFlag") == "IntFlag")
+
+
 @pytest.mark.parametrize("head, enums, types", MODULES[1:], ids=[m[0]["name"] for m in MODULES[1:]])
 def test_a_sub_module_holds_its_sub_modules_enumerations_and_types_in_order(revuza, head, enums, types):
     module = importlib.import_module(head["name"])

@@ -57,29 +57,6 @@ constexpr HashType kTypes[] = {
     {"E74219A4", "Velmor.Revuza.Effects.ImageTransformOperationCollection"},
 };
 
-VELMOR_SI_FULL(89C90871, "Velmor.Revuza.ISlideText[]", VariantElem)
-VELMOR_SI_FULL(F9556718, "Velmor.Revuza.ITabEffectiveData[]", VariantElem)
-VELMOR_SI_FULL(FCB07591, "System.Single[]", NumberElem<float>)
-VELMOR_SI_FULL(2652F50E, "Velmor.Revuza.MathText.IMathElement[]", VariantElem)
-VELMOR_SI_FULL(2A1D6ECF, "System.Drawing.PointF[]", RecordElem<16>)
-VELMOR_SI_FULL(CBE911FC, "System.String[]", StringElem)
-VELMOR_SI_FULL(8A028265, "System.Byte[][]", BytesElem)
-VELMOR_SI_FULL(C0C7FC3A, "Velmor.Revuza.IFontData[]", VariantElem)
-VELMOR_SI_FULL(5568D16E, "Velmor.Revuza.IPathSegment[]", VariantElem)
-VELMOR_SI_FULL(0CD08794, "Velmor.Revuza.Animation.IEffect[]", VariantElem)
-VELMOR_SI_FULL(35C513C9, "Velmor.Revuza.ICommentAuthor[]", VariantElem)
-VELMOR_SI_FULL(5CF41E59, "Velmor.Revuza.ISlide[]", VariantElem)
-VELMOR_SI_FULL(6EFC3F25, "Velmor.Revuza.ICustomXmlPart[]", VariantElem)
-VELMOR_SI_FULL(81E9BF8B, "Velmor.Revuza.IRow[]", VariantElem)
-VELMOR_SI_FULL(835FDF64, "Velmor.Revuza.ITextFrame[]", VariantElem)
-VELMOR_SI_FULL(B84FC619, "Velmor.Revuza.IComment[]", VariantElem)
-VELMOR_SI_FULL(CCD332E7, "Velmor.Revuza.IGeometryPath[]", VariantElem)
-VELMOR_SI_FULL(DB30973A, "System.Drawing.Bitmap[]", HandleElem)
-VELMOR_SI_FULL(E4915DEF, "Velmor.Revuza.IShape[]", VariantElem)
-VELMOR_SI_FULL(ED2ECF23, "Velmor.Revuza.IColumn[]", VariantElem)
-VELMOR_SI_FULL(F2EC58A8, "Velmor.Revuza.IShapeElement[]", VariantElem)
-VELMOR_SI_FULL(F4EF5B53, "Velmor.Revuza.Ink.IInkTrace[]", VariantElem)
-
 // The list over IHyperlinkContainer: list, collection, enumerable and
 // enumerator classes over one storage.
 VELMOR_SI_LIST(0A61B97E, VELMOR_SI_LIST_TYPE, VariantElem, true)
@@ -95,60 +72,9 @@ const MemberRow enumerator_rows_0A61B97E[] = {
 const MemberRegistrar enumerator_0A61B97E(enumerator_rows_0A61B97E);
 const MemberRegistrar enumerator_btp_0A61B97E(btp_rows<kEnumerator_0A61B97E>(), kBtpMemberCount);
 
-// The enumerables without an array or list of their element type, and their
-// enumerators (the classes' elements are plain handles).
-VELMOR_SI_ENUM(58A30D0C, "Velmor.Revuza.FontSubstitutionInfo", HandleElem)
-VELMOR_SI_ENUM(C52BE723, "Velmor.Revuza.IAudio", VariantElem)
-VELMOR_SI_ENUM(E5308196, "Velmor.Revuza.ICell", VariantElem)
-VELMOR_SI_ENUM(B365804E, "Velmor.Revuza.IColorOperation", VariantElem)
-VELMOR_SI_ENUM(0C134CC2, "Velmor.Revuza.IControl", VariantElem)
-VELMOR_SI_ENUM(152EE9E6, "Velmor.Revuza.IDigitalSignature", VariantElem)
-VELMOR_SI_ENUM(7F690FD2, "Velmor.Revuza.IFillFormat", VariantElem)
-VELMOR_SI_ENUM(4AAD4358, "Velmor.Revuza.IFillFormatEffectiveData", VariantElem)
-VELMOR_SI_ENUM(6A982ACC, "Velmor.Revuza.IFontFallBackRule", VariantElem)
-VELMOR_SI_ENUM(95D6E395, "Velmor.Revuza.IFontSubstRule", VariantElem)
-VELMOR_SI_ENUM(4DEF136D, "Velmor.Revuza.IGradientStop", VariantElem)
-VELMOR_SI_ENUM(8885314B, "Velmor.Revuza.IGradientStopEffectiveData", VariantElem)
-VELMOR_SI_ENUM(968026F7, "Velmor.Revuza.ILayoutSlide", VariantElem)
-VELMOR_SI_ENUM(C6DFF84E, "Velmor.Revuza.ILineFormat", VariantElem)
-VELMOR_SI_ENUM(BBD4848E, "Velmor.Revuza.ILineFormatEffectiveData", VariantElem)
-VELMOR_SI_ENUM(4822CA5F, "Velmor.Revuza.IMasterSlide", VariantElem)
-VELMOR_SI_ENUM(4CF9EFCC, "Velmor.Revuza.IPPImage", VariantElem)
-VELMOR_SI_ENUM(4D3484D7, "Velmor.Revuza.IParagraph", VariantElem)
-VELMOR_SI_ENUM(CA80CAA3, "Velmor.Revuza.IPortion", VariantElem)
-VELMOR_SI_ENUM(F2898727, "Velmor.Revuza.ISection", VariantElem)
-VELMOR_SI_ENUM(098BA409, "Velmor.Revuza.ISummaryZoomSection", VariantElem)
-VELMOR_SI_ENUM(D47499A4, "Velmor.Revuza.ITab", VariantElem)
-VELMOR_SI_ENUM(BAA808A4, "Velmor.Revuza.IVideo", VariantElem)
-VELMOR_SI_ENUM(AD806D64, "Velmor.Revuza.Shape", HandleElem)
-VELMOR_SI_ENUM(D72F2413, "Velmor.Revuza.Animation.IBehavior", VariantElem)
-VELMOR_SI_ENUM(686AC273, "Velmor.Revuza.Animation.IBehaviorProperty", VariantElem)
-VELMOR_SI_ENUM(C2EBD71C, "Velmor.Revuza.Animation.IMotionCmdPath", VariantElem)
-VELMOR_SI_ENUM(FF549F02, "Velmor.Revuza.Animation.IPoint", VariantElem)
-VELMOR_SI_ENUM(C47C3DE4, "Velmor.Revuza.Animation.ISequence", VariantElem)
-VELMOR_SI_ENUM(E03D0B90, "Velmor.Revuza.Animation.ITextAnimation", VariantElem)
-VELMOR_SI_ENUM(BEDF813C, "Velmor.Revuza.Charts.IChartCategory", VariantElem)
-VELMOR_SI_ENUM(C090B159, "Velmor.Revuza.Charts.IChartDataCell", VariantElem)
-VELMOR_SI_ENUM(8A02FF04, "Velmor.Revuza.Charts.IChartDataPoint", VariantElem)
-VELMOR_SI_ENUM(482BE3D4, "Velmor.Revuza.Charts.IChartDataWorksheet", VariantElem)
-VELMOR_SI_ENUM(9DADA0C8, "Velmor.Revuza.Charts.IChartSeries", VariantElem)
-VELMOR_SI_ENUM(0A5049F0, "Velmor.Revuza.Charts.IChartSeriesGroup", VariantElem)
-VELMOR_SI_ENUM(E4FD3744, "Velmor.Revuza.Charts.IDataLabel", VariantElem)
-VELMOR_SI_ENUM(4D237AEE, "Velmor.Revuza.Charts.ITrendline", VariantElem)
-VELMOR_SI_ENUM(9BC33311, "Velmor.Revuza.Effects.IEffectEffectiveData", VariantElem)
-VELMOR_SI_ENUM(E74219A4, "Velmor.Revuza.Effects.IImageTransformOperation", VariantElem)
-VELMOR_SI_ENUM(6910A274, "Velmor.Revuza.MathText.IMathBlock", VariantElem)
-VELMOR_SI_ENUM(2567C2BF, "Velmor.Revuza.SmartArt.ISmartArtNode", VariantElem)
-VELMOR_SI_ENUM(BA584A3C, "Velmor.Revuza.SmartArt.ISmartArtShape", VariantElem)
-VELMOR_SI_ENUM(BC17E3CD, "Velmor.Revuza.Theme.IEffectStyle", VariantElem)
-VELMOR_SI_ENUM(718968CC, "Velmor.Revuza.Theme.IEffectStyleEffectiveData", VariantElem)
-VELMOR_SI_ENUM(168ABCE3, "Velmor.Revuza.Theme.IExtraColorScheme", VariantElem)
-VELMOR_SI_ENUM(275C4254, "Velmor.Revuza.Vba.IVbaModule", VariantElem)
-VELMOR_SI_ENUM(BEC351F5, "Velmor.Revuza.Vba.IVbaReference", VariantElem)
-
-// The enumerables that members take as arguments also answer btp_IsAssignable.
-const MemberRegistrar enumerable_btp_5CF41E59(btp_rows<kEnumerable_5CF41E59>(), kBtpMemberCount);
-const MemberRegistrar enumerable_btp_2652F50E(btp_rows<kEnumerable_2652F50E>(), kBtpMemberCount);
+// The generic arrays (generic_arrays_a.cpp, generic_arrays_b.cpp) and the
+// enumerables without an array or list of their element type
+// (generic_enumerables.cpp) are compile units of their own.
 
 // The lists and collections whose functions generated collection types use.
 VELMOR_SI_LIST(686AC273, "Velmor.Revuza.Animation.BehaviorPropertyCollection", VariantElem, false)

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 #define VELMOR_DEFINE_IDENTIFIER(global, text) PyObject* global = nullptr;
 VELMOR_IDENTIFIERS(VELMOR_DEFINE_IDENTIFIER)
@@ -30,6 +31,12 @@ int fn_intern_identifiers() {
 // Error helpers
 
 namespace {
+
+struct RefusalSlot {
+    PyObject* deferred = nullptr;  // the argument a trial converts
+    PyShRefusal kept;
+};
+__thread RefusalSlot pysh_refusal __attribute__((tls_model("initial-exec")));
 
 void chain_vformat(PyObject* type, const char* format, va_list args) {
     PyObject *old_type, *old_value, *old_traceback;
@@ -208,4 +215,49 @@ void** fn_import_capsule_table(const char* name) {
     if (table == nullptr)
         PyShlErr_CapsuleImportError(name);
     return table;
+}
+
+int fn_refuse(const char* format, const char* name, PyObject* object) {
+    RefusalSlot& slot = pysh_refusal;
+    if (object != nullptr && object == slot.deferred && slot.kept.type == nullptr) {
+        PyTypeObject* type = Py_TYPE(object);
+        Py_INCREF(type);
+        slot.kept = PyShRefusal{format, name, type};
+        PyErr_SetNone(PyExc_TypeError);
+        return 0;
+    }
+    if (name != nullptr)
+        PyErr_Format(PyExc_TypeError, format, name, Py_TYPE(object)->tp_name);
+    else
+        PyErr_Format(PyExc_TypeError, format, Py_TYPE(object)->tp_name);
+    return 0;
+}
+
+PyObject* fn_defer_refusal(PyObject* object) {
+    return std::exchange(pysh_refusal.deferred, object);
+}
+
+bool fn_take_refusal(PyShRefusal* out) {
+    RefusalSlot& slot = pysh_refusal;
+    if (slot.kept.type == nullptr)
+        return false;
+    *out = std::exchange(slot.kept, PyShRefusal{});
+    return true;
+}
+
+PyObject* fn_refusal_text(const PyShRefusal& refusal) {
+    return refusal.name != nullptr ? PyUnicode_FromFormat(refusal.format, refusal.name, refusal.type->tp_name)
+                                   : PyUnicode_FromFormat(refusal.format, refusal.type->tp_name);
+}
+
+void fn_make_refusal_text() {
+    PyShRefusal refusal;
+    if (!fn_take_refusal(&refusal))
+        return;
+    PyObject* text = fn_refusal_text(refusal);
+    Py_DECREF(refusal.type);
+    if (text == nullptr)
+        return;  // the error of making it replaces the refusal
+    PyErr_SetObject(PyExc_TypeError, text);
+    Py_DECREF(text);
 }

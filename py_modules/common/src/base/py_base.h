@@ -130,6 +130,28 @@ void PyShlErr_ModulePyInitError(const char* module_name, int code);
 void PyShlErr_CapsuleImportError(const char* capsule_name);
 void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name);
 
+// A converter's refusal of an argument of the wrong type: TypeError with
+// `format` over the argument's type name, after `name` when not null
+// ("can't build %s value from '%s'"); always 0. While an overload trial
+// converts exactly this argument (fn_defer_refusal), the text is not made:
+// the TypeError is set without a value and the refusal kept for the thread,
+// which the trial takes (fn_take_refusal) and formats only if a text is
+// needed; otherwise it is made at once (fn_make_refusal_text).
+struct PyShRefusal {
+    const char* format = nullptr;
+    const char* name = nullptr;
+    PyTypeObject* type = nullptr;  // new reference while kept
+};
+int fn_refuse(const char* format, const char* name, PyObject* object);
+// The argument whose refusal may be deferred (null: none); the previous one.
+PyObject* fn_defer_refusal(PyObject* object);
+// Moves the thread's kept refusal into `out` (false when none is kept).
+bool fn_take_refusal(PyShRefusal* out);
+// The kept refusal, if any, becomes the pending TypeError's text.
+void fn_make_refusal_text();
+// The text of a refusal (new reference, or NULL with an error).
+PyObject* fn_refusal_text(const PyShRefusal& refusal);
+
 // Argument helpers.
 extern "C" {
 // 0 when minimum <= given <= maximum; otherwise TypeError and 1.

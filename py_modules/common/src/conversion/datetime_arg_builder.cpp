@@ -250,8 +250,7 @@ extern "C" int fn_conv_py_datetime_to_clr_datetime(PyObject* object, int64_t* va
         return fn_conv_py_date_to_clr_datetime(object, value);
     if (PyTime_Check(object))
         return fn_conv_py_time_to_clr_datetime(object, value);
-    PyErr_Format(PyExc_TypeError, "can't build DateTime from '%s'", Py_TYPE(object)->tp_name);
-    return 0;
+    return fn_refuse("can't build DateTime from '%s'", nullptr, object);
 }
 
 // ---------------------------------------------------------------------------
@@ -292,8 +291,7 @@ extern "C" int fn_conv_py_datetime_to_clr_datetimeoffset(PyObject* object,
         return fn_conv_py_datetime_ex_to_clr_datetimeoffset(object, record);
     if (PyTime_Check(object))
         return fn_conv_py_time_to_clr_datetimeoffset(object, record);
-    PyErr_Format(PyExc_TypeError, "can't build DateTime from '%s'", Py_TYPE(object)->tp_name);
-    return 0;
+    return fn_refuse("can't build DateTime from '%s'", nullptr, object);
 }
 
 // ---------------------------------------------------------------------------

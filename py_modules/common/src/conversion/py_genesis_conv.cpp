@@ -86,8 +86,7 @@ extern "C" int fn_conv_py_string_to_clr_string(PyObject* object, PyStringArg* re
         return 1;
     }
     if (!PyUnicode_Check(object)) {
-        PyErr_Format(PyExc_TypeError, "can't build String from '%s'", Py_TYPE(object)->tp_name);
-        return 0;
+        return fn_refuse("can't build String from '%s'", nullptr, object);
     }
     return fn_conv_py_string_to_clr_string_value(object, record);
 }
@@ -206,8 +205,7 @@ namespace {
 int accept_integer(PyObject* object, const char* managed_name) {
     if (PyShLong_Check(object))
         return 1;
-    PyErr_Format(PyExc_TypeError, "can't build '%s' from '%s'", managed_name, Py_TYPE(object)->tp_name);
-    return 0;
+    return fn_refuse("can't build '%s' from '%s'", managed_name, object);
 }
 
 // An accepted integer read with `read` and stored when it lies in [low, high];
@@ -328,8 +326,7 @@ extern "C" int fn_conv_py_float_to_clr_float(PyObject* object, float* out) {
 
 extern "C" int fn_conv_py_bool_to_clr_bool(PyObject* object, uint8_t* out) {
     if (!PyBool_Check(object)) {
-        PyErr_Format(PyExc_TypeError, "can't build bool from '%s'", Py_TYPE(object)->tp_name);
-        return 0;
+        return fn_refuse("can't build bool from '%s'", nullptr, object);
     }
     *out = object == Py_True ? 1 : 0;
     return 1;

@@ -54,8 +54,7 @@ extern "C" int fn_conv_py_datetimedelta_to_clr_timespan(PyObject* object, int64_
     if (!datetime_api_ready())
         return 0;
     if (!PyDelta_Check(object)) {
-        PyErr_Format(PyExc_TypeError, "can't build TimeSpan from '%s'", Py_TYPE(object)->tp_name);
-        return 0;
+        return fn_refuse("can't build TimeSpan from '%s'", nullptr, object);
     }
     return fn_conv_py_datetimedelta_to_clr_timespan_value(object, ticks);
 }

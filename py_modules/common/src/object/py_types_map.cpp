@@ -139,16 +139,29 @@ PyTypeObject* get_py_type_object_by_obj(void* handle, int64_t key) {
     return type;
 }
 
-PyTypeObject* get_py_type_weak_object_by_arg(const PyObjectOutArg& arg) {
+namespace {
+
+// The runtime type of a type key (null: not registered), with `*known`
+// true once it is remembered.
+PyTypeObject* weak_type(const PyObjectOutArg& arg, bool* known) {
     PyWrpTypesMap& map = PyWrpTypesMap::get_instance();
     PyTypeObject* type = nullptr;
+    *known = true;
     if (map.find_weak(arg.type_key, type))
         return type;
     // A name found unknown is remembered as null; a failed lookup is not
     // remembered at all, so the key is asked for again next time.
-    if (lookup_by_name(arg.handle, &type))
+    *known = lookup_by_name(arg.handle, &type);
+    if (*known)
         map.add_weak(arg.type_key, type);
     return type;
+}
+
+}  // namespace
+
+PyTypeObject* get_py_type_weak_object_by_arg(const PyObjectOutArg& arg) {
+    bool known = false;
+    return weak_type(arg, &known);
 }
 
 extern "C" PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type) {
@@ -163,16 +176,41 @@ extern "C" PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type
 
 namespace {
 
+// What an interface result of a type key is wrapped as, once the key's
+// runtime type is remembered (neither it nor the interface sets of the
+// registered types change afterwards): a direct-mapped cache, touched only
+// with the interpreter lock held, that spares the map's lock and the
+// interface-set lookup on every later result.
+struct ChosenType {
+    int64_t key;
+    PyTypeObject* interface;  // null: an empty entry
+    PyTypeObject* chosen;
+};
+constexpr size_t kChosenTypes = 256;
+ChosenType chosen_types[kChosenTypes];
+
+ChosenType& chosen_entry(int64_t key, PyTypeObject* interface) {
+    const uint64_t mixed = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull ^
+                           (reinterpret_cast<uintptr_t>(interface) >> 4);
+    return chosen_types[(mixed ^ (mixed >> 29)) % kChosenTypes];
+}
+
 // The runtime type when it is registered and implements `interface`,
 // else the declared interface type; null when the lookup failed (its error
 // pending).
 PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObject* interface) {
-    PyTypeObject* runtime = get_py_type_weak_object_by_arg(arg);
+    ChosenType& entry = chosen_entry(arg.type_key, interface);
+    if (entry.interface == interface && entry.key == arg.type_key)
+        return entry.chosen;
+    bool known = false;
+    PyTypeObject* runtime = weak_type(arg, &known);
     if (runtime == nullptr && PyErr_Occurred())
         return nullptr;
-    if (runtime != nullptr && fn_contains_implicit_ifc_markattr(runtime, interface))
-        return runtime;
-    return interface;
+    PyTypeObject* chosen =
+        runtime != nullptr && fn_contains_implicit_ifc_markattr(runtime, interface) ? runtime : interface;
+    if (known && !PyErr_Occurred())
+        entry = ChosenType{arg.type_key, interface, chosen};
+    return chosen;
 }
 
 }  // namespace

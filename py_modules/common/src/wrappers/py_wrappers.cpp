@@ -259,8 +259,7 @@ bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* va
 int fn_enum_py_to_clr(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
     PyObject* type = *desc.slot;
     if (type == nullptr || !PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(type))) {
-        PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", desc.name, Py_TYPE(object)->tp_name);
-        return 0;
+        return fn_refuse("can't build %s value from '%s'", desc.name, object);
     }
     return enum_value_in_range(desc, object, value) ? 1 : 0;
 }
@@ -531,8 +530,7 @@ bool fn_class_invalidate_first(const PyShClassSpec& desc) {
 namespace {
 
 int refuse(const PyShClassSpec& desc, PyObject* object) {
-    PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", desc.name, Py_TYPE(object)->tp_name);
-    return 0;
+    return fn_refuse("can't build %s value from '%s'", desc.name, object);
 }
 
 }  // namespace
@@ -801,8 +799,10 @@ public:
             failures_->clear();
     }
     bool keep_refusal() {
-        if (fn_gate_failures() != gates_)
+        if (fn_gate_failures() != gates_) {
+            fn_make_refusal_text();
             return false;
+        }
         flush();
         return failures_->keep_refusal();
     }
@@ -882,8 +882,10 @@ PyShTrialFailures::~PyShTrialFailures() {
 bool PyShTrialFailures::keep_refusal() {
     if (fn_gate_failures() != gates_ ||
         !(PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError) ||
-          PyErr_ExceptionMatches(PyExc_OverflowError) || PyErr_ExceptionMatches(PyExc_BufferError)))
+          PyErr_ExceptionMatches(PyExc_OverflowError) || PyErr_ExceptionMatches(PyExc_BufferError))) {
+        fn_make_refusal_text();
         return false;
+    }
     keep();
     return true;
 }
@@ -900,12 +902,15 @@ void PyShTrialFailures::keep() {
     PyErr_Fetch(&type, &value, &traceback);
     Py_XDECREF(traceback);
     // Normalised only if the texts are made: most trials end in a later
-    // overload that takes the arguments.
-    push(Failure{type, value, 0, 0});
+    // overload that takes the arguments. A deferred refusal has no value.
+    Failure failure{type, value, 0, 0, {}};
+    if (value == nullptr)
+        fn_take_refusal(&failure.refusal);
+    push(failure);
 }
 
 void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
-    push(Failure{nullptr, nullptr, arity, given});
+    push(Failure{nullptr, nullptr, arity, given, {}});
 }
 
 void PyShTrialFailures::push(const Failure& failure) {
@@ -920,6 +925,7 @@ void PyShTrialFailures::clear() {
     for (size_t i = 0; i < count_; ++i) {
         Py_XDECREF(at(i).type);
         Py_XDECREF(at(i).value);
+        Py_XDECREF(at(i).refusal.type);
     }
     count_ = 0;
     more_.clear();
@@ -947,7 +953,9 @@ PyObject* PyShTrialFailures::raise() {
     for (size_t i = 0; messages != nullptr && i < count_; ++i) {
         const Failure& f = at(i);
         PyObject* text = nullptr;
-        if (f.type != nullptr)
+        if (f.refusal.type != nullptr)
+            text = fn_refusal_text(f.refusal);
+        else if (f.type != nullptr)
             text = failure_text(f.type, f.value);
         else if (f.given > 0)
             // The argument parser's own words for too many arguments.
@@ -974,12 +982,16 @@ namespace {
 // Converts exactly `o.arity` positional arguments with the record's
 // converters (carriers zeroed first), as the parser would with no keywords;
 // true, or false with the failing converter's error set and what the
-// earlier ones hold released.
-bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c) {
+// earlier ones hold released. With `defer`, a converter's refusal of its
+// argument is kept without its text (fn_refuse), for the trial to take.
+bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c, bool defer) {
     std::memset(c, 0, sizeof(PyShCarrier) * o.carrier_count);
     unsigned held = 0;  // bit i: converter i asked to be called again to release
     for (size_t i = 0; i < o.arity; ++i) {
+        PyObject* const outer = defer ? fn_defer_refusal(args[i]) : nullptr;
         const int converted = o.converters[i](args[i], &c[o.carrier_of != nullptr ? o.carrier_of[i] : i]);
+        if (defer)
+            fn_defer_refusal(outer);
         if (converted == 0) {
             PyObject *type, *value, *traceback;
             PyErr_Fetch(&type, &value, &traceback);
@@ -1024,7 +1036,7 @@ PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* se
     auto convert = [&](const PyShOverload& overload) -> int {
         const Py_ssize_t arity = static_cast<Py_ssize_t>(overload.arity);
         if (arity == nargs) {
-            if (convert_positional(overload, args, carriers))
+            if (convert_positional(overload, args, carriers, total > 1))
                 return 1;
             if (PyErr_Occurred())
                 return 0;

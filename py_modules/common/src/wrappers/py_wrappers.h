@@ -315,6 +315,7 @@ private:
         PyObject* value;       // its value as fetched (not normalised), or null
         size_t arity;          // with no value: a deferred "takes at most" text
         Py_ssize_t given;      // (given 0: the empty text of an error without value)
+        PyShRefusal refusal;   // a converter's refusal whose text is not made yet
     };
     void push(const Failure& failure);
     const Failure& at(size_t index) const { return index < kInline ? inline_[index] : more_[index - kInline]; }
