@@ -54,8 +54,11 @@ inline void give(void* h, PyObjectOutArg* out, std::string_view w) {
     if (h) free_handle(h, w);
     return;
   }
-  auto o = h ? object(h, w) : std::nullopt;
-  *out = PyObjectOutArg{h, o ? o->type_key : 0};
+  int64_t type_key = 0;
+  if (h) {
+    if (const auto o = object(h, w)) type_key = o->type_key;
+  }
+  *out = PyObjectOutArg{h, type_key};
 }
 
 inline void clear(PyObjectOutArg* out) {
