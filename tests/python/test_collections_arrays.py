@@ -162,6 +162,21 @@ class TestArray:
             delete(managed)
         assert len(managed) == 3
 
+    def test_removal_is_refused_before_the_slice_is_read(self, gravia, live):
+        managed = array(*ABC)
+        with pytest.raises(ValueError, match="^elements removing not supported$"):
+            del managed[::0]
+
+    def test_the_key_is_looked_at_before_the_length(self, gravia, live):
+        managed = array(*ABC)
+        kit.clear_log()
+        with pytest.raises(TypeError, match="^list indices must be integers or slices, not str$"):
+            managed["0"]
+        assert calls(ARRAY, "SqLength") == []
+        with pytest.raises(TypeError, match="^list indices must be integers or slices, not str$"):
+            managed["0"] = "x"  # assignment reads the length first
+        assert len(calls(ARRAY, "SqLength")) == 1
+
     def test_no_growing_methods(self, gravia, live):
         managed = array(*ABC)
         assert not hasattr(managed, "append") and not hasattr(managed, "pop")

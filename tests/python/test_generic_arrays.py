@@ -214,6 +214,22 @@ class TestAssignment:
             delete(a)
         assert list(a) == [1, 2, 3, 4]
 
+    def test_the_order_of_the_checks(self, a):
+        # A slice is read before its deletion is refused; a value is
+        # converted before its index is checked; the length is read before
+        # the key is looked at.
+        with pytest.raises(ValueError, match="^slice step cannot be zero$"):
+            del a[::0]
+        with pytest.raises(TypeError):
+            a[2 ** 40] = "x"
+        with pytest.raises(IndexError, match="^list index out of range$"):
+            a[2 ** 40] = 1
+        kit.clear_log()
+        with pytest.raises(TypeError, match="^list indices must be integers or slices, not str$"):
+            a["0"]
+        assert [c["member"] for c in kit.managed_calls()] == ["SqLength"]
+        assert list(a) == [1, 2, 3, 4]
+
     def test_concatenation(self, a):
         assert a + [5] == a + (5,) == [1, 2, 3, 4, 5]
         assert a + iter([5, 6]) == a + range(5, 7) == [1, 2, 3, 4, 5, 6]

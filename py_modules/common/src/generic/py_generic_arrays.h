@@ -21,7 +21,8 @@ using velmor::host::ExchangeHost;
 // ---------------------------------------------------------------------------
 // Element kinds
 //
-// Each kind says how one element crosses: `Holder` is what a Python value is
+// Each kind is an element policy of the list operations (PyShListOps): how
+// one element crosses. `Holder` is what a Python value is
 // converted into (`given`, an "O&" converter), `In` what the element-taking
 // members receive (`in`), `Out` what the reading members fill; `read` turns
 // a filled `Out` into a new Python object (taking over what it owns),
@@ -159,8 +160,8 @@ class ArrayHost : public PyHostBase {
 
 public:
     ArrayHost() : PyHostBase(I::array_class) {
-        void* const slots[] = {&sq_length, &sq_contains, &sq_item, &sq_item_nocheck, &sq_ssitem,
-                               &sq_ssitem_nocheck, &mp_set_items, &reverse, &sort, &index_by,
+        void* const slots[] = {&sq_length, &sq_contains, &sq_getitem, &sq_getitem_nocheck, &sq_setitem,
+                               &sq_setitem_nocheck, &mp_set_items, &reverse, &sort, &index_by,
                                &count_of, &casts.type_of, &casts.cast_to, &casts.reinterpret_obj,
                                &casts.cast_as, &casts.is_assignable};
         static_assert(sizeof slots / sizeof slots[0] == sizeof kArrayMembers / sizeof kArrayMembers[0],
@@ -169,10 +170,10 @@ public:
     }
     PyShManagedFn<int32_t (*)(void*)> sq_length;
     PyShManagedFn<int32_t (*)(void*, typename K::In)> sq_contains;
-    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::Out*)> sq_item;
-    typename K::NoCheck sq_item_nocheck;
-    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_ssitem;
-    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_ssitem_nocheck;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::Out*)> sq_getitem;
+    typename K::NoCheck sq_getitem_nocheck;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_setitem;
+    PyShManagedFn<int32_t (*)(void*, int32_t, typename K::In)> sq_setitem_nocheck;
     PyShManagedFn<int32_t (*)(void*, VariantArg*, int32_t, int32_t, int32_t)> mp_set_items;
     PyShManagedFn<int32_t (*)(void*)> reverse;
     PyShManagedFn<int32_t (*)(void*, int32_t)> sort;
@@ -355,9 +356,11 @@ int convert_array_rest(PyObject* object, VariantArg* arg, bool refuse_str) {
 // Full arrays
 
 template <typename I>
-struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
-    using K = typename I::Kind;
-    static ArrayHost<I>& host() { return fn_host_singleton<ArrayHost<I>>(); }
+struct ArrayOps : PyShListOps<ArrayHost<I>, typename I::Kind>, PyShSequenceCopies<ArrayOps<I>> {
+    using Base = PyShListOps<ArrayHost<I>, typename I::Kind>;
+    using Base::host;
+    using Base::item_nocheck;
+    using Base::sq_item;
 
     static bool invalidate() { return fn_raise_host_state(full_array_state<I>()); }
 
@@ -379,179 +382,26 @@ struct ArrayOps : PyShSequenceCopies<ArrayOps<I>> {
         return value < 0 ? nullptr : PyLong_FromSsize_t(value);
     }
 
-    static PyObject* sq_item(PyObject* self, Py_ssize_t index) {
-        int32_t managed = 0;
-        if (!fn_index_to_int32(index, &managed))
-            return nullptr;
-        typename K::Out out{};
-        const int32_t status = host().sq_item(clr_handle(self), managed, &out);
-        if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
-            K::drop(out);
-            return nullptr;
-        }
-        return K::read(out, "SqGetItem");
-    }
-
-    static PyObject* item_nocheck(PyObject* self, Py_ssize_t index) {
-        typename K::Out out{};
-        K::nocheck(host().sq_item_nocheck, clr_handle(self), static_cast<int32_t>(index), out);
-        if (PyErr_Occurred()) {
-            K::drop(out);
-            return nullptr;
-        }
-        return K::read(out, "SqGetItemNoCheck");
-    }
-
+    // The length is read before the key is looked at; the value of an item
+    // assignment is converted before its index is; a slice deletion is
+    // refused once the slice was unpacked.
     static PyObject* mp_subscript(PyObject* self, PyObject* key) {
-        const Py_ssize_t size = sq_length(self);
-        if (size < 0)
-            return nullptr;
-        if (PyIndex_Check(key)) {
-            Py_ssize_t index = 0;
-            if (!fn_seq_subscript_index(key, size, &index))
-                return nullptr;
-            return sq_item(self, index);
-        }
-        if (PySlice_Check(key))
-            return fn_seq_slice_read(self, size, key, item_nocheck);
-        fn_seq_list_indices_error(key);
-        return nullptr;
-    }
-
-    static int sq_contains(PyObject* self, PyObject* value) {
-        typename K::Holder holder{};
-        if (!K::given(value, &holder))
-            return -1;
-        const int32_t found = host().sq_contains(clr_handle(self), K::in(holder));
-        return PyErr_Occurred() ? -1 : found != 0;
-    }
-
-    static PyObject* contains(PyObject* self, PyObject* value) {
-        const int found = sq_contains(self, value);
-        return found < 0 ? nullptr : PyBool_FromLong(found);
-    }
-
-    static PyObject* count(PyObject* self, PyObject* value) {
-        typename K::Holder holder{};
-        if (!K::given(value, &holder))
-            return nullptr;
-        const int32_t found = host().count_of(clr_handle(self), K::in(holder));
-        return PyErr_Occurred() ? nullptr : PyLong_FromLong(found);
-    }
-
-    static PyObject* index(PyObject* self, PyObject* args) {
-        typename K::Holder holder{};
-        Py_ssize_t first = 0, last = 0;
-        if (!PyArg_ParseTuple(args, "O&|nn:index", K::given, &holder, &first, &last))
-            return nullptr;
-        const Py_ssize_t given = PyTuple_GET_SIZE(args);
-        int32_t start = 0, stop = 0;
-        if (!fn_index_to_int32(first, &start) || !fn_index_to_int32(last, &stop))
-            return nullptr;
-        return fn_index_result(host().index_by(clr_handle(self), given > 1, start, given > 2, stop,
-                                               K::in(holder)));
-    }
-
-    static int refuse_removal() {
-        PyErr_SetString(PyExc_ValueError, "elements removing not supported");
-        return -1;
+        return Base::template subscript<sq_length, true>(self, key);
     }
 
     static int sq_ssitem(PyObject* self, Py_ssize_t index, PyObject* value) {
-        if (value == nullptr)
-            return refuse_removal();
-        typename K::Holder holder{};
-        if (!K::given(value, &holder))
-            return -1;
-        int32_t managed = 0;
-        if (!fn_index_to_int32(index, &managed))
-            return -1;
-        const int32_t status = host().sq_ssitem(clr_handle(self), managed, K::in(holder));
-        return fn_item_status(status, "SqSetItem", "list index out of range");
-    }
-
-    // Stores the source's items one by one ("SqSetItemNoChek"); the item
-    // stays referenced until its store returned (a handle borrows from it).
-    static int store_each(PyObject* self, PyShSliceSource& source, Py_ssize_t start, Py_ssize_t n,
-                          Py_ssize_t step) {
-        if (n == 0)
-            return 0;
-        if (source.is_wrapper && fn_seq_slice_snapshot(&source, n) < 0)
-            return -1;
-        for (Py_ssize_t k = 0; k < n; ++k) {
-            PyObject* item = fn_seq_slice_item(source, k);
-            if (item == nullptr)
-                return -1;
-            int failed = 0;
-            {
-                typename K::Holder holder{};
-                if (!K::given(item, &holder)) {
-                    failed = 1;
-                } else {
-                    host().sq_ssitem_nocheck(clr_handle(self), static_cast<int32_t>(start + k * step),
-                                             K::in(holder));
-                    failed = PyErr_Occurred() != nullptr;
-                }
-            }
-            Py_DECREF(item);
-            if (failed)
-                return -1;
-        }
-        return 0;
+        return Base::set_array_item(self, index, value);
     }
 
     static int mp_ssubscript(PyObject* self, PyObject* key, PyObject* value) {
-        const Py_ssize_t length = sq_length(self);
-        if (length < 0)
-            return -1;
-        if (PyIndex_Check(key)) {
-            Py_ssize_t index = 0;
-            if (!fn_seq_subscript_index(key, length, &index))
-                return -1;
-            return sq_ssitem(self, index, value);
-        }
-        if (!PySlice_Check(key))
-            return fn_seq_list_indices_error(key);
-        Py_ssize_t start = 0, stop = 0, step = 0;
-        if (PyShlSlice_Unpack35(key, &start, &stop, &step) < 0)
-            return -1;
-        const Py_ssize_t n = PyShlSlice_AdjustIndices35(length, &start, &stop, step);
-        if (value == nullptr)
-            return refuse_removal();
-        PyShSliceSource source;
-        if (fn_seq_slice_source(self, value, n, &source) < 0)
-            return -1;
-        if (source.is_wrapper) {
-            int32_t m_start = 0, m_count = 0, m_step = 0;
-            if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
-                return -1;
-            const int32_t done =
-                host().mp_set_items(clr_handle(self), &source.wrapper, m_start, m_count, m_step);
-            if (PyErr_Occurred())
-                return -1;
-            if (done == 1)
-                return 0;
-        }
-        return store_each(self, source, start, n, step);
+        return Base::template ass_subscript_with<sq_length, Base::set_array_item,
+                                                 Base::template refuse_slice_removal<true>, true>(self, key, value);
     }
 
     using Copies = PyShSequenceCopies<ArrayOps>;
     using Copies::sq_concat;
     using Copies::sq_repeat;
     using Copies::copy;
-
-    static PyObject* reverse(PyObject* self, PyObject*) {
-        host().reverse(clr_handle(self));
-        return fn_none_or_null();
-    }
-
-    static PyObject* sort(PyObject* self, PyObject* args, PyObject* kwargs) {
-        int reverse_flag = 0;
-        if (!fn_sort_args(args, kwargs, &reverse_flag))
-            return nullptr;
-        host().sort(clr_handle(self), reverse_flag ? 1 : 0);
-        return fn_none_or_null();
-    }
 
     // Cast helpers
     static PyObject* type_of(PyObject*, PyObject*) {
@@ -1038,23 +888,6 @@ struct ListHosts {
     decltype(col.sq_contains)& sq_contains = col.sq_contains;
 };
 
-// An element kind as the list operations take it.
-template <typename K>
-struct KindElem {
-    using Out = typename K::Out;
-    static int in(PyObject* value, VariantArg* variant) {
-        *variant = VariantArg{0, 0};
-        return K::given(value, variant);
-    }
-    static int convert(PyObject* value, VariantArg* variant) { return K::given(value, variant); }
-    static PyObject* read(Out& out, const char* member, int32_t) { return K::read(out, member); }
-    static void drop(Out& out) { K::drop(out); }
-    template <typename Fn>
-    static void nocheck(const Fn& fn, void* handle, int32_t index, Out& out) {
-        K::nocheck(fn, handle, index, out);
-    }
-};
-
 template <typename I>
 bool list_query(std::string& message) {
     return host_query<ListHost<I>>(message);
@@ -1075,8 +908,8 @@ const PyHostState& list_state() {
 }
 
 template <typename I>
-struct ListOps : PyShListOps<ListHosts<I>, KindElem<typename I::Kind>> {
-    using Base = PyShListOps<ListHosts<I>, KindElem<typename I::Kind>>;
+struct ListOps : PyShListOps<ListHosts<I>, typename I::Kind> {
+    using Base = PyShListOps<ListHosts<I>, typename I::Kind>;
 
     static bool invalidate() { return fn_raise_host_state(list_state<I>()); }
 
@@ -1114,8 +947,8 @@ struct ListOps : PyShListOps<ListHosts<I>, KindElem<typename I::Kind>> {
 // copies and operators over the collection's own iteration (it is not
 // indexed).
 template <typename I>
-struct ColOps : PyShListOps<ColHost<I>, KindElem<typename I::Kind>> {
-    using Base = PyShListOps<ColHost<I>, KindElem<typename I::Kind>>;
+struct ColOps : PyShListOps<ColHost<I>, typename I::Kind> {
+    using Base = PyShListOps<ColHost<I>, typename I::Kind>;
 
     static Py_ssize_t sq_length(PyObject* self) {
         return fn_length_result(fn_host_singleton<ColHost<I>>().sq_length(clr_handle(self)));

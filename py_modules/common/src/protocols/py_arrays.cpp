@@ -176,69 +176,7 @@ struct ArrayOps : PyShListOps<Host>, PyShSequenceCopies<ArrayOps<Host>> {
     }
 
     static PyObject* mp_subscript(PyObject* self, PyObject* key) {
-        const bool integer = PyIndex_Check(key);
-        if (!integer && !PySlice_Check(key)) {
-            fn_seq_list_indices_error(key);
-            return nullptr;
-        }
-        const Py_ssize_t size = sq_length(self);
-        if (size < 0)
-            return nullptr;
-        if (!integer)
-            return fn_seq_slice_read(self, size, key, item_nocheck);
-        Py_ssize_t index = 0;
-        if (!fn_seq_subscript_index(key, size, &index))
-            return nullptr;
-        return sq_item(self, index);
-    }
-
-    // Slice assignment with a value: the same number of items, stored in place.
-    static int assign_slice(PyObject* self, Py_ssize_t start, Py_ssize_t n, Py_ssize_t step,
-                            PyObject* value) {
-        PyShSliceSource source;
-        if (fn_seq_slice_source(self, value, n, &source) < 0)
-            return -1;
-        if (source.is_wrapper) {
-            int32_t m_start = 0, m_count = 0, m_step = 0;
-            if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
-                return -1;
-            const int whole = Base::set_items_whole(self, source, m_start, m_count, m_step);
-            if (whole != 0)
-                return whole > 0 ? 0 : -1;
-        }
-        return Base::set_items_each(self, source, start, n, step);
-    }
-
-    // Item or slice assignment; deleting a slice is `remove_slice`'s.
-    static int ass_subscript(PyObject* self, PyObject* key, PyObject* value,
-                             int (*ass_item)(PyObject*, Py_ssize_t, PyObject*),
-                             int (*remove_slice)(PyObject*, PyObject*, Py_ssize_t)) {
-        const Py_ssize_t length = sq_length(self);
-        if (length < 0)
-            return -1;
-        if (PyIndex_Check(key)) {
-            Py_ssize_t index = 0;
-            if (!fn_seq_subscript_index(key, length, &index))
-                return -1;
-            return ass_item(self, index, value);
-        }
-        if (!PySlice_Check(key))
-            return fn_seq_list_indices_error(key);
-        if (value == nullptr)
-            return remove_slice(self, key, length);
-        Py_ssize_t start = 0, n = 0, step = 0;
-        if (!slice_of(key, length, &start, &n, &step))
-            return -1;
-        return assign_slice(self, start, n, step, value);
-    }
-
-    static bool slice_of(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* n,
-                         Py_ssize_t* step) {
-        Py_ssize_t stop = 0;
-        if (PyShlSlice_Unpack35(slice, start, &stop, step) < 0)
-            return false;
-        *n = PyShlSlice_AdjustIndices35(length, start, &stop, *step);
-        return true;
+        return Base::template subscript<sq_length>(self, key);
     }
 
     using Copies = PyShSequenceCopies<ArrayOps>;
@@ -253,23 +191,16 @@ using AL = ArrayOps<PyHost_ph_ArrList>;
 // ---------------------------------------------------------------------------
 // Arrays: fixed length
 
-int refuse_removal() {
-    PyErr_SetString(PyExc_ValueError, "elements removing not supported");
-    return -1;
-}
-
 int array_sq_ass_item(PyObject* self, Py_ssize_t index, PyObject* value) {
     if (value == nullptr)
-        return refuse_removal();
+        return fn_refuse_removal();
     return Arr::set_item(self, index, value);
 }
 
-int array_remove_slice(PyObject*, PyObject*, Py_ssize_t) {
-    return refuse_removal();
-}
-
+// Slice deletion is refused before the slice is looked at.
 int array_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
-    return Arr::ass_subscript(self, key, value, array_sq_ass_item, array_remove_slice);
+    return Arr::ass_subscript_with<Arr::sq_length, array_sq_ass_item, Arr::refuse_slice_removal<false>, true>(
+        self, key, value);
 }
 
 // ---------------------------------------------------------------------------
@@ -279,29 +210,10 @@ PyHost_ph_ArrList& arrlist() {
     return fn_host_singleton<PyHost_ph_ArrList>();
 }
 
-int arrlist_remove_slice(PyObject* self, PyObject* slice, Py_ssize_t length) {
-    Py_ssize_t start = 0, n = 0, step = 0;
-    if (!AL::slice_of(slice, length, &start, &n, &step))
-        return -1;
-    // Described from the top end down: a contiguous range as (lowest, count,
-    // -1), an extended slice from its highest position with a negative step.
-    if (step > 0) {
-        start = start + step * (n - 1);
-        step = -step;
-    }
-    if (step == -1)
-        start = start - n + 1;
-    if (start < 0)
-        start = 0;
-    int32_t m_start = 0, m_count = 0, m_step = 0;
-    if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
-        return -1;
-    arrlist().mp_remove_items(clr_handle(self), m_start, m_count, m_step);
-    return PyErr_Occurred() ? -1 : 0;
-}
-
+// Slices are removed from the top end down, a contiguous range given by its
+// lowest position.
 int arrlist_mp_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
-    return AL::ass_subscript(self, key, value, AL::ass_item, arrlist_remove_slice);
+    return AL::ass_subscript_with<AL::sq_length, AL::ass_item, AL::remove_slice<true>, true>(self, key, value);
 }
 
 bool ensure_capacity(PyObject* self, Py_ssize_t count) {

@@ -157,6 +157,11 @@ int fn_item_status(int32_t status, const char* member, const char* message) {
     return -1;
 }
 
+int fn_refuse_removal() {
+    PyErr_SetString(PyExc_ValueError, "elements removing not supported");
+    return -1;
+}
+
 int fn_seq_list_indices_error(PyObject* key) {
     PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s",
                  Py_TYPE(key)->tp_name);
@@ -175,14 +180,6 @@ bool fn_seq_subscript_index(PyObject* key, Py_ssize_t length, Py_ssize_t* index)
 
 namespace {
 
-// Unpacks and clamps a slice; the slice length, or -1 with the error.
-Py_ssize_t slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step) {
-    Py_ssize_t stop = 0;
-    if (PyShlSlice_Unpack35(slice, start, &stop, step) < 0)
-        return -1;
-    return PyShlSlice_AdjustIndices35(length, start, &stop, *step);
-}
-
 // The largest list the interpreter can make of `length` × `count` items;
 // false with MemoryError when the product overflows.
 bool repeat_size(Py_ssize_t length, Py_ssize_t count, Py_ssize_t* size) {
@@ -195,25 +192,6 @@ bool repeat_size(Py_ssize_t length, Py_ssize_t count, Py_ssize_t* size) {
 }
 
 }  // namespace
-
-PyObject* fn_seq_slice_read(PyObject* self, Py_ssize_t length, PyObject* slice, PyShItemReader read) {
-    Py_ssize_t start = 0, step = 0;
-    const Py_ssize_t n = slice_span(slice, length, &start, &step);
-    if (n < 0)
-        return nullptr;
-    PyObject* result = PyList_New(n);
-    if (result == nullptr)
-        return nullptr;
-    for (Py_ssize_t k = 0; k < n; ++k) {
-        PyObject* item = read(self, start + k * step);
-        if (item == nullptr) {
-            Py_DECREF(result);
-            return nullptr;
-        }
-        PyList_SET_ITEM(result, k, item);
-    }
-    return result;
-}
 
 PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyShItemReader read) {
     if (count < 0)
@@ -486,12 +464,13 @@ int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSlice
         PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
         return -1;
     }
-    if (size != n) {
-        PyErr_Format(PyExc_ValueError,
-                     "attempt to assign sequence of size %zd to extended slice of size %zd", size, n);
-        return -1;
-    }
-    return 0;
+    return size != n ? fn_seq_slice_size_error(size, n) : 0;
+}
+
+int fn_seq_slice_size_error(Py_ssize_t size, Py_ssize_t n) {
+    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", size,
+                 n);
+    return -1;
 }
 
 PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k) {
@@ -567,9 +546,9 @@ extern "C" PyObject* wrpPye_bltp_ilist_sq_inplace_concat(PyObject* self, PyObjec
 // ---------------------------------------------------------------------------
 // List methods
 
-bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant, PyShVariantConverter convert) {
+bool fn_insert_args(PyObject* args, int32_t* index, PyShHolderConverter convert, void* holder) {
     Py_ssize_t value = 0;
-    if (!PyArg_ParseTuple(args, "nO&:insert", &value, convert, variant))
+    if (!PyArg_ParseTuple(args, "nO&:insert", &value, convert, holder))
         return false;
     return fn_index_to_int32(value, index);
 }
@@ -636,12 +615,10 @@ extern "C" PyObject* wrpPye_bltp_ilist_clear(PyObject* self, PyObject* unused) {
 }
 
 // Parses (value, start, stop) of `index`; false with the error pending.
-bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int32_t* start,
-                   int32_t* has_stop, int32_t* stop, PyShVariantConverter convert) {
+bool fn_index_args(PyObject* args, PyShHolderConverter convert, void* holder, int32_t* has_start,
+                   int32_t* start, int32_t* has_stop, int32_t* stop) {
     Py_ssize_t first = 0, last = 0;
-    variant->kind = 0;
-    variant->payload = 0;
-    if (!PyArg_ParseTuple(args, "O&|nn:index", convert, variant, &first, &last))
+    if (!PyArg_ParseTuple(args, "O&|nn:index", convert, holder, &first, &last))
         return false;
     const Py_ssize_t count = PyTuple_GET_SIZE(args);
     *has_start = count > 1;
@@ -780,10 +757,6 @@ extern "C" int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* arg) {
             return fn_pass_python_object(object, arg, 3);
     }
     return fn_protocol_refuse(object, "List");
-}
-
-Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step) {
-    return slice_span(slice, length, start, step);
 }
 
 PyObject* fn_collection_items(PyObject* self, Py_ssize_t length) {

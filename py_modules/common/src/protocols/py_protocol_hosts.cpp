@@ -213,9 +213,8 @@ int slice_index(PyObject* value, Py_ssize_t* out) {
     return 0;
 }
 
-}  // namespace
-
-int PyShlSlice_Unpack35(PyObject* object, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step) {
+// The contract of PySlice_Unpack.
+int unpack_slice(PyObject* object, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step) {
     PySliceObject* slice = reinterpret_cast<PySliceObject*>(object);
     if (slice->step == Py_None) {
         *step = 1;
@@ -240,8 +239,8 @@ int PyShlSlice_Unpack35(PyObject* object, Py_ssize_t* start, Py_ssize_t* stop, P
     return 0;
 }
 
-Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop,
-                                      Py_ssize_t step) {
+// The contract of PySlice_AdjustIndices.
+Py_ssize_t adjust_indices(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t step) {
     auto clamp = [&](Py_ssize_t* bound) {
         if (*bound < 0) {
             *bound += length;
@@ -256,6 +255,15 @@ Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_s
     if (step < 0)
         return *stop < *start ? (*start - *stop - 1) / (-step) + 1 : 0;
     return *start < *stop ? (*stop - *start - 1) / step + 1 : 0;
+}
+
+}  // namespace
+
+Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step) {
+    Py_ssize_t stop = 0;
+    if (unpack_slice(slice, start, &stop, step) < 0)
+        return -1;
+    return adjust_indices(length, start, &stop, *step);
 }
 
 bool fn_index_to_int32(Py_ssize_t value, int32_t* out) {

@@ -269,11 +269,6 @@ extern PyTypeObject wrpPye_tyds_array;
 extern PyTypeObject wrpPye_tyds_arrlist;
 extern PyTypeObject wrpPye_tyds_stream;
 
-// Slice helpers with the contract of PySlice_Unpack and PySlice_AdjustIndices.
-int PyShlSlice_Unpack35(PyObject* slice, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step);
-Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop,
-                                      Py_ssize_t step);
-
 // Indexes and counts cross to the managed side as 32-bit values: out of
 // range raises IndexError (indexes) or OverflowError (counts); false then.
 bool fn_index_to_int32(Py_ssize_t value, int32_t* out);
@@ -361,7 +356,6 @@ VELMOR_API PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
 // Shared pieces of the list-like operations, parameterised by how one item
 // is read: `read(self, index)` gives a new reference or NULL.
 using PyShItemReader = PyObject* (*)(PyObject* self, Py_ssize_t index);
-PyObject* fn_seq_slice_read(PyObject* self, Py_ssize_t length, PyObject* slice, PyShItemReader read);
 // The answer of a managed "SqLength": the count, or -1 with the pending
 // error (or the unexpected-status error for a negative count).
 Py_ssize_t fn_length_result(int32_t length);
@@ -382,6 +376,8 @@ struct PyShSliceSource {
     ~PyShSliceSource() { Py_XDECREF(fast); }
 };
 int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSliceSource* source);
+// ValueError: a slice of `n` items given `size` items; -1.
+int fn_seq_slice_size_error(Py_ssize_t size, Py_ssize_t n);
 // Item k of a slice source (new reference) or NULL.
 PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k);
 // Reads the n items of a wrapper source before any is stored: the wrapper
@@ -419,12 +415,10 @@ int fn_optional_index_arg(PyObject* args, const char* name, bool* given, Py_ssiz
 bool fn_pop_index(bool given, Py_ssize_t index, int32_t* managed);
 // The answer of a "Pop" member (0 item, 1 empty, 2 bad index).
 PyObject* fn_pop_result(int32_t status, PyObject* item);
-// The value's converter fills the variant record ("O&"); by default any
-// object as a variant.
-using PyShVariantConverter = int (*)(PyObject* object, VariantArg* record);
-bool fn_index_args(PyObject* args, VariantArg* variant, int32_t* has_start, int32_t* start,
-                   int32_t* has_stop, int32_t* stop,
-                   PyShVariantConverter convert = fn_conv_py_variant_to_clr_variant);
+// The value's converter fills the element policy's holder ("O&").
+using PyShHolderConverter = int (*)(PyObject* object, void* holder);
+bool fn_index_args(PyObject* args, PyShHolderConverter convert, void* holder, int32_t* has_start,
+                   int32_t* start, int32_t* has_stop, int32_t* stop);
 PyObject* fn_index_result(int32_t index);
 bool fn_sort_args(PyObject* args, PyObject* kwargs, int* reverse);
 
@@ -438,16 +432,19 @@ PyObject* fn_none_or_null();
 // its own iteration slot: ValueError when the iteration gives more or fewer
 // items; NULL with the error.
 PyObject* fn_collection_items(PyObject* self, Py_ssize_t length);
-// Unpacks and clamps a slice against `length`: the slice length (start and
-// step set), or -1 with the error.
+// Unpacks and clamps a slice against `length`, as PySlice_Unpack and
+// PySlice_AdjustIndices do: the slice length (start and step set), or -1
+// with the error. The one entry point of slice unpacking.
 Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step);
 // A sequence with a length slot (the sized sources of extend, concatenation
 // and slice assignment).
 bool fn_is_sized_sequence(PyObject* object);
 // Parses (index, value) of `insert` with the index in 32 bits; false with
 // the error pending.
-bool fn_insert_args(PyObject* args, int32_t* index, VariantArg* variant,
-                    PyShVariantConverter convert = fn_conv_py_variant_to_clr_variant);
+bool fn_insert_args(PyObject* args, int32_t* index, PyShHolderConverter convert, void* holder);
+// ValueError "elements removing not supported" (fixed-length arrays, item
+// collections); -1.
+int fn_refuse_removal();
 
 // Concatenation, repetition and copy of a managed sequence, over the
 // operations type's length and unchecked item reader (each gives a new list).
@@ -464,18 +461,29 @@ struct PyShSequenceCopies {
     static PyObject* copy(PyObject* self, PyObject*) { return sq_repeat(self, 1); }
 };
 
-// How the items of a list-like type cross. The protocol types pass any
-// object as a variant record and get Python objects back from the getters
+// How the items of a list-like type cross (the element policy of the list
+// operations): `Holder` is what a Python value is converted into (`given`,
+// an "O&" converter), `In` what the element-taking members receive (`in`),
+// `Out` what the reading members fill; `read` turns a filled `Out` into a
+// new Python object (taking over what it owns), `drop` releases an `Out`
+// that is not read, `nocheck` reads one item through "SqGetItemNoCheck",
+// whose form differs between carriers. The protocol types pass any object
+// as a variant record and get Python objects back from the getters
 // ("SqGetItem" writes one, "SqGetItemNoCheck" returns it); a null item is a
-// fault of the managed side.
+// fault of the managed side. The generic template's element kinds are
+// policies of the same shape.
 struct PyShVariantElem {
+    using Holder = VariantArg;
+    using In = VariantArg*;
     using Out = PyObject*;
-    static int in(PyObject* value, VariantArg* variant) { return fn_variant_of(value, variant); }
-    static int convert(PyObject* value, VariantArg* variant) { return fn_conv_py_variant_to_clr_variant(value, variant); }
-    static PyObject* read(Out& out, const char* member, int32_t status) {
+    static int given(PyObject* value, void* holder) {
+        return fn_variant_of(value, static_cast<VariantArg*>(holder)) ? 1 : 0;
+    }
+    static In in(Holder& holder) { return &holder; }
+    static PyObject* read(Out& out, const char* member) {
         PyObject* item = out;
         out = nullptr;
-        return item != nullptr ? item : fn_raise_unexpected_status(member, status);
+        return item != nullptr ? item : fn_raise_unexpected_status(member, 0);
     }
     static void drop(Out& out) { Py_CLEAR(out); }
     template <typename Fn>
@@ -484,45 +492,76 @@ struct PyShVariantElem {
     }
 };
 
+// The n items of a slice (from `start` by `step`) as a new list, each read
+// by `read(index)` (a new reference, or NULL with the error). The list is
+// filled with None first: reading an item may run Python code, which must
+// never see a list with empty slots.
+template <typename Read>
+PyObject* fn_seq_slice_items(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, const Read& read) {
+    PyObject* list = PyList_New(n);
+    if (list == nullptr)
+        return nullptr;
+    for (Py_ssize_t k = 0; k < n; ++k)
+        PyList_SET_ITEM(list, k, Py_NewRef(Py_None));
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        PyObject* item = read(start + k * step);
+        if (item == nullptr) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyObject* old = PyList_GET_ITEM(list, k);
+        PyList_SET_ITEM(list, k, item);
+        Py_DECREF(old);
+    }
+    return list;
+}
+
 // The item, search, order and editing operations of the list-like types
-// (the protocol lists, arrays, array lists; the generic lists), over a host
-// whose members carry the same names and an element policy (`Elem`: `in`,
-// `convert`, `Out`, `read`, `drop`, `nocheck`). Each operation is used only
-// where its host has the members.
+// (the protocol lists, arrays, array lists; the generic arrays, lists and
+// collections), over a host whose members carry the same names and an
+// element policy (`Elem`, above). Each operation is used only where its
+// host has the members.
 template <typename Host, typename Elem = PyShVariantElem>
 struct PyShListOps {
+    using Holder = typename Elem::Holder;
+    using Out = typename Elem::Out;
+
     static Host& host() { return fn_host_singleton<Host>(); }
 
     static PyObject* sq_item(PyObject* self, Py_ssize_t index) {
         int32_t managed = 0;
         if (!fn_index_to_int32(index, &managed))
             return nullptr;
-        typename Elem::Out item{};
+        Out item{};
         const int32_t status = host().sq_getitem(clr_handle(self), managed, &item);
         if (fn_item_status(status, "SqGetItem", "list index out of range") < 0) {
             Elem::drop(item);
             return nullptr;
         }
-        return Elem::read(item, "SqGetItem", status);
+        return Elem::read(item, "SqGetItem");
     }
 
     static PyObject* item_nocheck(PyObject* self, Py_ssize_t index) {
-        typename Elem::Out item{};
+        Out item{};
         Elem::nocheck(host().sq_getitem_nocheck, clr_handle(self), static_cast<int32_t>(index), item);
         if (PyErr_Occurred()) {
             Elem::drop(item);
             return nullptr;
         }
-        return Elem::read(item, "SqGetItemNoCheck", 0);
+        return Elem::read(item, "SqGetItemNoCheck");
     }
 
-    // Stores a value at an index already in 32 bits ("SqSetItem").
-    static int store_item(PyObject* self, int32_t managed, PyObject* value) {
-        VariantArg variant;
-        if (!Elem::in(value, &variant))
-            return -1;
-        const int32_t status = host().sq_setitem(clr_handle(self), managed, &variant);
+    // Stores a converted value at an index already in 32 bits ("SqSetItem").
+    static int put_item(PyObject* self, int32_t managed, Holder& holder) {
+        const int32_t status = host().sq_setitem(clr_handle(self), managed, Elem::in(holder));
         return fn_item_status(status, "SqSetItem", "list index out of range");
+    }
+
+    static int store_item(PyObject* self, int32_t managed, PyObject* value) {
+        Holder holder{};
+        if (!Elem::given(value, &holder))
+            return -1;
+        return put_item(self, managed, holder);
     }
 
     static int set_item(PyObject* self, Py_ssize_t index, PyObject* value) {
@@ -530,6 +569,20 @@ struct PyShListOps {
         if (!fn_index_to_int32(index, &managed))
             return -1;
         return store_item(self, managed, value);
+    }
+
+    // Item assignment of a fixed-length array of the generic template: the
+    // value is converted before the index is looked at; removal is refused.
+    static int set_array_item(PyObject* self, Py_ssize_t index, PyObject* value) {
+        if (value == nullptr)
+            return fn_refuse_removal();
+        Holder holder{};
+        if (!Elem::given(value, &holder))
+            return -1;
+        int32_t managed = 0;
+        if (!fn_index_to_int32(index, &managed))
+            return -1;
+        return put_item(self, managed, holder);
     }
 
     // Item assignment, or removal ("RemoveAt") when `value` is NULL.
@@ -553,33 +606,94 @@ struct PyShListOps {
         return done == 1 ? 1 : 0;
     }
 
-    // Stores the source's items one by one ("SqSetItemNoCheck"); 0 or -1.
+    // Stores the source's items one by one ("SqSetItemNoCheck"); the item
+    // stays referenced until its store returned (a holder may borrow from
+    // it). 0 or -1.
     static int set_items_each(PyObject* self, PyShSliceSource& source, Py_ssize_t start,
                               Py_ssize_t n, Py_ssize_t step) {
+        if (n == 0)
+            return 0;
         if (source.is_wrapper && fn_seq_slice_snapshot(&source, n) < 0)
             return -1;
         for (Py_ssize_t k = 0; k < n; ++k) {
             PyObject* item = fn_seq_slice_item(source, k);
             if (item == nullptr)
                 return -1;
-            VariantArg variant;
-            if (!Elem::in(item, &variant)) {
-                Py_DECREF(item);
-                return -1;
+            bool failed = false;
+            {
+                Holder holder{};
+                if (!Elem::given(item, &holder)) {
+                    failed = true;
+                } else {
+                    host().sq_setitem_nocheck(clr_handle(self), static_cast<int32_t>(start + k * step),
+                                              Elem::in(holder));
+                    failed = PyErr_Occurred() != nullptr;
+                }
             }
-            host().sq_setitem_nocheck(clr_handle(self), static_cast<int32_t>(start + k * step), &variant);
             Py_DECREF(item);
-            if (PyErr_Occurred())
+            if (failed)
                 return -1;
         }
         return 0;
     }
 
-    static int sq_contains(PyObject* self, PyObject* value) {
-        VariantArg variant;
-        if (!Elem::in(value, &variant))
+    // Slice assignment with a value: the same number of items, offered whole
+    // when the source wraps a managed object, else stored item by item.
+    static int assign_slice_items(PyObject* self, Py_ssize_t start, Py_ssize_t n, Py_ssize_t step,
+                                  PyObject* value) {
+        PyShSliceSource source;
+        if (fn_seq_slice_source(self, value, n, &source) < 0)
             return -1;
-        const int32_t found = host().sq_contains(clr_handle(self), &variant);
+        int32_t m_start = 0, m_count = 0, m_step = 0;
+        if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+            return -1;
+        if (source.is_wrapper) {
+            const int whole = set_items_whole(self, source, m_start, m_count, m_step);
+            if (whole != 0)
+                return whole > 0 ? 0 : -1;
+        }
+        return set_items_each(self, source, start, n, step);
+    }
+
+    // Slice deletion ("MpRemoveItems"), described from the top end down: an
+    // extended slice from its highest position with a negative step; with
+    // `LowestContiguous` a contiguous range as (lowest, count, -1).
+    template <bool LowestContiguous>
+    static int remove_slice(PyObject* self, PyObject* slice, Py_ssize_t length) {
+        Py_ssize_t start = 0, step = 0;
+        const Py_ssize_t n = fn_slice_span(slice, length, &start, &step);
+        if (n < 0)
+            return -1;
+        if (step > 0) {
+            start = start + (n - 1) * step;
+            step = -step;
+        }
+        if (LowestContiguous && step == -1)
+            start = start - n + 1;
+        if (start < 0)
+            start = 0;
+        int32_t m_start = 0, m_count = 0, m_step = 0;
+        if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
+            return -1;
+        host().mp_remove_items(clr_handle(self), m_start, m_count, m_step);
+        return PyErr_Occurred() ? -1 : 0;
+    }
+
+    // A fixed length refuses slice deletion: at once, or (`Unpacked`) once
+    // the slice was unpacked.
+    template <bool Unpacked>
+    static int refuse_slice_removal(PyObject*, PyObject* slice, Py_ssize_t length) {
+        Py_ssize_t start = 0, step = 0;
+        if (Unpacked && fn_slice_span(slice, length, &start, &step) < 0)
+            return -1;
+        return fn_refuse_removal();
+    }
+
+    static int sq_contains(PyObject* self, PyObject* value) {
+        Holder holder{};
+        if (!Elem::given(value, &holder))
+            return -1;
+        const int32_t found = host().sq_contains(clr_handle(self), Elem::in(holder));
         return PyErr_Occurred() ? -1 : found != 0;
     }
 
@@ -589,19 +703,20 @@ struct PyShListOps {
     }
 
     static PyObject* count(PyObject* self, PyObject* value) {
-        VariantArg variant;
-        if (!Elem::in(value, &variant))
+        Holder holder{};
+        if (!Elem::given(value, &holder))
             return nullptr;
-        const int32_t found = host().count_of(clr_handle(self), &variant);
+        const int32_t found = host().count_of(clr_handle(self), Elem::in(holder));
         return PyErr_Occurred() ? nullptr : PyLong_FromLong(found);
     }
 
     static PyObject* index(PyObject* self, PyObject* args) {
-        VariantArg variant;
+        Holder holder{};
         int32_t has_start = 0, start = 0, has_stop = 0, stop = 0;
-        if (!fn_index_args(args, &variant, &has_start, &start, &has_stop, &stop, Elem::convert))
+        if (!fn_index_args(args, Elem::given, &holder, &has_start, &start, &has_stop, &stop))
             return nullptr;
-        return fn_index_result(host().index_by(clr_handle(self), has_start, start, has_stop, stop, &variant));
+        return fn_index_result(
+            host().index_by(clr_handle(self), has_start, start, has_stop, stop, Elem::in(holder)));
     }
 
     static PyObject* sort(PyObject* self, PyObject* args, PyObject* kwargs) {
@@ -619,10 +734,10 @@ struct PyShListOps {
 
     // Appends one value ("Add"); 0 or -1.
     static int append_one(PyObject* self, PyObject* value) {
-        VariantArg variant;
-        if (!Elem::in(value, &variant))
+        Holder holder{};
+        if (!Elem::given(value, &holder))
             return -1;
-        host().add(clr_handle(self), &variant);
+        host().add(clr_handle(self), Elem::in(holder));
         return PyErr_Occurred() ? -1 : 0;
     }
 
@@ -711,18 +826,18 @@ struct PyShListOps {
 
     static PyObject* insert(PyObject* self, PyObject* args) {
         int32_t managed = 0;
-        VariantArg variant = {0, 0};
-        if (!fn_insert_args(args, &managed, &variant, Elem::convert))
+        Holder holder{};
+        if (!fn_insert_args(args, &managed, Elem::given, &holder))
             return nullptr;
-        host().insert(clr_handle(self), managed, &variant);
+        host().insert(clr_handle(self), managed, Elem::in(holder));
         return fn_none_or_null();
     }
 
     static PyObject* remove(PyObject* self, PyObject* value) {
-        VariantArg variant;
-        if (!Elem::in(value, &variant))
+        Holder holder{};
+        if (!Elem::given(value, &holder))
             return nullptr;
-        const int32_t removed = host().remove(clr_handle(self), &variant);
+        const int32_t removed = host().remove(clr_handle(self), Elem::in(holder));
         if (PyErr_Occurred())
             return nullptr;
         if (removed == 0) {
@@ -738,13 +853,13 @@ struct PyShListOps {
         int32_t managed = 0;
         if (!fn_optional_index_arg(args, "pop", &given, &index) || !fn_pop_index(given, index, &managed))
             return nullptr;
-        typename Elem::Out item{};
+        Out item{};
         const int32_t status = host().pop(clr_handle(self), given ? 1 : 0, managed, &item);
         if (PyErr_Occurred() || status != 0) {
             Elem::drop(item);
             return fn_pop_result(status, nullptr);
         }
-        return Elem::read(item, "Pop", status);
+        return Elem::read(item, "Pop");
     }
 
     static PyObject* clear(PyObject* self, PyObject*) {
@@ -752,74 +867,69 @@ struct PyShListOps {
         return fn_none_or_null();
     }
 
-    // The subscript and operator slots of a list, over its length.
-    template <Py_ssize_t (*Length)(PyObject*)>
+    // The subscript slots, over the length. An integer key gets the length
+    // added once when it is negative; a slice reads its items unchecked into
+    // a new list. With `LengthFirst` the length is read before the key is
+    // looked at (the arrays), else only for a key of the right type.
+    template <Py_ssize_t (*Length)(PyObject*), bool LengthFirst = false>
     static PyObject* subscript(PyObject* self, PyObject* key) {
+        Py_ssize_t length = 0;
+        if (LengthFirst && (length = Length(self)) < 0)
+            return nullptr;
         const bool integer = PyIndex_Check(key);
         if (!integer && !PySlice_Check(key)) {
             fn_seq_list_indices_error(key);
             return nullptr;
         }
-        const Py_ssize_t length = Length(self);
-        if (length < 0)
+        if (!LengthFirst && (length = Length(self)) < 0)
             return nullptr;
-        if (!integer)
-            return fn_seq_slice_read(self, length, key, item_nocheck);
-        Py_ssize_t index = 0;
-        if (!fn_seq_subscript_index(key, length, &index))
+        if (integer) {
+            Py_ssize_t index = 0;
+            if (!fn_seq_subscript_index(key, length, &index))
+                return nullptr;
+            return sq_item(self, index);
+        }
+        Py_ssize_t start = 0, step = 0;
+        const Py_ssize_t n = fn_slice_span(key, length, &start, &step);
+        if (n < 0)
             return nullptr;
-        return sq_item(self, index);
+        return fn_seq_slice_items(start, n, step, [self](Py_ssize_t i) { return item_nocheck(self, i); });
     }
 
-    // Slice assignment of the same number of items, or deletion ("MpRemoveItems",
-    // always from the highest index down) when `value` is NULL.
-    template <Py_ssize_t (*Length)(PyObject*)>
-    static int assign_slice(PyObject* self, PyObject* slice, PyObject* value) {
-        const Py_ssize_t length = Length(self);
-        if (length < 0)
+    // Item or slice assignment: an item through `AssItem` (which also answers
+    // a deletion), a slice deletion through `RemoveSlice` (given the slice and
+    // the length), a slice with a value through `assign_slice_items`. The
+    // length is read as `subscript` reads it.
+    template <Py_ssize_t (*Length)(PyObject*), int (*AssItem)(PyObject*, Py_ssize_t, PyObject*),
+              int (*RemoveSlice)(PyObject*, PyObject*, Py_ssize_t), bool LengthFirst = false>
+    static int ass_subscript_with(PyObject* self, PyObject* key, PyObject* value) {
+        Py_ssize_t length = 0;
+        if (LengthFirst && (length = Length(self)) < 0)
             return -1;
+        const bool integer = PyIndex_Check(key);
+        if (!integer && !PySlice_Check(key))
+            return fn_seq_list_indices_error(key);
+        if (!LengthFirst && (length = Length(self)) < 0)
+            return -1;
+        if (integer) {
+            Py_ssize_t index = 0;
+            if (!fn_seq_subscript_index(key, length, &index))
+                return -1;
+            return AssItem(self, index, value);
+        }
+        if (value == nullptr)
+            return RemoveSlice(self, key, length);
         Py_ssize_t start = 0, step = 0;
-        const Py_ssize_t n = fn_slice_span(slice, length, &start, &step);
+        const Py_ssize_t n = fn_slice_span(key, length, &start, &step);
         if (n < 0)
             return -1;
-        int32_t m_start = 0, m_count = 0, m_step = 0;
-        if (value == nullptr) {
-            if (step > 0) {
-                start = start + (n - 1) * step;
-                step = -step;
-            }
-            if (start < 0)
-                start = 0;
-            if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
-                return -1;
-            host().mp_remove_items(clr_handle(self), m_start, m_count, m_step);
-            return PyErr_Occurred() ? -1 : 0;
-        }
-        PyShSliceSource source;
-        if (fn_seq_slice_source(self, value, n, &source) < 0)
-            return -1;
-        if (!fn_slice_to_int32(start, n, step, &m_start, &m_count, &m_step))
-            return -1;
-        if (source.is_wrapper) {
-            const int whole = set_items_whole(self, source, m_start, m_count, m_step);
-            if (whole != 0)
-                return whole > 0 ? 0 : -1;
-        }
-        return set_items_each(self, source, start, n, step);
+        return assign_slice_items(self, start, n, step, value);
     }
 
+    // A list's: items removed by "RemoveAt", slices from the highest index down.
     template <Py_ssize_t (*Length)(PyObject*)>
     static int ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
-        if (PyIndex_Check(key)) {
-            const Py_ssize_t length = Length(self);
-            Py_ssize_t index = 0;
-            if (length < 0 || !fn_seq_subscript_index(key, length, &index))
-                return -1;
-            return ass_item(self, index, value);
-        }
-        if (PySlice_Check(key))
-            return assign_slice<Length>(self, key, value);
-        return fn_seq_list_indices_error(key);
+        return ass_subscript_with<Length, ass_item, remove_slice<false>>(self, key, value);
     }
 
     template <Py_ssize_t (*Length)(PyObject*)>

@@ -23,11 +23,6 @@ void* member(const PyShItemAccessSpec& items, int32_t slot) {
     return fn;
 }
 
-PyObject* index_error() {
-    PyErr_SetString(PyExc_IndexError, "list index out of range");
-    return nullptr;
-}
-
 // One item out of the record the member wrote: the element's wrapper (the
 // handle then belongs to it), or the Python object the member built.
 struct ItemRecord {
@@ -63,36 +58,17 @@ PyObject* get_checked(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_
         return nullptr;
     ItemRecord item;
     const int32_t status = fn(clr_handle(self), managed, item.address(items));
-    if (PyErr_Occurred()) {
+    if (fn_item_status(status, "btp_SqGetItem", "list index out of range") < 0) {
         item.release(items);
         return nullptr;
     }
-    if (status == 0)
-        return item.take(items, "btp_SqGetItem");
-    item.release(items);
-    if (status == 2)
-        return index_error();
-    return fn_raise_unexpected_status("btp_SqGetItem", status);
+    return item.take(items, "btp_SqGetItem");
 }
 
 // The collection's length, read before a key is looked at.
 bool length_of(PyObject* self, Py_ssize_t* length) {
     *length = PyObject_Length(self);
     return !(*length < 0 && PyErr_Occurred());
-}
-
-bool has_index(PyObject* key) {
-    return Py_TYPE(key)->tp_as_number != nullptr && Py_TYPE(key)->tp_as_number->nb_index != nullptr;
-}
-
-int key_error(PyObject* key) {
-    PyErr_Format(PyExc_TypeError, "list indices must be integers or slices, not %.200s", Py_TYPE(key)->tp_name);
-    return -1;
-}
-
-int no_removal() {
-    PyErr_SetString(PyExc_ValueError, "elements removing not supported");
-    return -1;
 }
 
 // Converts a value to store; a failure leaves the converter's error.
@@ -108,17 +84,7 @@ int set_checked(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_t inde
     auto fn = fn_managed<SetItemFn>(member(items, items.set_slot));
     if (!fn)
         return -1;
-    const int32_t status = fn(clr_handle(self), managed, &value);
-    if (PyErr_Occurred())
-        return -1;
-    if (status == 0)
-        return 0;
-    if (status == 2) {
-        index_error();
-        return -1;
-    }
-    fn_raise_unexpected_status("btp_SqSetItem", status);
-    return -1;
+    return fn_item_status(fn(clr_handle(self), managed, &value), "btp_SqSetItem", "list index out of range");
 }
 
 // Stores `value` at an index already in range.
@@ -133,32 +99,17 @@ int set_unchecked(const PyShItemAccessSpec& items, void* handle, Py_ssize_t inde
     return PyErr_Occurred() ? -1 : 0;
 }
 
-int size_error(Py_ssize_t size, Py_ssize_t slice_length) {
-    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", size,
-                 slice_length);
-    return -1;
-}
-
 }  // namespace
 
 int fn_parse_subscript(PyObject* key, Py_ssize_t length, PyShSubscript* out) {
     *out = PyShSubscript{};
-    if (has_index(key)) {
-        out->index = PyNumber_AsSsize_t(key, PyExc_IndexError);
-        if (out->index == -1 && PyErr_Occurred())
-            return -1;
-        if (out->index < 0)
-            out->index += length;
-        return 0;
-    }
+    if (PyIndex_Check(key))
+        return fn_seq_subscript_index(key, length, &out->index) ? 0 : -1;
     if (!PySlice_Check(key))
-        return key_error(key);
-    Py_ssize_t stop = 0;
-    if (PyShlSlice_Unpack35(key, &out->start, &stop, &out->step) < 0)
-        return -1;
+        return fn_seq_list_indices_error(key);
     out->slice = true;
-    out->count = PyShlSlice_AdjustIndices35(length, &out->start, &stop, out->step);
-    return 0;
+    out->count = fn_slice_span(key, length, &out->start, &out->step);
+    return out->count < 0 ? -1 : 0;
 }
 
 PyObject* fn_item_get(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_t index) {
@@ -180,34 +131,20 @@ PyObject* fn_item_subscript(const PyShItemAccessSpec& items, PyObject* self, PyO
     auto fn = fn_managed<GetItemNoCheckFn>(member(items, items.nocheck_slot));
     if (!fn)
         return nullptr;
-    // Pre-filled with None, so the list is never seen with empty slots.
-    PyObject* list = PyList_New(count);
-    if (list == nullptr)
-        return nullptr;
-    for (Py_ssize_t k = 0; k < count; ++k)
-        PyList_SET_ITEM(list, k, Py_NewRef(Py_None));
-    for (Py_ssize_t k = 0; k < count; ++k) {
+    void* handle = clr_handle(self);
+    return fn_seq_slice_items(start, count, step, [&](Py_ssize_t index) -> PyObject* {
         ItemRecord item;
-        fn(clr_handle(self), static_cast<int32_t>(start + k * step), item.address(items));
-        PyObject* object = nullptr;
-        if (PyErr_Occurred())
-            item.release(items);
-        else
-            object = item.take(items, "btp_SqGetItemNoCheck");
-        if (object == nullptr) {
-            Py_DECREF(list);
-            return nullptr;
-        }
-        PyObject* old = PyList_GET_ITEM(list, k);
-        PyList_SET_ITEM(list, k, object);
-        Py_DECREF(old);
-    }
-    return list;
+        fn(handle, static_cast<int32_t>(index), item.address(items));
+        if (!PyErr_Occurred())
+            return item.take(items, "btp_SqGetItemNoCheck");
+        item.release(items);
+        return nullptr;
+    });
 }
 
 int fn_item_set(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_t index, PyObject* value) {
     if (value == nullptr)
-        return no_removal();
+        return fn_refuse_removal();
     VariantArg arg;
     if (!convert_value(items, value, &arg))
         return -1;
@@ -222,7 +159,7 @@ int fn_item_ass_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObj
     if (fn_parse_subscript(key, length, &asked) < 0)
         return -1;
     if (value == nullptr)
-        return no_removal();
+        return fn_refuse_removal();
     if (!asked.slice) {
         VariantArg arg;
         if (!convert_value(items, value, &arg))
@@ -241,7 +178,7 @@ int fn_item_ass_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObj
         const Py_ssize_t size = PyTuple_GET_SIZE(items_of);
         int result = 0;
         if (size != slice_length)
-            result = size_error(size, slice_length);
+            result = fn_seq_slice_size_error(size, slice_length);
         for (Py_ssize_t k = 0; result == 0 && k < slice_length; ++k)
             result = set_unchecked(items, handle, start + k * step, PyTuple_GET_ITEM(items_of, k));
         Py_DECREF(items_of);
@@ -256,7 +193,7 @@ int fn_item_ass_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObj
     if (size < 0)
         return -1;
     if (size != slice_length)
-        return size_error(size, slice_length);
+        return fn_seq_slice_size_error(size, slice_length);
     int32_t kind = 0;
     if (value != self && (fn_is_this_module_clr_instance(value, &kind) || fn_is_instance_has_host_markattr(value, &kind))) {
         auto bulk = fn_managed<BulkSetFn>(member(items, items.bulk_slot));
@@ -280,7 +217,7 @@ int fn_item_ass_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObj
         return -1;
     int result = 0;
     if (PyList_GET_SIZE(snapshot) != slice_length)
-        result = size_error(PyList_GET_SIZE(snapshot), slice_length);
+        result = fn_seq_slice_size_error(PyList_GET_SIZE(snapshot), slice_length);
     for (Py_ssize_t k = 0; result == 0 && k < slice_length; ++k)
         result = set_unchecked(items, handle, start + k * step, PyList_GET_ITEM(snapshot, k));
     Py_DECREF(snapshot);

@@ -1456,17 +1456,8 @@ PyObject* fn_items_mp_subscript(const PyShItemsSpec& items, PyObject* self, PyOb
     auto fn = fn_managed<SqGetItemNoCheckFn>(item_member(items, items.nocheck_slot));
     if (!fn)
         return nullptr;
-    PyObject* list = PyList_New(count);
-    if (list == nullptr)
-        return nullptr;
-    for (Py_ssize_t j = 0; j < count; ++j) {
-        void* item = fn(clr_handle(self), static_cast<int32_t>(start + j * step));
-        PyObject* object = item_object(items, item, "btp_SqGetItemNoCheck", 0);
-        if (object == nullptr) {
-            Py_DECREF(list);
-            return nullptr;
-        }
-        PyList_SET_ITEM(list, j, object);
-    }
-    return list;
+    void* handle = clr_handle(self);
+    return fn_seq_slice_items(start, count, step, [&](Py_ssize_t index) {
+        return item_object(items, fn(handle, static_cast<int32_t>(index)), "btp_SqGetItemNoCheck", 0);
+    });
 }
