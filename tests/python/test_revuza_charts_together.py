@@ -110,3 +110,34 @@ def test_two_series_of_three_points_and_their_cells_survive_save_and_load(r, c):
     bwb.get_cell(0, 3, 2).value = 10.0
     assert back.series[1].data_points[2].value.as_cell.value == 10.0
     del p, chart, data, wb, series, back, bwb
+
+
+def test_labels_are_the_points_labels_and_entries_the_series_entries(r, c):
+    """A series' label collection holds its points' labels, and the chart's
+    legend its series' entries, through adds, removes and a save."""
+    p, chart = column_chart(r, c, names=("North", "South", "East"))
+    series = chart.chart_data.series
+    north = series[0]
+    points = north.data_points
+    assert north.labels.count == 3 and [north.labels[i] for i in range(3)] == [pt.label for pt in points]
+    assert list(north.labels) == [pt.label for pt in points] and north.labels.index_of(points[2].label) == 2
+    entries = chart.legend.entries
+    assert entries.count == 3 and list(entries) == [s.related_legend_entry for s in series]
+    points[1].remove()
+    points.get_or_create_data_point_by_idx(7)
+    points.remove_at(0)
+    assert list(north.labels) == [pt.label for pt in points] and north.labels.count == 2
+    series.remove(series[1])
+    series.insert(0, c.ChartType.CLUSTERED_COLUMN)
+    assert list(entries) == [s.related_legend_entry for s in series] and entries.count == 3
+    north.labels[1].data_label_format.show_value = True
+    back = reloaded(r, p).revuza[0].shapes[0]
+    series2 = back.chart_data.series
+    assert list(back.legend.entries) == [s.related_legend_entry for s in series2]
+    north2 = series2[1]
+    assert list(north2.labels) == [pt.label for pt in north2.data_points]
+    assert north2.data_points[1].label.data_label_format.show_value is True
+    assert north2.labels.count_of_visible_data_labels == 1
+    series2.clear()
+    assert back.legend.entries.count == 0 and list(back.legend.entries) == []
+    del p, chart, series, north, points, entries, back, series2, north2
