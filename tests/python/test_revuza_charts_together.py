@@ -98,10 +98,12 @@ def test_two_series_of_three_points_and_their_cells_survive_save_and_load(r, c):
         series = data.series.add(wb.get_cell(0, 0, column, name), c.ChartType.CLUSTERED_COLUMN)
         for row in (1, 2, 3):
             series.data_points.add_data_point_for_bar_series(wb.get_cell(0, row, column, row * column * 1.5))
+    assert list(series.name.as_cells) == [wb.get_cell(0, "C1")] and series.name.as_cells.count == 1
     back = reloaded(r, p).revuza[0].shapes[0].chart_data
     bwb = back.chart_data_workbook
     assert len(back.series) == 2 and [len(s.data_points) for s in back.series] == [3, 3]
     assert [bwb.get_cell(0, 0, column).value for column in (1, 2)] == ["North", "South"]
+    assert [list(s.name.as_cells) for s in back.series] == [[bwb.get_cell(0, 0, 1)], [bwb.get_cell(0, "C1")]]
     assert [[pt.value.as_cell.value for pt in s.data_points] for s in back.series] == [
         [1.5, 3.0, 4.5], [3.0, 6.0, 9.0]]
     assert back.series[1].data_points[2].value.as_cell == bwb.get_cell(0, "C4")

@@ -6,7 +6,8 @@
 //   series.add(type), add(cell, type), add(cells, type), add(name, type)
 //                       a new ChartSeries of that `type` appended, and
 //                       answered; its `name` a StringChartValue holding the
-//                       cell (`as_cell`), the cells (`as_cells`) or the text
+//                       cell (in a new cell collection, `as_cells`), the
+//                       cells (`as_cells`) or the text
 //                       (`as_literal_string`), with its `data_source_type`
 //   series.insert(index, type)
 //                       one inserted at index (0..n; else
@@ -73,6 +74,7 @@ constexpr const char* kPointType = VELMOR_CHARTS_TYPE "IChartDataPoint";
 constexpr const char* kDoubleValue = VELMOR_CHARTS_TYPE "DoubleChartValue";
 constexpr const char* kStringOrDoubleValue = VELMOR_CHARTS_TYPE "StringOrDoubleChartValue";
 constexpr const char* kStringValue = VELMOR_CHARTS_TYPE "StringChartValue";
+constexpr const char* kCellsType = VELMOR_CHARTS_TYPE "ChartCellCollection";
 constexpr const char* kChartType = VELMOR_CHARTS_TYPE "IChart";
 constexpr const char* kLabelsType = VELMOR_CHARTS_TYPE "IDataLabelCollection";
 constexpr const char* kLabelType = VELMOR_CHARTS_TYPE "IDataLabel";
@@ -98,6 +100,7 @@ struct Slot {
   const char* key;
   const char* value_type = nullptr;
   const char* cell_key = "as_cell";
+  bool one_cell = false;  // the cell kept as a new cell collection holding it
 };
 
 // One overload that makes a series or a point: its member, the declared
@@ -144,7 +147,14 @@ void keep_arg(const WrappedMember& m, void* element, const Slot& slot, typename 
     return;
   }
   if constexpr (std::is_same_v<typename K::arg, VariantArg*>) {
-    if (void* value = value_child(element, slot, kWorksheet, w)) kept_handle_set(m, value, slot.cell_key, handle_arg(v));
+    void* value = value_child(element, slot, kWorksheet, w);
+    if (!value) return;
+    void* cell = handle_arg(v);
+    if (!slot.one_cell || !cell) return kept_handle_set(m, value, slot.cell_key, cell);
+    void* cells = new_instance(kCellsType);
+    if (std::vector<Value>* items = stored_in(cells, "cell collection", w)) items->push_back(ref_value(new_alias(cell, w)));
+    kept_handle_set(m, value, slot.cell_key, cells);
+    free_handle(cells, w);
   } else if constexpr (std::is_same_v<typename K::arg, double>) {
     if (void* value = value_child(element, slot, kDoubleLiterals, w)) {
       update(value, w, [&](Object& o) { K::store(o, "as_literal_double", v); });
@@ -320,7 +330,7 @@ void RemovePoint(void* self) {
 // The overloads. A series' name is a StringChartValue; of a point's values
 // the X value is a StringOrDoubleChartValue, the others DoubleChartValue.
 constexpr Slot kType{"type"};
-constexpr Slot kNameCell{"name", kStringValue};
+constexpr Slot kNameCell{"name", kStringValue, "as_cells", true};
 constexpr Slot kNameCells{"name", kStringValue, "as_cells"};
 constexpr Slot kValue{"value", kDoubleValue};
 constexpr Slot kX{"x_value", kStringOrDoubleValue};
