@@ -109,8 +109,11 @@ def test_two_series_of_three_points_and_their_cells_survive_save_and_load(r, c):
     assert back.series[1].data_points[2].value.as_cell == bwb.get_cell(0, "C4")
     assert [pt.index for pt in back.series[1].data_points] == [0, 1, 2]
     assert [cat.value for cat in back.categories] == ["Q1", "Q2", "Q3"]
+    assert [s.name.data for s in back.series] == ["North", "South"]
+    assert [pt.value.data for pt in back.series[0].data_points] == [1.5, 3.0, 4.5]
     bwb.get_cell(0, 3, 2).value = 10.0
     assert back.series[1].data_points[2].value.as_cell.value == 10.0
+    assert back.series[1].data_points[2].value.to_double() == 10.0
     del p, chart, data, wb, series, back, bwb
 
 
