@@ -372,6 +372,34 @@ class TestElements:
         del p, s, title, area, wall, table, labels, label, back, shapes
         del title2, area2, wall2, table2, labels2, label2
 
+    def test_a_charts_own_elements_survive_a_save(self, r, gravia):
+        # The same values through the chart's and its series' own getters.
+        c = r.charts
+        p = r.Presentation()
+        chart = p.revuza.add_empty_slide(None).shapes.add_chart(c.ChartType.CLUSTERED_COLUMN, 0, 0, 9, 9)
+        series = chart.chart_data.series.add("s", c.ChartType.CLUSTERED_COLUMN)
+        series.data_points.add_data_point_for_bar_series(1.0)
+        chart.chart_title.x, chart.chart_title.overlay = 12.5, True
+        chart.chart_title.text_format.portion_format.font_bold = r.NullableBool.TRUE
+        chart.plot_area.layout_target_type = c.LayoutTargetType.INNER
+        chart.back_wall.thickness = 3
+        chart.chart_data_table.has_border_outline = True
+        series.labels.leader_lines_color = gravia.Color.from_argb(255, 1, 2, 3)
+        series.labels.default_data_label_format.separator = ";"
+        series.labels[0].data_label_format.show_value = True
+        back = reloaded(r, p).revuza[0].shapes[0]
+        assert (back.chart_title.x, back.chart_title.overlay) == (12.5, True)
+        assert back.chart_title.text_format.portion_format.font_bold is r.NullableBool.TRUE
+        assert back.plot_area.layout_target_type is c.LayoutTargetType.INNER
+        assert back.back_wall.thickness == 3 and back.side_wall.thickness != 3
+        assert back.chart_data_table.has_border_outline is True
+        labels = back.chart_data.series[0].labels
+        assert labels.leader_lines_color == gravia.Color.from_argb(255, 1, 2, 3)
+        assert labels.default_data_label_format.separator == ";" and labels.count_of_visible_data_labels == 1
+        for element in (back.chart_title, back.plot_area, labels, labels[0]):
+            assert element.chart == back, element
+        del p, chart, series, back, labels
+
 
 def test_the_title_and_label_gates_consult_their_listed_interfaces(revuza):
     code = """

@@ -316,6 +316,30 @@ def test_a_chart_keeps_its_elements_through_a_save(r, c, revuza_object, revuza_n
     del p, shapes, chart, legend, lines, line, points, loaded, legend2, lines2, points2, line2
 
 
+def test_a_charts_own_legend_trend_lines_and_split_points_survive_a_save(r, c):
+    # The same elements through the chart's and its series' own getters.
+    p = r.Presentation()
+    chart = p.revuza.add_empty_slide(None).shapes.add_chart(c.ChartType.PIE_OF_PIE, 1, 2, 3, 4)
+    first, second = (chart.chart_data.series.add(name, c.ChartType.PIE_OF_PIE) for name in ("a", "b"))
+    chart.legend.position, chart.legend.width = c.LegendPositionType.LEFT, 120
+    chart.legend.entries[1].hide = True
+    line = first.trend_lines.add(c.TrendlineType.POLYNOMIAL)
+    line.order, line.related_legend_entry.hide = 3, True
+    first.pie_split_custom_points.add(4)
+    first.pie_split_custom_points.add(1)
+    back = reloaded(r, p).revuza[0].shapes[0]
+    legend = back.legend
+    assert (legend.position, legend.width) == (c.LegendPositionType.LEFT, 120.0)
+    assert legend.entries.count == 2 and [e.hide for e in legend.entries] == [False, True]
+    series = back.chart_data.series
+    assert legend.entries[1] == series[1].related_legend_entry
+    line2 = series[0].trend_lines[0]
+    assert (line2.trendline_type, line2.order, line2.related_legend_entry.hide) == (
+        c.TrendlineType.POLYNOMIAL, 3, True)
+    assert len(series[0].pie_split_custom_points) == 2 and line2.chart == back and legend.chart == back
+    del p, chart, first, second, line, back, legend, series, line2
+
+
 def test_the_legend_gate_leaves_out_the_layout_and_text_interfaces(revuza):
     code = """
 import velmor.revuza as r

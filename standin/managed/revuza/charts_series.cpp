@@ -6,7 +6,8 @@
 //   series.add(type), add(cell, type), add(cells, type), add(name, type)
 //                       a new ChartSeries of that `type` appended, and
 //                       answered; its `name` a StringChartValue holding the
-//                       cell (`as_cell`), the cells (`as_cells`) or the text
+//                       cell (in a new cell collection, `as_cells`), the
+//                       cells (`as_cells`) or the text
 //                       (`as_literal_string`), with its `data_source_type`
 //   series.insert(index, type)
 //                       one inserted at index (0..n; else
@@ -28,6 +29,14 @@
 //   remove, remove_at, clear
 //                       by identity; point.remove() takes the point out of
 //                       the collection it is in
+//
+// A series' labels are its points' labels, in the points' order: every
+// change of a series' points makes the label collection (`labels`) hold the
+// `label` of each point, so `labels[i]` is `data_points[i].label`. A
+// chart's legend entries are its series' legend entries: every change of a
+// chart's series makes `legend.entries` hold the `related_legend_entry` of
+// each series. A collection that belongs to no series (no chart) keeps its
+// elements as they are.
 //
 // A new series keeps its position as its `order`. The series and points
 // are the collections' stored elements, so length, indexing, iteration and
@@ -55,6 +64,8 @@ constexpr char kPointsClass[] = VELMOR_CHARTS "WrpCs_ChartDat_0D89ED31";
 constexpr char kIPoints[] = VELMOR_CHARTS "WrpCs_IChartDa_34802EC6";
 constexpr char kPointClass[] = VELMOR_CHARTS "WrpCs_ChartDat_E39234FE";
 constexpr char kIPoint[] = VELMOR_CHARTS "WrpCs_IChartDa_8A02FF04";
+constexpr char kChartClass[] = VELMOR_CHARTS "WrpCs_Chart_BF031123";
+constexpr char kLegendClass[] = VELMOR_CHARTS "WrpCs_Legend_1A35C08D";
 #undef VELMOR_CHARTS
 
 #define VELMOR_CHARTS_TYPE "Velmor.Revuza.Charts."
@@ -63,6 +74,13 @@ constexpr const char* kPointType = VELMOR_CHARTS_TYPE "IChartDataPoint";
 constexpr const char* kDoubleValue = VELMOR_CHARTS_TYPE "DoubleChartValue";
 constexpr const char* kStringOrDoubleValue = VELMOR_CHARTS_TYPE "StringOrDoubleChartValue";
 constexpr const char* kStringValue = VELMOR_CHARTS_TYPE "StringChartValue";
+constexpr const char* kCellsType = VELMOR_CHARTS_TYPE "ChartCellCollection";
+constexpr const char* kChartType = VELMOR_CHARTS_TYPE "IChart";
+constexpr const char* kLabelsType = VELMOR_CHARTS_TYPE "IDataLabelCollection";
+constexpr const char* kLabelType = VELMOR_CHARTS_TYPE "IDataLabel";
+constexpr const char* kLegendType = VELMOR_CHARTS_TYPE "ILegend";
+constexpr const char* kEntriesType = VELMOR_CHARTS_TYPE "ILegendEntryCollection";
+constexpr const char* kEntryType = VELMOR_CHARTS_TYPE "ILegendEntryProperties";
 #undef VELMOR_CHARTS_TYPE
 
 // DataSourceType: where a chart value's value comes from.
@@ -82,6 +100,7 @@ struct Slot {
   const char* key;
   const char* value_type = nullptr;
   const char* cell_key = "as_cell";
+  bool one_cell = false;  // the cell kept as a new cell collection holding it
 };
 
 // One overload that makes a series or a point: its member, the declared
@@ -128,7 +147,14 @@ void keep_arg(const WrappedMember& m, void* element, const Slot& slot, typename 
     return;
   }
   if constexpr (std::is_same_v<typename K::arg, VariantArg*>) {
-    if (void* value = value_child(element, slot, kWorksheet, w)) kept_handle_set(m, value, slot.cell_key, handle_arg(v));
+    void* value = value_child(element, slot, kWorksheet, w);
+    if (!value) return;
+    void* cell = handle_arg(v);
+    if (!slot.one_cell || !cell) return kept_handle_set(m, value, slot.cell_key, cell);
+    void* cells = new_instance(kCellsType);
+    if (std::vector<Value>* items = stored_in(cells, "cell collection", w)) items->push_back(ref_value(new_alias(cell, w)));
+    kept_handle_set(m, value, slot.cell_key, cells);
+    free_handle(cells, w);
   } else if constexpr (std::is_same_v<typename K::arg, double>) {
     if (void* value = value_child(element, slot, kDoubleLiterals, w)) {
       update(value, w, [&](Object& o) { K::store(o, "as_literal_double", v); });
@@ -144,6 +170,84 @@ void keep_arg(const WrappedMember& m, void* element, const Slot& slot, typename 
     }
   }
 }
+
+// ---- labels and legend entries that follow the points and the series ----
+
+// The child the generated getter `get` of `cls` keeps under `key` (made on
+// its first read), as a handle of the caller's; null when none is answered.
+void* child_of(const char* cls, const char* get, const char* key, void* self, const char* declared) {
+  const WrappedMember m{cls, get, declared, MemberForm::Get, key, nullptr};
+  const MemberResult r = member_result(m, self, declared, ResultShape::Object);
+  return r.kind == kCollectionRef ? r.handle : nullptr;
+}
+
+// Makes `target`'s stored elements the child `key` of each of `source`'s
+// elements (read through getter `get` of `cls`); `target` is the caller's.
+void follow(void* source, const char* what, void* target, const char* cls, const char* get, const char* key,
+            const char* declared, std::string_view w) {
+  std::vector<Value> children;
+  if (std::vector<Value>* items = stored_in(source, what, w)) {
+    std::vector<Value> elements = *items;  // reading a child may make storage anew
+    for (const Value& v : elements)
+      if (v.handle) children.push_back(ref_value(child_of(cls, get, key, v.handle, declared)));
+  }
+  if (std::vector<Value>* kept = target ? stored_in(target, what, w) : nullptr) *kept = std::move(children);
+  if (target) free_handle(target, w);
+}
+
+// The labels of the series that owns the point collection `points` become
+// its points' labels.
+void follow_points(void* points, std::string_view w) {
+  void* series = alias_of_id(owner_of(points));
+  if (!series) return;
+  auto o = object(series, w);
+  if (o && o->assignable_to(kSeriesType))
+    follow(points, kPointNames.collection,
+           child_of(kSeriesClass, "get_Labels", "labels", series, kLabelsType), kPointClass, "get_Label", "label",
+           kLabelType, w);
+  free_handle(series, w);
+}
+
+// The legend entries of the chart that holds the series collection
+// `series` become its series' legend entries.
+void follow_series(void* series, std::string_view w) {
+  const uint64_t id = owner_where(series, [](const Object& o) { return o.assignable_to(kChartType); });
+  void* chart = id ? alias_of_id(id) : nullptr;
+  if (!chart) return;
+  if (void* legend = child_of(kChartClass, "get_Legend", "legend", chart, kLegendType)) {
+    follow(series, kSeriesNames.collection, child_of(kLegendClass, "get_Entries", "entries", legend, kEntriesType),
+           kSeriesClass, "get_RelatedLegendEntry", "related_legend_entry", kEntryType, w);
+    free_handle(legend, w);
+  }
+  free_handle(chart, w);
+}
+
+// What follows a change of a point collection (`point`: true) or a series
+// collection.
+void followed(void* self, bool point, std::string_view w) {
+  if (point)
+    follow_points(self, w);
+  else
+    follow_series(self, w);
+}
+
+// The stored collection members that remove, followed by what follows them.
+template <const char* C, const StoredNames& N, bool Point>
+struct Following {
+  using S = StoredMembers<C, N>;
+  static void Remove(void* self, VariantArg* item) {
+    S::Remove(self, item);
+    followed(self, Point, where(C, call_name(0, "Remove")));
+  }
+  static void RemoveAt(void* self, int32_t index) {
+    S::RemoveAt(self, index);
+    followed(self, Point, where(C, call_name(0, "RemoveAt")));
+  }
+  static void Clear(void* self) {
+    S::Clear(self);
+    followed(self, Point, where(C, call_name(0, "Clear")));
+  }
+};
 
 // The new element's position among `count` elements: the `index` argument,
 // else the end.
@@ -176,6 +280,7 @@ struct MakeMember {
     const char* position = std::string_view(M.declared) == kPointType ? "index" : "order";
     update(element, w, [&](Object& o) { o.properties[position] = at; });
     place(self, *items, index, element, out, w);
+    followed(self, std::string_view(M.declared) == kPointType, w);
   }
 };
 
@@ -197,10 +302,12 @@ void GetOrCreatePoint(void* self, uint32_t wanted, PyObjectOutArg* out) {
   if (!type) return;
   void* point = new_instance(*type);
   update(point, w, [&](Object& o) { o.properties["index"] = static_cast<int64_t>(wanted); });
-  if ((items = stored_in(self, kPointNames.collection, w)) != nullptr)
-    place(self, *items, kAtEnd, point, out, w);
-  else
+  if ((items = stored_in(self, kPointNames.collection, w)) == nullptr) {
     free_handle(point, w);
+    return;
+  }
+  place(self, *items, kAtEnd, point, out, w);
+  follow_points(self, w);
 }
 
 // point.remove(): the point taken out of the collection it belongs to
@@ -216,13 +323,14 @@ void RemovePoint(void* self) {
     const int64_t i = index_in(*items, self);
     if (i >= 0) items->erase(items->begin() + i);
   }
+  follow_points(owner, w);
   free_handle(owner, w);
 }
 
 // The overloads. A series' name is a StringChartValue; of a point's values
 // the X value is a StringOrDoubleChartValue, the others DoubleChartValue.
 constexpr Slot kType{"type"};
-constexpr Slot kNameCell{"name", kStringValue};
+constexpr Slot kNameCell{"name", kStringValue, "as_cells", true};
 constexpr Slot kNameCells{"name", kStringValue, "as_cells"};
 constexpr Slot kValue{"value", kDoubleValue};
 constexpr Slot kX{"x_value", kStringOrDoubleValue};
@@ -286,9 +394,9 @@ using BubbleKind = std::conditional_t<N / 6 == 0, KObj, KDouble>;
       VELMOR_MAKE_ROW(C, kAdd2, KObj, KEnum32), VELMOR_MAKE_ROW(C, kAdd3, KString, KEnum32),         \
       VELMOR_MAKE_ROW(C, kInsert, KInt32, KEnum32),                                                  \
       {C, call_name(0, "IndexOf"), member_fn(&StoredMembers<C, kSeriesNames>::IndexOf)},             \
-      {C, call_name(0, "Remove"), member_fn(&StoredMembers<C, kSeriesNames>::Remove)},               \
-      {C, call_name(0, "RemoveAt"), member_fn(&StoredMembers<C, kSeriesNames>::RemoveAt)},           \
-      {C, call_name(0, "Clear"), member_fn(&StoredMembers<C, kSeriesNames>::Clear)}
+      {C, call_name(0, "Remove"), member_fn(&Following<C, kSeriesNames, false>::Remove)},            \
+      {C, call_name(0, "RemoveAt"), member_fn(&Following<C, kSeriesNames, false>::RemoveAt)},        \
+      {C, call_name(0, "Clear"), member_fn(&Following<C, kSeriesNames, false>::Clear)}
 
 #define VELMOR_VALUE_ROWS(C, NAME) VELMOR_MAKE_ROW(C, k##NAME##0, KObj), VELMOR_MAKE_ROW(C, k##NAME##1, KDouble)
 #define VELMOR_SCATTER_ROW(C, N) VELMOR_MAKE_ROW(C, kScatter##N, XKind<N>, YKind<N>)
@@ -306,9 +414,9 @@ using BubbleKind = std::conditional_t<N / 6 == 0, KObj, KDouble>;
       VELMOR_MAKE_ROW(C, kBoxAndWhisker, KObj), VELMOR_MAKE_ROW(C, kWaterfall, KObj),                            \
       VELMOR_MAKE_ROW(C, kHistogram, KObj), VELMOR_MAKE_ROW(C, kFunnel, KObj), VELMOR_MAKE_ROW(C, kMap, KObj),   \
       {C, "call_000_GetOrCreateDataPointByIdx", member_fn(&GetOrCreatePoint<C>)},                               \
-      {C, call_name(0, "Remove"), member_fn(&StoredMembers<C, kPointNames>::Remove)},                            \
-      {C, call_name(0, "RemoveAt"), member_fn(&StoredMembers<C, kPointNames>::RemoveAt)},                        \
-      {C, call_name(0, "Clear"), member_fn(&StoredMembers<C, kPointNames>::Clear)}
+      {C, call_name(0, "Remove"), member_fn(&Following<C, kPointNames, true>::Remove)},                          \
+      {C, call_name(0, "RemoveAt"), member_fn(&Following<C, kPointNames, true>::RemoveAt)},                      \
+      {C, call_name(0, "Clear"), member_fn(&Following<C, kPointNames, true>::Clear)}
 
 const MemberRow rows[] = {
     VELMOR_SERIES_ROWS(kSeriesClass),

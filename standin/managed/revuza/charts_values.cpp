@@ -3,7 +3,9 @@
 // interface interop classes alike.
 //
 //   chart value: data                 the variant as it came, built back on
-//                                     reading (None before it was set)
+//                                     reading; before it was set, the value
+//                                     of the cell it reads (`as_cell`, the
+//                                     first of `as_cells`), else None
 //                as_literal_double = d
 //                                     kept, and the value's data becomes d
 //                                     with `data_source_type` DOUBLE_LITERALS
@@ -25,6 +27,7 @@
 // saved presentation carries it.
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -53,12 +56,32 @@ constexpr char kLiteralDouble[] = "as_literal_double";
 constexpr char kLiteralString[] = "as_literal_string";
 constexpr int64_t kStringLiterals = 1, kDoubleLiterals = 2;  // DataSourceType
 
-// The value's data (null when it has none).
+// The value of the workbook cell a value reads (`as_cell`, or the first of
+// its `as_cells`), null when it reads none or the cell holds none.
+const Value* cell_data(Storage* s, std::string_view w) {
+  void* cell = nullptr;
+  auto one = s->held.find("handle:as_cell");
+  auto many = s->held.find("handle:as_cells");
+  if (one != s->held.end() && one->second.kind == Value::kRef) {
+    cell = one->second.handle;
+  } else if (many != s->held.end() && many->second.kind == Value::kRef) {
+    Storage* cells = storage_of(many->second.handle, w);
+    if (cells && cells->backing == Backing::kStored && !cells->values.empty()) cell = cells->values[0].handle;
+  }
+  Storage* kept = cell ? storage_of(cell, w) : nullptr;
+  auto it = kept ? kept->held.find("value:value") : std::map<std::string, Value>::iterator();
+  return kept && it != kept->held.end() ? &it->second : nullptr;
+}
+
+// The value's data (null when it has none): what was set, else the value of
+// the cell it reads.
 const Value* data_of(void* self, std::string_view w) {
   Storage* s = storage_of(self, w);
   if (!s) return nullptr;
   auto it = s->held.find(kDataKey);
-  return it == s->held.end() ? nullptr : &it->second;
+  if (it != s->held.end() && it->second.kind != Value::kNone) return &it->second;
+  const Value* from_cell = cell_data(s, w);
+  return from_cell ? from_cell : it == s->held.end() ? nullptr : &it->second;
 }
 
 void keep_data(void* self, Value value, std::string_view w) {
