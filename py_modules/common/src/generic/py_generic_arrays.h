@@ -12,6 +12,7 @@
 #include "exchange_host.h"
 #include "py_clr_object.h"
 #include "py_genesis_conv.h"
+#include "py_outcome.h"
 #include "py_protocol_hosts.h"
 
 namespace velmor_generic {
@@ -444,10 +445,8 @@ struct ArrayOps : PyShListOps<ArrayHost<I>, typename I::Kind>, PyShSequenceCopie
             return nullptr;
         void* result = nullptr;
         const int32_t status = host().casts.reinterpret_obj(handle, &result);
-        if (PyErr_Occurred()) {
-            free_result(result);
+        if (fn_call_failed([&] { free_result(result); }))
             return nullptr;
-        }
         (void)status;  // a null result is None, whatever the status
         return wrap_result(result, &I::array_type());
     }
@@ -584,14 +583,8 @@ struct IterOps {
         PyObjectOutArg enumerator = {nullptr, 0};
         const int32_t status =
             fn_host_singleton<IterableHost<I>>().get_enumerator(clr_handle(self), &enumerator);
-        if (PyErr_Occurred()) {
-            free_result(enumerator.handle);
+        if (fn_status_failed(status, "GetEnumerator", [&] { free_result(enumerator.handle); }))
             return nullptr;
-        }
-        if (status < 0) {
-            free_result(enumerator.handle);
-            return fn_raise_unexpected_status("GetEnumerator", status);
-        }
         return fn_conv_clr_ifcimpl_to_py_ifcimpl(&enumerator, &I::iter_type());
     }
 
@@ -612,10 +605,8 @@ struct IterOps {
     static PyObject* iternext(PyObject* self) {
         typename K::Out element{};
         const int32_t status = host().move_next(clr_handle(self), &element);
-        if (PyErr_Occurred()) {
-            K::drop(element);
+        if (fn_call_failed([&] { K::drop(element); }))
             return nullptr;
-        }
         if (status == 1) {
             K::drop(element);
             PyErr_SetNone(PyExc_StopIteration);

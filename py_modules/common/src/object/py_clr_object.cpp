@@ -9,6 +9,7 @@
 #include "exchange_host.h"
 #include "object_host.h"
 #include "py_clr_object.h"
+#include "py_outcome.h"
 
 using velmor::host::ExchangeHost;
 using velmor::host::ObjectHost;
@@ -319,11 +320,11 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status) {
 
 PyObject* fn_handle_result(int32_t status, void* handle, const char* member,
                            PyObject* (*convert)(void* handle)) {
-    if (PyErr_Occurred()) {
-        if (handle != nullptr)
-            ExchangeHost::get_instance().free_instance(handle);
+    if (fn_call_failed([&] {
+            if (handle != nullptr)
+                ExchangeHost::get_instance().free_instance(handle);
+        }))
         return nullptr;
-    }
     if (status == 0 || handle == nullptr) {
         if (handle != nullptr)
             ExchangeHost::get_instance().free_instance(handle);

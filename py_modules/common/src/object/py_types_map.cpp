@@ -5,6 +5,7 @@
 #include "exchange_host.h"
 #include "py_clr_object.h"
 #include "py_genesis_conv.h"
+#include "py_outcome.h"
 
 using velmor::host::ExchangeHost;
 
@@ -84,11 +85,11 @@ namespace {
 bool lookup_by_name(void* handle, PyTypeObject** type) {
     *type = nullptr;
     void* name = ExchangeHost::get_instance().get_type_name(handle);
-    if (PyErr_Occurred()) {
-        if (name != nullptr)
-            fn_destroy_u16_buffer(name);
+    if (fn_call_failed([&] {
+            if (name != nullptr)
+                fn_destroy_u16_buffer(name);
+        }))
         return false;
-    }
     if (name == nullptr)
         return false;
     PyTypeObject* found = nullptr;
@@ -247,11 +248,11 @@ extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,
         ExchangeHost& exchange = ExchangeHost::get_instance();
         void* boxed = exchange.box_stc_target(handle);
         exchange.free_struct(handle);
-        if (PyErr_Occurred()) {
-            if (boxed != nullptr)
-                exchange.free_instance(boxed);
+        if (fn_call_failed([&] {
+                if (boxed != nullptr)
+                    exchange.free_instance(boxed);
+            }))
             return nullptr;
-        }
         if (boxed == nullptr)
             Py_RETURN_NONE;
         handle = boxed;

@@ -7,6 +7,7 @@
 
 #include "exchange_host.h"
 #include "py_genesis_conv.h"
+#include "py_outcome.h"
 #include "py_protocol_hosts.h"
 
 using velmor::host::ExchangeHost;
@@ -577,10 +578,8 @@ int fn_optional_index_arg(PyObject* args, const char* name, bool* given, Py_ssiz
 }
 
 PyObject* fn_pop_result(int32_t status, PyObject* item) {
-    if (PyErr_Occurred()) {
-        Py_XDECREF(item);
+    if (fn_call_failed([&] { Py_XDECREF(item); }))
         return nullptr;
-    }
     if (status == 0 && item != nullptr)
         return item;
     Py_XDECREF(item);

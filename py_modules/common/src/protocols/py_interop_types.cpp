@@ -5,6 +5,7 @@
 
 #include "exchange_host.h"
 #include "object_host.h"
+#include "py_outcome.h"
 #include "py_protocol_hosts.h"
 
 using velmor::host::ExchangeHost;
@@ -96,10 +97,8 @@ PyObject* iter_self(PyObject* self) {
 PyObject* iter_next(PyObject* self) {
     PyObject* item = nullptr;
     const int32_t status = fn_host_singleton<PyHost_ph_Iter>().move_next(clr_handle(self), &item);
-    if (PyErr_Occurred()) {
-        Py_XDECREF(item);
+    if (fn_call_failed([&] { Py_XDECREF(item); }))
         return nullptr;
-    }
     if (status == 0 && item != nullptr)
         return item;
     Py_XDECREF(item);
@@ -138,11 +137,11 @@ extern "C" PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject*) {
 extern "C" PyObject* wrpPye_bltp_iterable_iter(PyObject* self) {
     PyObjectOutArg enumerator = {nullptr, 0};
     const int32_t status = fn_host_singleton<PyHost_ph_Iterable>().get_enumerator(clr_handle(self), &enumerator);
-    if (PyErr_Occurred() || status < 0) {
-        if (enumerator.handle != nullptr)
-            ExchangeHost::get_instance().free_instance(enumerator.handle);
-        return PyErr_Occurred() ? nullptr : fn_raise_unexpected_status("GetEnumerator", status);
-    }
+    if (fn_status_failed(status, "GetEnumerator", [&] {
+            if (enumerator.handle != nullptr)
+                ExchangeHost::get_instance().free_instance(enumerator.handle);
+        }))
+        return nullptr;
     if (enumerator.handle == nullptr) {
         // Nothing to enumerate: an empty iterator rather than a non-iterator.
         return PyObject_GetIter(PyShEmptyTuple());

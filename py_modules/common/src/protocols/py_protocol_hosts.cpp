@@ -3,6 +3,7 @@
 
 #include "exchange_host.h"
 #include "host_environment.h"
+#include "py_outcome.h"
 
 using velmor::host::ExchangeHost;
 using velmor::host::HostEnvironment;
@@ -156,11 +157,11 @@ PyObject* fn_hprotocol_reinterpret_obj(const PyShHandleProtocolInfo& info, PyObj
         return nullptr;
     void* result = nullptr;
     const int32_t status = info.casts().reinterpret_obj(handle, &result);
-    if (PyErr_Occurred()) {
-        if (result != nullptr)
-            ExchangeHost::get_instance().free_instance(result);
+    if (fn_call_failed([&] {
+            if (result != nullptr)
+                ExchangeHost::get_instance().free_instance(result);
+        }))
         return nullptr;
-    }
     (void)status;  // a null result is None, whatever the status
     if (result == nullptr)
         Py_RETURN_NONE;

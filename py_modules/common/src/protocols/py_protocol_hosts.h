@@ -7,6 +7,7 @@
 #include "host_environment.h"
 #include "py_clr_object.h"
 #include "py_genesis_conv.h"
+#include "py_outcome.h"
 
 // A host class: one slot per managed member of one managed class, bound by
 // name in a fixed order on first use; the first member that cannot be bound
@@ -544,10 +545,8 @@ struct PyShListOps {
     static PyObject* item_nocheck(PyObject* self, Py_ssize_t index) {
         Out item{};
         Elem::nocheck(host().sq_getitem_nocheck, clr_handle(self), static_cast<int32_t>(index), item);
-        if (PyErr_Occurred()) {
-            Elem::drop(item);
+        if (fn_call_failed([&] { Elem::drop(item); }))
             return nullptr;
-        }
         return Elem::read(item, "SqGetItemNoCheck");
     }
 

@@ -135,10 +135,9 @@ PyObject* fn_item_subscript(const PyShItemAccessSpec& items, PyObject* self, PyO
     return fn_seq_slice_items(start, count, step, [&](Py_ssize_t index) -> PyObject* {
         ItemRecord item;
         fn(handle, static_cast<int32_t>(index), item.address(items));
-        if (!PyErr_Occurred())
-            return item.take(items, "btp_SqGetItemNoCheck");
-        item.release(items);
-        return nullptr;
+        if (fn_call_failed([&] { item.release(items); }))
+            return nullptr;
+        return item.take(items, "btp_SqGetItemNoCheck");
     });
 }
 

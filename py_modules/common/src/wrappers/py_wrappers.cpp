@@ -639,10 +639,8 @@ PyObject* fn_class_reinterpret_obj(const PyShClassSpec& desc, PyObject* arg) {
     void* result = nullptr;
     const int32_t status =
         fn_managed<int32_t (*)(void*, void**)>(cast_slots(desc).reinterpret_obj)(handle, &result);
-    if (PyErr_Occurred()) {
-        free_handle(result);
+    if (fn_call_failed([&] { free_handle(result); }))
         return nullptr;
-    }
     if (status == 0) {
         free_handle(result);
         return fn_raise_unexpected_status("btp_ReInterpretObj", status);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "py_genesis_conv.h"
+#include "py_outcome.h"
 #include "py_protocol_hosts.h"
 
 // ---------------------------------------------------------------------------
@@ -532,10 +533,8 @@ struct PyShKInterface {
     static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
     static PyObject* result_out(out_t& record) {
-        if (PyErr_Occurred()) {
-            fn_release_handle(record.handle);
+        if (fn_call_failed([&] { fn_release_handle(record.handle); }))
             return nullptr;
-        }
         return Wrap(&record);
     }
 };
@@ -710,10 +709,8 @@ struct PyShKStream {
     }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
     static PyObject* result_out(out_t& record) {
-        if (PyErr_Occurred()) {
-            fn_release_collection_out(record);
+        if (fn_call_failed([&] { fn_release_collection_out(record); }))
             return nullptr;
-        }
         return fn_conv_clr_absobj_to_py_absobj(&record, &wrpPye_tyds_stream);
     }
 };
@@ -728,10 +725,8 @@ struct PyShKEnumerable {
     static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
     static PyObject* result_out(out_t& record) {
-        if (PyErr_Occurred()) {
-            fn_release_collection_out(record);
+        if (fn_call_failed([&] { fn_release_collection_out(record); }))
             return nullptr;
-        }
         return fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&record, Type);
     }
 };
@@ -744,10 +739,8 @@ struct PyShKView {
     using out_t = PyObjectOutArg;
     static constexpr bool out = true;
     static PyObject* result_out(out_t& record) {
-        if (PyErr_Occurred()) {
-            fn_release_handle(record.handle);
+        if (fn_call_failed([&] { fn_release_handle(record.handle); }))
             return nullptr;
-        }
         return fn_conv_clr_ifcimpl_to_py_ifcimpl(&record, Type);
     }
 };
@@ -756,10 +749,8 @@ struct PyShKCollectionView {
     using out_t = PyCollectionArg;
     static constexpr bool out = true;
     static PyObject* result_out(out_t& record) {
-        if (PyErr_Occurred()) {
-            fn_release_collection_out(record);
+        if (fn_call_failed([&] { fn_release_collection_out(record); }))
             return nullptr;
-        }
         return fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&record, Type);
     }
 };
@@ -1146,11 +1137,11 @@ enum class PyShForm { Instance, Static, Ctor };
 // handle or object is released), else the kind's value.
 template <typename R>
 PyObject* fn_member_result(typename R::ret value) {
-    if (PyErr_Occurred()) {
-        if constexpr (std::is_same_v<typename R::ret, void*>)
-            R::release(value);
+    if (fn_call_failed([&] {
+            if constexpr (std::is_same_v<typename R::ret, void*>)
+                R::release(value);
+        }))
         return nullptr;
-    }
     return R::result(value);
 }
 
@@ -1221,11 +1212,9 @@ private:
         if constexpr (F == PyShForm::Ctor) {
             void* handle =
                 framed([&] { return reinterpret_cast<void* (*)(typename A::arg...)>(fn)(A::pass(carriers[I])...); });
-            if (PyErr_Occurred()) {
-                // A failed construction keeps what the object held before.
-                fn_discard_handle(self, handle);
+            // A failed construction keeps what the object held before.
+            if (fn_call_failed([&] { fn_discard_handle(self, handle); }))
                 return nullptr;
-            }
             fn_store_handle(self, handle);
             Py_RETURN_NONE;
         } else if constexpr (R::out) {
