@@ -241,9 +241,9 @@ def test_enumerations_without_the_quick_builder():
     ]
 
 
-def test_quick_and_functional_enumerations_agree():
+def test_quick_and_functional_enumerations_agree(gravia):
     import enum
-    g = importlib.import_module("velmor.gravia")
+    g = gravia
     for e in (g.FontStyle, g.printing.PaperKind):
         functional = enum.IntEnum(e.__name__, [(n, m.value) for n, m in e.__members__.items()])
         assert list(functional.__members__) == list(e.__members__)
