@@ -3,7 +3,7 @@
 // and wrpPygn_09723943_enumerators.cpp hold their definitions.
 #pragma once
 
-#include "py_generic_arrays.h"
+#include "py_generic.h"
 #include "py_gravia.h"
 #include "wrpPygn_09723943_generic.h"
 

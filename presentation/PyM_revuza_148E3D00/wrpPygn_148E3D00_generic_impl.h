@@ -4,7 +4,7 @@
 // their definitions.
 #pragma once
 
-#include "py_generic_arrays.h"
+#include "py_generic.h"
 #include "wrpPygn_148E3D00_generic.h"
 
 // Element converters of the wrapped interface element types (generated).
