@@ -6,8 +6,9 @@
 #
 # Prints the clean build time, the largest generated source file, the slowest
 # compile units and those with the highest peak memory (each compile and link
-# step runs under scripts/compile-stats, which logs its wall time and peak
-# resident memory to <build-dir>/compile-stats.log) and the size of the built
+# step runs under scripts/compile-stats, which logs its CPU time (user and
+# system, what a step costs however loaded the machine is), its wall time and
+# its peak resident memory to <build-dir>/compile-stats.log) and the size of the built
 # modules. --description builds from another folder of type descriptions
 # (CMake's VELMOR_DESCRIPTION_DIR). The build directory (default
 # /tmp/velmor-build-stats) is deleted first.
@@ -50,7 +51,9 @@ launcher="/usr/bin/python3;-S;$root/scripts/compile-stats;$log"
 configure_log="$build/configure.log"
 if ! cmake -S "$root" -B "$build" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 \
     "${description[@]}" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
-    -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" >"$configure_log"; then
+    -DCMAKE_C_COMPILER_LAUNCHER="$launcher" \
+    -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" -DCMAKE_C_LINKER_LAUNCHER="$launcher" \
+    >"$configure_log"; then
   cat "$configure_log" >&2
   echo "build-stats.sh: configuring $build failed (see above)" >&2
   exit 1
@@ -86,27 +89,36 @@ else:
 
 compiles, links = [], []
 for line in pathlib.Path(log).read_text().splitlines():
-    seconds, kilobytes, output = line.split(" ", 2)
-    (compiles if output.endswith(".o") else links).append((float(seconds), int(kilobytes), output))
+    wall, cpu, kilobytes, output = line.split(" ", 3)
+    step = (float(cpu), int(kilobytes), float(wall), output)
+    (compiles if output.endswith(".o") else links).append(step)
+
+
+def describe(step):
+    cpu, kilobytes, wall, output = step
+    return f"{cpu:7.1f} s CPU {kilobytes / 1024:8.1f} MiB {wall:7.1f} s wall  {output}"
 
 
 def show(title, steps, key, count=5):
     print(title)
-    for seconds, kilobytes, output in sorted(steps, key=key, reverse=True)[:count]:
-        print(f"  {seconds:7.1f} s {kilobytes / 1024:8.1f} MiB  {output}")
+    for step in sorted(steps, key=key, reverse=True)[:count]:
+        print(f"  {describe(step)}")
 
 
+# A unit's CPU time (user and system, the compiler and the assembler) is
+# what it costs whatever else runs on the machine; its wall time grows with
+# the load of other builds.
 print(f"compile units: {len(compiles)}, "
-      f"{sum(s for s, _, _ in compiles):.1f} s of compiler time in all")
+      f"{sum(step[0] for step in compiles):.1f} s of compiler CPU time in all")
 if compiles:
     slowest = max(compiles, key=lambda step: step[0])
     hungriest = max(compiles, key=lambda step: step[1])
-    print(f"slowest compile unit: {slowest[2]}: {slowest[0]:.1f} s, {slowest[1] / 1024:.1f} MiB")
-    print(f"highest peak memory: {hungriest[2]}: {hungriest[1] / 1024:.1f} MiB, {hungriest[0]:.1f} s")
-    show("slowest compile units:", compiles, key=lambda step: step[0])
+    print(f"slowest compile unit: {slowest[3]}: {slowest[0]:.1f} s CPU, {slowest[1] / 1024:.1f} MiB")
+    print(f"highest peak memory: {hungriest[3]}: {hungriest[1] / 1024:.1f} MiB, {hungriest[0]:.1f} s CPU")
+    show("slowest compile units (CPU time):", compiles, key=lambda step: step[0])
     show("compile units by peak memory:", compiles, key=lambda step: step[1])
 if links:
-    show("slowest links:", links, key=lambda step: step[0], count=3)
+    show("slowest links (CPU time):", links, key=lambda step: step[0], count=3)
 EOF
 
 stripped="$(mktemp)"
