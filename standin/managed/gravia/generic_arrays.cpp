@@ -1,6 +1,7 @@
 // The generic interop classes of the drawing assembly (the templates of
 // generic_arrays.hpp over the drawing module's element kinds) and the kit's
-// way to their arrays.
+// way to their arrays; the second half of the full arrays is in
+// generic_arrays_b.cpp, so that neither unit grows large.
 #include "generic.hpp"
 
 #include <cstring>
@@ -49,12 +50,6 @@ VELMOR_SI_FULL(2A1D6ECF, "System.Drawing.PointF[]", RecordElem<16>)
 VELMOR_SI_FULL(A4A29720, "System.Int32[]", NumberElem<int32_t>)
 VELMOR_SI_FULL(91E140D8, "System.Drawing.Imaging.EncoderParameter[]", HandleElem)
 VELMOR_SI_FULL(0B12C88A, "System.Drawing.Imaging.ImageCodecInfo[]", HandleElem)
-VELMOR_SI_FULL(8A028265, "System.Byte[][]", BytesElem)
-VELMOR_SI_FULL(59F49626, "System.Guid[]", GuidElem)
-VELMOR_SI_FULL(8606C0B8, "System.Drawing.Imaging.PropertyItem[]", HandleElem)
-VELMOR_SI_FULL(37056592, "System.Drawing.RectangleF[]", RecordElem<32>)
-VELMOR_SI_FULL(90ED2467, "System.Drawing.Region[]", HandleElem)
-VELMOR_SI_FULL(B0C6ACAA, "System.Drawing.Printing.PreviewPageInfo[]", HandleElem)
 #undef VELMOR_SI_FULL
 
 VELMOR_SI_INPUT(F25B175D, "System.Single[][]")
