@@ -89,16 +89,18 @@ PyObject* declared_members(PyObject* type) {
 // The enumeration built the quick way the standard library builds its own
 // (`enum._simple_enum`, from 3.11): a plain class holding the members,
 // turned into an enumeration of `base` without the metaclass's per-member
-// work; the result is the same type as the functional form gives. NULL with
-// no error pending where the interpreter's `enum` has no such helper.
+// work; the result is the same type as the functional form gives. The
+// interpreter's own helper is followed natively (py_enum_builder.cpp), a
+// replaced one is called. NULL with no error pending where the
+// interpreter's `enum` has no such helper.
 VELMOR_STARTUP
 PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* members) {
     PyObject* enum_module = PyImport_ImportModule("enum");
     if (enum_module == nullptr)
         return nullptr;
     PyObject* simple = PyObject_GetAttrString(enum_module, "_simple_enum");
-    Py_DECREF(enum_module);
     if (simple == nullptr) {
+        Py_DECREF(enum_module);
         PyErr_Clear();
         return nullptr;
     }
@@ -112,20 +114,22 @@ PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* 
     PyObject* type = nullptr;
     // A name given twice is left to the functional form, which refuses it.
     const bool distinct = ok && PyDict_Size(body) == PyTuple_GET_SIZE(members);
-    PyObject* module_name = distinct ? PyUnicode_FromString(desc.module) : nullptr;
+    // The interpreter's own builder is followed natively, step by step.
+    const int native = distinct ? fn_build_simple_enum_natively(simple, enum_module, desc, base, members, &type) : 0;
+    Py_DECREF(enum_module);
+    PyObject* module_name = distinct && native == 0 ? PyUnicode_FromString(desc.module) : nullptr;
     PyObject* qualified = module_name != nullptr ? PyUnicode_FromString(desc.name) : nullptr;
-    ok = qualified != nullptr && PyDict_SetItemString(body, "__module__", module_name) == 0 &&
-         PyDict_SetItemString(body, "__qualname__", qualified) == 0;
-    if (ok) {
+    if (qualified != nullptr && PyDict_SetItemString(body, "__module__", module_name) == 0 &&
+        PyDict_SetItemString(body, "__qualname__", qualified) == 0) {
         PyObject* plain = PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "s()O", desc.name, body);
         PyObject* decorator = plain != nullptr ? PyObject_CallOneArg(simple, base) : nullptr;
         type = decorator != nullptr ? PyObject_CallOneArg(decorator, plain) : nullptr;
         Py_XDECREF(decorator);
         Py_XDECREF(plain);
-        // The functional form leaves the documentation empty.
-        if (type != nullptr && PyObject_SetAttrString(type, "__doc__", Py_None) < 0)
-            Py_CLEAR(type);
     }
+    // The functional form leaves the documentation empty.
+    if (type != nullptr && PyObject_SetAttrString(type, "__doc__", Py_None) < 0)
+        Py_CLEAR(type);
     Py_XDECREF(qualified);
     Py_XDECREF(module_name);
     Py_XDECREF(body);
