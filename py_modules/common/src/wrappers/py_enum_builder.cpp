@@ -41,7 +41,7 @@ enum Name {
     kUnhashableValues, kMemberType, kValueRepr, kBoundary, kFlagMask, kAllBits, kInverted,
     kOr, kXor, kAnd, kRor, kRxor, kRand, kInvert, kModule, kDoc, kSimple, kRepr, kStr, kFormat,
     kReduceEx, kValue, kName_, kObjclass, kInit, kSetName, kSortOrder, kIterMember,
-    kIterMemberByDef, kNew, kFlag, kEnum, kProperty, kNameCount
+    kIterMemberByDef, kNew, kFlag, kEnum, kProperty, kSetAttr, kNameCount
 };
 
 const char* const kNameTexts[kNameCount] = {
@@ -51,7 +51,7 @@ const char* const kNameTexts[kNameCount] = {
     "__rxor__", "__rand__", "__invert__", "__module__", "__doc__", "_simple", "__repr__",
     "__str__", "__format__", "__reduce_ex__", "_value_", "_name_", "__objclass__", "__init__",
     "__set_name__", "_sort_order_", "_iter_member_", "_iter_member_by_def_", "__new__", "Flag",
-    "Enum", "property",
+    "Enum", "property", "__setattr__",
 };
 
 PyObject* names[kNameCount];
@@ -74,16 +74,39 @@ bool set_attr(PyObject* object, Name name, PyObject* value) {
 
 bool set_item(PyObject* dict, Name name, PyObject* value) { return PyDict_SetItem(dict, names[name], value) == 0; }
 
+// True when `function` is the function `qualname` of the module `enum`.
+bool is_enum_function(PyObject* function, const char* qualname) {
+    if (function == nullptr || !PyFunction_Check(function))
+        return false;
+    PyObject* module = PyFunction_GetModule(function);
+    PyObject* own = reinterpret_cast<PyFunctionObject*>(function)->func_qualname;
+    return module != nullptr && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, "enum") == 0 &&
+           own != nullptr && PyUnicode_Check(own) && PyUnicode_CompareWithASCIIString(own, qualname) == 0;
+}
+
+// Sets an attribute of the class being built. The metaclass's own
+// `__setattr__` refuses only the names of members already made, which the
+// builder never sets again, then sets as `type` does: where it is that
+// function, `type` sets directly.
+struct ClassSetter {
+    PyObject* enum_class;
+    bool direct;
+
+    explicit ClassSetter(PyObject* built)
+        : enum_class(built),
+          direct(is_enum_function(_PyType_Lookup(Py_TYPE(built), names[kSetAttr]), "EnumType.__setattr__")) {}
+
+    bool operator()(PyObject* name, PyObject* value) const {
+        return (direct ? PyType_Type.tp_setattro(enum_class, name, value) : PyObject_SetAttr(enum_class, name, value)) == 0;
+    }
+    bool operator()(Name name, PyObject* value) const { return (*this)(names[name], value); }
+};
+
 // The interpreter's own builder, whose steps this file repeats: the one of
 // the interpreter it was written against, not a replacement.
 bool is_own_builder(PyObject* simple) {
 #if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
-    if ((Py_Version >> 8) != 0x030B02 || !PyFunction_Check(simple))
-        return false;
-    PyObject* module = PyFunction_GetModule(simple);
-    PyObject* qualname = reinterpret_cast<PyFunctionObject*>(simple)->func_qualname;
-    return module != nullptr && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, "enum") == 0 &&
-           qualname != nullptr && PyUnicode_CompareWithASCIIString(qualname, "_simple_enum") == 0;
+    return (Py_Version >> 8) == 0x030B02 && is_enum_function(simple, "_simple_enum");
 #else
     (void)simple;
     return false;
@@ -106,13 +129,13 @@ int bit_length(int64_t value) {
 
 // `property()` named after the member and set on the class, as the builder
 // redirects a member's name.
-bool redirect(PyObject* enum_class, PyObject* property, PyObject* name) {
+bool redirect(const ClassSetter& set, PyObject* property, PyObject* name) {
     Ref redirect(PyObject_CallNoArgs(property));
     if (!redirect)
         return false;
-    PyObject* args[] = {redirect.get(), enum_class, name};
+    PyObject* args[] = {redirect.get(), set.enum_class, name};
     Ref named(PyObject_VectorcallMethod(names[kSetName], args, 3, nullptr));
-    return named && PyObject_SetAttr(enum_class, name, redirect.get()) == 0;
+    return named && set(name, redirect.get());
 }
 
 struct Tables {
@@ -164,15 +187,15 @@ PyObject* make_body(PyObject* base, PyObject* enum_module, PyObject* module_name
 // The mixin's `__repr__`, `__str__`, `__format__` and `__reduce_ex__` are
 // replaced by the enumeration base's where the class found the mixin's or
 // object's.
-bool replace_mixin_methods(PyObject* enum_class, PyObject* base, PyObject* member_type) {
+bool replace_mixin_methods(const ClassSetter& set, PyObject* base, PyObject* member_type) {
     for (Name name : {kRepr, kStr, kFormat, kReduceEx}) {
         Ref enum_method(attr(base, name));
-        Ref found(enum_method ? attr(enum_class, name) : nullptr);
+        Ref found(enum_method ? attr(set.enum_class, name) : nullptr);
         Ref object_method(found ? attr(reinterpret_cast<PyObject*>(&PyBaseObject_Type), name) : nullptr);
         Ref data_type_method(object_method ? attr(member_type, name) : nullptr);
         Ref candidates(data_type_method ? PyTuple_Pack(2, data_type_method.get(), object_method.get()) : nullptr);
         const int replaced = candidates ? PySequence_Contains(candidates.get(), found.get()) : -1;
-        if (replaced < 0 || (replaced == 1 && !set_attr(enum_class, name, enum_method.get())))
+        if (replaced < 0 || (replaced == 1 && !set(name, enum_method.get())))
             return false;
     }
     return true;
@@ -180,13 +203,14 @@ bool replace_mixin_methods(PyObject* enum_class, PyObject* base, PyObject* membe
 
 // One member: made by the mixin's `__new__` from its value, given its value,
 // name and class, initialised, redirected and entered in the tables.
-bool add_member(PyObject* enum_class, PyObject* property, PyObject* new_member, PyObject* name, PyObject* value,
+bool add_member(const ClassSetter& set, PyObject* property, PyObject* new_member, PyObject* name, PyObject* value,
                 const Tables& tables, bool is_flag, int64_t* single_bits, int64_t* multi_bits) {
     PyObject* alias = PyDict_GetItemWithError(tables.value2member_map, value);
     if (alias != nullptr)
-        return redirect(enum_class, property, name) && PyDict_SetItem(tables.member_map, name, alias) == 0;
+        return redirect(set, property, name) && PyDict_SetItem(tables.member_map, name, alias) == 0;
     if (PyErr_Occurred())
         return false;
+    PyObject* enum_class = set.enum_class;
     PyObject* args[] = {enum_class, value};
     Ref member(PyObject_Vectorcall(new_member, args, 2, nullptr));
     if (!member || !set_attr(member.get(), kValue, value) || !set_attr(member.get(), kName_, name) ||
@@ -200,12 +224,12 @@ bool add_member(PyObject* enum_class, PyObject* property, PyObject* new_member, 
     if (!order)
         return false;
     if (!is_flag) {
-        return set_attr(member.get(), kSortOrder, order.get()) && redirect(enum_class, property, name) &&
+        return set_attr(member.get(), kSortOrder, order.get()) && redirect(set, property, name) &&
                PyDict_SetItem(tables.member_map, name, member.get()) == 0 &&
                PyDict_SetItem(tables.value2member_map, value, member.get()) == 0 &&
                PyList_Append(tables.member_names, name) == 0;
     }
-    if (!redirect(enum_class, property, name) || PyDict_SetItem(tables.member_map, name, member.get()) < 0 ||
+    if (!redirect(set, property, name) || PyDict_SetItem(tables.member_map, name, member.get()) < 0 ||
         !set_attr(member.get(), kSortOrder, order.get()) ||
         PyDict_SetItem(tables.value2member_map, value, member.get()) < 0)
         return false;
@@ -222,11 +246,10 @@ bool add_member(PyObject* enum_class, PyObject* property, PyObject* new_member, 
 
 // A flag's masks, and iteration by definition where its single-bit members
 // are not in ascending order.
-bool finish_flag(PyObject* enum_class, const Tables& tables, int64_t single_bits, int64_t multi_bits) {
+bool finish_flag(const ClassSetter& set, const Tables& tables, int64_t single_bits, int64_t multi_bits) {
     Ref mask(PyLong_FromLongLong(single_bits));
     Ref all_bits(PyLong_FromLongLong((int64_t{1} << bit_length(single_bits | multi_bits)) - 1));
-    if (!mask || !all_bits || !set_attr(enum_class, kFlagMask, mask.get()) ||
-        !set_attr(enum_class, kAllBits, all_bits.get()))
+    if (!mask || !all_bits || !set(kFlagMask, mask.get()) || !set(kAllBits, all_bits.get()))
         return false;
     int64_t previous = INT64_MIN;
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(tables.member_names); ++i) {
@@ -235,8 +258,8 @@ bool finish_flag(PyObject* enum_class, const Tables& tables, int64_t single_bits
         if (value == -1 && PyErr_Occurred())
             return false;
         if (value < previous) {
-            Ref by_definition(attr(enum_class, kIterMemberByDef));
-            return by_definition && set_attr(enum_class, kIterMember, by_definition.get());
+            Ref by_definition(attr(set.enum_class, kIterMemberByDef));
+            return by_definition && set(kIterMember, by_definition.get());
         }
         previous = value;
     }
@@ -274,7 +297,10 @@ int fn_build_simple_enum_natively(PyObject* simple, PyObject* enum_module, const
     Ref kwargs(args ? Py_BuildValue("{sOsO}", "boundary", Py_None, "_simple", Py_True) : nullptr);
     Ref enum_class(kwargs ? PyObject_Call(reinterpret_cast<PyObject*>(&PyType_Type), args.get(), kwargs.get())
                           : nullptr);
-    if (!enum_class || !replace_mixin_methods(enum_class.get(), base, member_type.get()))
+    if (!enum_class)
+        return -1;
+    const ClassSetter set(enum_class.get());
+    if (!replace_mixin_methods(set, base, member_type.get()))
         return -1;
     Ref property(PyObject_GetAttr(enum_module, names[kProperty]));
     Ref new_member(property ? attr(member_type.get(), kNew) : nullptr);
@@ -283,15 +309,15 @@ int fn_build_simple_enum_natively(PyObject* simple, PyObject* enum_module, const
     int64_t single_bits = 0, multi_bits = 0;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(members); ++i) {
         PyObject* pair = PyTuple_GET_ITEM(members, i);
-        if (!add_member(enum_class.get(), property.get(), new_member.get(), PyTuple_GET_ITEM(pair, 0),
+        if (!add_member(set, property.get(), new_member.get(), PyTuple_GET_ITEM(pair, 0),
                         PyTuple_GET_ITEM(pair, 1), tables, is_flag == 1, &single_bits, &multi_bits))
             return -1;
     }
-    if (is_flag == 1 && !finish_flag(enum_class.get(), tables, single_bits, multi_bits))
+    if (is_flag == 1 && !finish_flag(set, tables, single_bits, multi_bits))
         return -1;
     Ref enum_base(PyObject_GetAttr(enum_module, names[kEnum]));
     Ref enum_new(enum_base ? attr(enum_base.get(), kNew) : nullptr);
-    if (!enum_new || !set_attr(enum_class.get(), kNew, enum_new.get()))
+    if (!enum_new || !set(kNew, enum_new.get()))
         return -1;
     *type = enum_class.release();
     return 1;
