@@ -41,7 +41,7 @@ enum Name {
     kUnhashableValues, kMemberType, kValueRepr, kBoundary, kFlagMask, kAllBits, kInverted,
     kOr, kXor, kAnd, kRor, kRxor, kRand, kInvert, kModule, kDoc, kSimple, kRepr, kStr, kFormat,
     kReduceEx, kValue, kName_, kObjclass, kInit, kSetName, kSortOrder, kIterMember,
-    kIterMemberByDef, kNew, kFlag, kEnum, kProperty, kSetAttr, kNameCount
+    kIterMemberByDef, kNew, kFlag, kEnum, kProperty, kSetAttr, kDunderName, kRedirectName, kClsName, kNameCount
 };
 
 const char* const kNameTexts[kNameCount] = {
@@ -51,7 +51,7 @@ const char* const kNameTexts[kNameCount] = {
     "__rxor__", "__rand__", "__invert__", "__module__", "__doc__", "_simple", "__repr__",
     "__str__", "__format__", "__reduce_ex__", "_value_", "_name_", "__objclass__", "__init__",
     "__set_name__", "_sort_order_", "_iter_member_", "_iter_member_by_def_", "__new__", "Flag",
-    "Enum", "property", "__setattr__",
+    "Enum", "property", "__setattr__", "__name__", "name", "clsname",
 };
 
 PyObject* names[kNameCount];
@@ -84,22 +84,55 @@ bool is_enum_function(PyObject* function, const char* qualname) {
            own != nullptr && PyUnicode_Check(own) && PyUnicode_CompareWithASCIIString(own, qualname) == 0;
 }
 
-// Sets an attribute of the class being built. The metaclass's own
-// `__setattr__` refuses only the names of members already made, which the
-// builder never sets again, then sets as `type` does: where it is that
-// function, `type` sets directly.
-struct ClassSetter {
-    PyObject* enum_class;
-    bool direct;
-
-    explicit ClassSetter(PyObject* built)
+// The class being built, and which of the library's steps on it are taken
+// directly. The metaclass's own `__setattr__` refuses only the names of
+// members already made, which the builder never sets again, then sets as
+// `type` does; `Enum.__init__` does nothing; `property.__set_name__` sets
+// the redirect's `name` and `clsname`. Where the class has those very
+// functions, their effect is had without calling them.
+class BuiltClass {
+public:
+    BuiltClass(PyObject* built, PyObject* property)
         : enum_class(built),
-          direct(is_enum_function(_PyType_Lookup(Py_TYPE(built), names[kSetAttr]), "EnumType.__setattr__")) {}
+          direct_set_(is_enum_function(_PyType_Lookup(Py_TYPE(built), names[kSetAttr]), "EnumType.__setattr__")),
+          init_noop_(is_enum_function(_PyType_Lookup(reinterpret_cast<PyTypeObject*>(built), names[kInit]),
+                                      "Enum.__init__")),
+          direct_name_(PyType_Check(property) &&
+                       is_enum_function(_PyType_Lookup(reinterpret_cast<PyTypeObject*>(property), names[kSetName]),
+                                        "property.__set_name__")) {}
 
-    bool operator()(PyObject* name, PyObject* value) const {
-        return (direct ? PyType_Type.tp_setattro(enum_class, name, value) : PyObject_SetAttr(enum_class, name, value)) == 0;
+    bool set(PyObject* name, PyObject* value) const {
+        return (direct_set_ ? PyType_Type.tp_setattro(enum_class, name, value)
+                            : PyObject_SetAttr(enum_class, name, value)) == 0;
     }
-    bool operator()(Name name, PyObject* value) const { return (*this)(names[name], value); }
+    bool set(Name name, PyObject* value) const { return set(names[name], value); }
+
+    // member.__init__(value)
+    bool init(PyObject* member, PyObject* value) const {
+        if (init_noop_)
+            return true;
+        PyObject* args[] = {member, value};
+        Ref done(PyObject_VectorcallMethod(names[kInit], args, 2, nullptr));
+        return static_cast<bool>(done);
+    }
+
+    // redirect.__set_name__(enum_class, name)
+    bool name_redirect(PyObject* redirect, PyObject* name) {
+        if (!direct_name_) {
+            PyObject* args[] = {redirect, enum_class, name};
+            Ref done(PyObject_VectorcallMethod(names[kSetName], args, 3, nullptr));
+            return static_cast<bool>(done);
+        }
+        if (!clsname_ && !(clsname_ = attr(enum_class, kDunderName)))
+            return false;
+        return set_attr(redirect, kRedirectName, name) && set_attr(redirect, kClsName, clsname_.get());
+    }
+
+    PyObject* const enum_class;
+
+private:
+    const bool direct_set_, init_noop_, direct_name_;
+    Ref clsname_;
 };
 
 // The interpreter's own builder, whose steps this file repeats: the one of
@@ -129,13 +162,9 @@ int bit_length(int64_t value) {
 
 // `property()` named after the member and set on the class, as the builder
 // redirects a member's name.
-bool redirect(const ClassSetter& set, PyObject* property, PyObject* name) {
+bool redirect(BuiltClass& built, PyObject* property, PyObject* name) {
     Ref redirect(PyObject_CallNoArgs(property));
-    if (!redirect)
-        return false;
-    PyObject* args[] = {redirect.get(), set.enum_class, name};
-    Ref named(PyObject_VectorcallMethod(names[kSetName], args, 3, nullptr));
-    return named && set(name, redirect.get());
+    return redirect && built.name_redirect(redirect.get(), name) && built.set(name, redirect.get());
 }
 
 struct Tables {
@@ -187,15 +216,15 @@ PyObject* make_body(PyObject* base, PyObject* enum_module, PyObject* module_name
 // The mixin's `__repr__`, `__str__`, `__format__` and `__reduce_ex__` are
 // replaced by the enumeration base's where the class found the mixin's or
 // object's.
-bool replace_mixin_methods(const ClassSetter& set, PyObject* base, PyObject* member_type) {
+bool replace_mixin_methods(BuiltClass& built, PyObject* base, PyObject* member_type) {
     for (Name name : {kRepr, kStr, kFormat, kReduceEx}) {
         Ref enum_method(attr(base, name));
-        Ref found(enum_method ? attr(set.enum_class, name) : nullptr);
+        Ref found(enum_method ? attr(built.enum_class, name) : nullptr);
         Ref object_method(found ? attr(reinterpret_cast<PyObject*>(&PyBaseObject_Type), name) : nullptr);
         Ref data_type_method(object_method ? attr(member_type, name) : nullptr);
         Ref candidates(data_type_method ? PyTuple_Pack(2, data_type_method.get(), object_method.get()) : nullptr);
         const int replaced = candidates ? PySequence_Contains(candidates.get(), found.get()) : -1;
-        if (replaced < 0 || (replaced == 1 && !set(name, enum_method.get())))
+        if (replaced < 0 || (replaced == 1 && !built.set(name, enum_method.get())))
             return false;
     }
     return true;
@@ -203,33 +232,31 @@ bool replace_mixin_methods(const ClassSetter& set, PyObject* base, PyObject* mem
 
 // One member: made by the mixin's `__new__` from its value, given its value,
 // name and class, initialised, redirected and entered in the tables.
-bool add_member(const ClassSetter& set, PyObject* property, PyObject* new_member, PyObject* name, PyObject* value,
+bool add_member(BuiltClass& built, PyObject* property, PyObject* new_member, PyObject* name, PyObject* value,
                 const Tables& tables, bool is_flag, int64_t* single_bits, int64_t* multi_bits) {
     PyObject* alias = PyDict_GetItemWithError(tables.value2member_map, value);
     if (alias != nullptr)
-        return redirect(set, property, name) && PyDict_SetItem(tables.member_map, name, alias) == 0;
+        return redirect(built, property, name) && PyDict_SetItem(tables.member_map, name, alias) == 0;
     if (PyErr_Occurred())
         return false;
-    PyObject* enum_class = set.enum_class;
+    PyObject* enum_class = built.enum_class;
     PyObject* args[] = {enum_class, value};
     Ref member(PyObject_Vectorcall(new_member, args, 2, nullptr));
     if (!member || !set_attr(member.get(), kValue, value) || !set_attr(member.get(), kName_, name) ||
         !set_attr(member.get(), kObjclass, enum_class))
         return false;
-    PyObject* init_args[] = {member.get(), value};
-    Ref initialised(PyObject_VectorcallMethod(names[kInit], init_args, 2, nullptr));
-    if (!initialised)
+    if (!built.init(member.get(), value))
         return false;
     Ref order(PyLong_FromSsize_t(PyList_GET_SIZE(tables.member_names)));
     if (!order)
         return false;
     if (!is_flag) {
-        return set_attr(member.get(), kSortOrder, order.get()) && redirect(set, property, name) &&
+        return set_attr(member.get(), kSortOrder, order.get()) && redirect(built, property, name) &&
                PyDict_SetItem(tables.member_map, name, member.get()) == 0 &&
                PyDict_SetItem(tables.value2member_map, value, member.get()) == 0 &&
                PyList_Append(tables.member_names, name) == 0;
     }
-    if (!redirect(set, property, name) || PyDict_SetItem(tables.member_map, name, member.get()) < 0 ||
+    if (!redirect(built, property, name) || PyDict_SetItem(tables.member_map, name, member.get()) < 0 ||
         !set_attr(member.get(), kSortOrder, order.get()) ||
         PyDict_SetItem(tables.value2member_map, value, member.get()) < 0)
         return false;
@@ -246,10 +273,10 @@ bool add_member(const ClassSetter& set, PyObject* property, PyObject* new_member
 
 // A flag's masks, and iteration by definition where its single-bit members
 // are not in ascending order.
-bool finish_flag(const ClassSetter& set, const Tables& tables, int64_t single_bits, int64_t multi_bits) {
+bool finish_flag(BuiltClass& built, const Tables& tables, int64_t single_bits, int64_t multi_bits) {
     Ref mask(PyLong_FromLongLong(single_bits));
     Ref all_bits(PyLong_FromLongLong((int64_t{1} << bit_length(single_bits | multi_bits)) - 1));
-    if (!mask || !all_bits || !set(kFlagMask, mask.get()) || !set(kAllBits, all_bits.get()))
+    if (!mask || !all_bits || !built.set(kFlagMask, mask.get()) || !built.set(kAllBits, all_bits.get()))
         return false;
     int64_t previous = INT64_MIN;
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(tables.member_names); ++i) {
@@ -258,8 +285,8 @@ bool finish_flag(const ClassSetter& set, const Tables& tables, int64_t single_bi
         if (value == -1 && PyErr_Occurred())
             return false;
         if (value < previous) {
-            Ref by_definition(attr(set.enum_class, kIterMemberByDef));
-            return by_definition && set(kIterMember, by_definition.get());
+            Ref by_definition(attr(built.enum_class, kIterMemberByDef));
+            return by_definition && built.set(kIterMember, by_definition.get());
         }
         previous = value;
     }
@@ -299,25 +326,27 @@ int fn_build_simple_enum_natively(PyObject* simple, PyObject* enum_module, const
                           : nullptr);
     if (!enum_class)
         return -1;
-    const ClassSetter set(enum_class.get());
-    if (!replace_mixin_methods(set, base, member_type.get()))
-        return -1;
     Ref property(PyObject_GetAttr(enum_module, names[kProperty]));
-    Ref new_member(property ? attr(member_type.get(), kNew) : nullptr);
+    if (!property)
+        return -1;
+    BuiltClass built(enum_class.get(), property.get());
+    if (!replace_mixin_methods(built, base, member_type.get()))
+        return -1;
+    Ref new_member(attr(member_type.get(), kNew));
     if (!new_member)
         return -1;
     int64_t single_bits = 0, multi_bits = 0;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(members); ++i) {
         PyObject* pair = PyTuple_GET_ITEM(members, i);
-        if (!add_member(set, property.get(), new_member.get(), PyTuple_GET_ITEM(pair, 0),
+        if (!add_member(built, property.get(), new_member.get(), PyTuple_GET_ITEM(pair, 0),
                         PyTuple_GET_ITEM(pair, 1), tables, is_flag == 1, &single_bits, &multi_bits))
             return -1;
     }
-    if (is_flag == 1 && !finish_flag(set, tables, single_bits, multi_bits))
+    if (is_flag == 1 && !finish_flag(built, tables, single_bits, multi_bits))
         return -1;
     Ref enum_base(PyObject_GetAttr(enum_module, names[kEnum]));
     Ref enum_new(enum_base ? attr(enum_base.get(), kNew) : nullptr);
-    if (!enum_new || !set(kNew, enum_new.get()))
+    if (!enum_new || !built.set(kNew, enum_new.get()))
         return -1;
     *type = enum_class.release();
     return 1;
