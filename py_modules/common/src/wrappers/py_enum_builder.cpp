@@ -56,6 +56,7 @@ const char* const kNameTexts[kNameCount] = {
 
 PyObject* names[kNameCount];
 
+VELMOR_STARTUP
 bool intern_names() {
     if (names[kNameCount - 1] != nullptr)
         return true;
@@ -75,6 +76,7 @@ bool set_attr(PyObject* object, Name name, PyObject* value) {
 bool set_item(PyObject* dict, Name name, PyObject* value) { return PyDict_SetItem(dict, names[name], value) == 0; }
 
 // True when `function` is the function `qualname` of the module `enum`.
+VELMOR_STARTUP
 bool is_enum_function(PyObject* function, const char* qualname) {
     if (function == nullptr || !PyFunction_Check(function))
         return false;
@@ -92,6 +94,7 @@ bool is_enum_function(PyObject* function, const char* qualname) {
 // functions, their effect is had without calling them.
 class BuiltClass {
 public:
+    VELMOR_STARTUP
     BuiltClass(PyObject* built, PyObject* property)
         : enum_class(built),
           direct_set_(is_enum_function(_PyType_Lookup(Py_TYPE(built), names[kSetAttr]), "EnumType.__setattr__")),
@@ -108,6 +111,7 @@ public:
     bool set(Name name, PyObject* value) const { return set(names[name], value); }
 
     // member.__init__(value)
+    VELMOR_STARTUP
     bool init(PyObject* member, PyObject* value) const {
         if (init_noop_)
             return true;
@@ -117,6 +121,7 @@ public:
     }
 
     // redirect.__set_name__(enum_class, name)
+    VELMOR_STARTUP
     bool name_redirect(PyObject* redirect, PyObject* name) {
         if (!direct_name_) {
             PyObject* args[] = {redirect, enum_class, name};
@@ -137,6 +142,7 @@ private:
 
 // The interpreter's own builder, whose steps this file repeats: the one of
 // the interpreter it was written against, not a replacement.
+VELMOR_STARTUP
 bool is_own_builder(PyObject* simple) {
 #if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
     return (Py_Version >> 8) == 0x030B02 && is_enum_function(simple, "_simple_enum");
@@ -162,6 +168,7 @@ int bit_length(int64_t value) {
 
 // `property()` named after the member and set on the class, as the builder
 // redirects a member's name.
+VELMOR_STARTUP
 bool redirect(BuiltClass& built, PyObject* property, PyObject* name) {
     Ref redirect(PyObject_CallNoArgs(property));
     return redirect && built.name_redirect(redirect.get(), name) && built.set(name, redirect.get());
@@ -175,6 +182,7 @@ struct Tables {
 
 // The class body of the builder: its own entries, then the plain class's
 // `__module__` and the documentation the builder gives.
+VELMOR_STARTUP
 PyObject* make_body(PyObject* base, PyObject* enum_module, PyObject* module_name, bool is_flag, PyObject* member_type,
                     Tables* tables) {
     Ref body(PyDict_New());
@@ -216,6 +224,7 @@ PyObject* make_body(PyObject* base, PyObject* enum_module, PyObject* module_name
 // The mixin's `__repr__`, `__str__`, `__format__` and `__reduce_ex__` are
 // replaced by the enumeration base's where the class found the mixin's or
 // object's.
+VELMOR_STARTUP
 bool replace_mixin_methods(BuiltClass& built, PyObject* base, PyObject* member_type) {
     for (Name name : {kRepr, kStr, kFormat, kReduceEx}) {
         Ref enum_method(attr(base, name));
@@ -232,6 +241,7 @@ bool replace_mixin_methods(BuiltClass& built, PyObject* base, PyObject* member_t
 
 // One member: made by the mixin's `__new__` from its value, given its value,
 // name and class, initialised, redirected and entered in the tables.
+VELMOR_STARTUP
 bool add_member(BuiltClass& built, PyObject* property, PyObject* new_member, PyObject* name, PyObject* value,
                 const Tables& tables, bool is_flag, int64_t* single_bits, int64_t* multi_bits) {
     PyObject* alias = PyDict_GetItemWithError(tables.value2member_map, value);
@@ -273,6 +283,7 @@ bool add_member(BuiltClass& built, PyObject* property, PyObject* new_member, PyO
 
 // A flag's masks, and iteration by definition where its single-bit members
 // are not in ascending order.
+VELMOR_STARTUP
 bool finish_flag(BuiltClass& built, const Tables& tables, int64_t single_bits, int64_t multi_bits) {
     Ref mask(PyLong_FromLongLong(single_bits));
     Ref all_bits(PyLong_FromLongLong((int64_t{1} << bit_length(single_bits | multi_bits)) - 1));
