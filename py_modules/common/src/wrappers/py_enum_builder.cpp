@@ -357,7 +357,8 @@ int fn_build_simple_enum_natively(PyObject* simple, PyObject* enum_module, const
         return -1;
     Ref enum_base(PyObject_GetAttr(enum_module, names[kEnum]));
     Ref enum_new(enum_base ? attr(enum_base.get(), kNew) : nullptr);
-    if (!enum_new || !built.set(kNew, enum_new.get()))
+    // The engine's enumerations leave the documentation empty.
+    if (!enum_new || !built.set(kNew, enum_new.get()) || !built.set(kDoc, Py_None))
         return -1;
     *type = enum_class.release();
     return 1;
