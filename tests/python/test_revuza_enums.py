@@ -854,6 +854,34 @@ def test_the_quick_builder_is_taken_natively_with_the_same_result():
     assert report["kinds"] == ["alias", "by definition", "flag", "int", "negative"]
 
 
+def test_a_failing_step_of_the_native_builder_ends_the_import_and_a_retry_builds_anew():
+    # The builder names its redirects through `enum.property` as the library's
+    # builder does: one that refuses a member's name fails that enumeration.
+    report = start(module="velmor.revuza", before="""
+        import enum
+        real = enum.property
+        class refusing(real):
+            def __set_name__(self, owner, name):
+                if owner.__name__ == "NullableBool" and name == "TRUE":
+                    raise ValueError("no tri-state")
+                super().__set_name__(owner, name)
+        enum.property = refusing
+    """, after="""
+        enum.property = real
+        result["left"] = sorted(m for m in sys.modules if m.startswith("velmor.revuza"))
+        result["second"] = attempt()
+        import velmor.revuza as r
+        result["rebuilt"] = [r.NullableBool.TRUE.value, type(vars(r.NullableBool)["TRUE"]) is real]
+    """)
+    assert not report["ok"]
+    assert report["chain"][:2] == [
+        ["ImportError", "Type initialization internal error (-1013) <velmor.revuza.NullableBool>"],
+        ["ValueError", "no tri-state"],
+    ]
+    assert report["left"] == [] and report["second"] == {"ok": True}
+    assert report["rebuilt"] == [1, True]
+
+
 # ---------------------------------------------------------------------------
 # A failing enumeration builder
 
