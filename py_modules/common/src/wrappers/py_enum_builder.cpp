@@ -2,8 +2,9 @@
 // done natively: the same steps over the same objects, without running its
 // Python code per member. Each step is the one the interpreter's own
 // builder takes, in its order, so the class, its dictionary and every
-// member come out the same; the metaclass, `enum.property` and the members'
-// `__init__` are still called as that builder calls them.
+// member come out the same; the metaclass and `enum.property` are still
+// called as that builder calls them, and the library's functions that only
+// set attributes are called unless the class has exactly those (BuiltClass).
 #include "py_wrappers.h"
 
 #include <cstdint>
@@ -39,20 +40,21 @@ private:
 enum Name {
     kNewMember, kUseArgs, kGenerateNextValue, kMemberNames, kMemberMap, kValue2MemberMap,
     kUnhashableValues, kMemberType, kValueRepr, kBoundary, kFlagMask, kAllBits, kInverted,
-    kOr, kXor, kAnd, kRor, kRxor, kRand, kInvert, kModule, kDoc, kSimple, kRepr, kStr, kFormat,
+    kOr, kXor, kAnd, kRor, kRxor, kRand, kInvert, kModule, kDoc, kRepr, kStr, kFormat,
     kReduceEx, kValue, kName_, kObjclass, kInit, kSetName, kSortOrder, kIterMember,
     kIterMemberByDef, kNew, kFlag, kEnum, kProperty, kSetAttr, kDunderName, kRedirectName, kClsName, kNameCount
 };
 
-const char* const kNameTexts[kNameCount] = {
+const char* const kNameTexts[] = {
     "_new_member_", "_use_args_", "_generate_next_value_", "_member_names_", "_member_map_",
     "_value2member_map_", "_unhashable_values_", "_member_type_", "_value_repr_", "_boundary_",
     "_flag_mask_", "_all_bits_", "_inverted_", "__or__", "__xor__", "__and__", "__ror__",
-    "__rxor__", "__rand__", "__invert__", "__module__", "__doc__", "_simple", "__repr__",
+    "__rxor__", "__rand__", "__invert__", "__module__", "__doc__", "__repr__",
     "__str__", "__format__", "__reduce_ex__", "_value_", "_name_", "__objclass__", "__init__",
     "__set_name__", "_sort_order_", "_iter_member_", "_iter_member_by_def_", "__new__", "Flag",
     "Enum", "property", "__setattr__", "__name__", "name", "clsname",
 };
+static_assert(sizeof kNameTexts / sizeof kNameTexts[0] == kNameCount, "one text per name");
 
 PyObject* names[kNameCount];
 
