@@ -114,7 +114,7 @@ PyObject* fail_built(int code, PyObject* root) {
 
 }  // namespace
 
-PyMODINIT_FUNC PyInit_revuza() {
+PyMODINIT_FUNC VELMOR_STARTUP PyInit_revuza() {
     if (fn_intern_identifiers() < 0)
         return fail(kErrLinkCheck);  // nothing later may use a missing identifier
     if (wrpPyl_ciap_148E3D00_revuza() < 0)

@@ -61,6 +61,7 @@ void* m_all_py_generic_callbacks[30] = {
 
 }  // namespace
 
+VELMOR_STARTUP
 void** get_all_pygn_generic_callbacks() {
     return m_all_py_generic_callbacks;
 }

@@ -31,6 +31,7 @@ const PyShGenericRow kRows[] = {
 
 }  // namespace
 
+VELMOR_STARTUP
 PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers() {
     return fn_build_generic_module(kRows, sizeof kRows / sizeof kRows[0]);
 }

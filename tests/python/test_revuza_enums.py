@@ -781,6 +781,108 @@ def test_a_member_that_does_not_bind_fails_every_helper_but_cast_from(member):
 
 
 # ---------------------------------------------------------------------------
+# The quick builder taken natively
+
+# In a fresh interpreter: the enumerations of both modules are built without
+# running the standard library's quick builder, and each equals what that
+# builder makes of the same members (class dictionary in order, members'
+# dictionaries, redirects, tables, masks), the engine's helpers aside.
+NATIVE_BUILD_BEFORE = """
+    import enum
+    ran = []
+    def watch(frame, event, arg):
+        if event == "call" and frame.f_code.co_name == "convert_class":
+            ran.append(frame.f_globals.get("__name__"))
+    sys.setprofile(watch)
+"""
+NATIVE_BUILD_AFTER = """
+    sys.setprofile(None)
+    result["ran"] = ran
+
+    def form(obj, own):
+        # A comparable form of what the builder made; the class stands as "CLS".
+        if obj is own:
+            return "CLS"
+        if isinstance(obj, enum.Enum) and type(obj) is own:
+            return ["member", form(vars(obj), own)]
+        if isinstance(obj, enum.property):
+            return ["redirect", form(vars(obj), own)]
+        if isinstance(obj, dict):
+            return [[form(k, own), form(v, own)] for k, v in obj.items()]
+        if isinstance(obj, list):
+            return [form(v, own) for v in obj]
+        if getattr(obj, "__self__", None) is own:
+            return ["bound", id(obj.__func__)]
+        if isinstance(obj, (int, str, type(None))):
+            return [type(obj).__name__, obj]
+        return ["object", id(obj)]
+
+    def rebuilt(e):
+        body = {n: m._value_ for n, m in e.__members__.items()}
+        body.update(__module__=e.__module__, __qualname__=e.__name__)
+        base = enum.IntFlag if issubclass(e, enum.IntFlag) else enum.IntEnum
+        made = enum._simple_enum(base)(type(e.__name__, (), body))
+        made.__doc__, made.__module__ = None, e.__module__
+        return made
+
+    built = {id(v): v for n, m in sorted(sys.modules.items()) if n.startswith(("velmor.gravia", "velmor.revuza"))
+             for v in vars(m).values() if isinstance(v, enum.EnumType)}
+    differ, kinds = [], set()
+    for e in built.values():
+        other = rebuilt(e)
+        own = {k: v for k, v in vars(e).items() if k in vars(other)}
+        if (form(own, e) != form(dict(vars(other)), other) or type(e) is not type(other)
+                or e.__mro__[1:] != other.__mro__[1:] or e.__qualname__ != other.__qualname__):
+            differ.append(e.__qualname__)
+        members = list(e.__members__.values())
+        kinds.update(k for k, ok in [("alias", len({id(m) for m in members}) < len(members)),
+                                     ("negative", any(m._value_ < 0 for m in members)),
+                                     ("by definition", "_iter_member_" in vars(e)),
+                                     ("flag", issubclass(e, enum.Flag)), ("int", not issubclass(e, enum.Flag))]
+                     if ok)
+    result["built"], result["differ"], result["kinds"] = len(built), differ, sorted(kinds)
+"""
+
+
+def test_the_quick_builder_is_taken_natively_with_the_same_result():
+    report = start(module="velmor.revuza", before=NATIVE_BUILD_BEFORE, after=NATIVE_BUILD_AFTER)
+    assert report["ok"], report
+    assert report["ran"] == []
+    assert report["built"] > 200 and report["differ"] == []
+    # Aliases, negative values, single-bit members out of order, flags and
+    # integer enumerations are all among them.
+    assert report["kinds"] == ["alias", "by definition", "flag", "int", "negative"]
+
+
+def test_a_failing_step_of_the_native_builder_ends_the_import_and_a_retry_builds_anew():
+    # The builder names its redirects through `enum.property` as the library's
+    # builder does: one that refuses a member's name fails that enumeration.
+    report = start(module="velmor.revuza", before="""
+        import enum
+        real = enum.property
+        class refusing(real):
+            def __set_name__(self, owner, name):
+                if owner.__name__ == "NullableBool" and name == "TRUE":
+                    raise ValueError("no tri-state")
+                super().__set_name__(owner, name)
+        enum.property = refusing
+    """, after="""
+        enum.property = real
+        result["left"] = sorted(m for m in sys.modules if m.startswith("velmor.revuza"))
+        result["second"] = attempt()
+        import velmor.revuza as r
+        result["rebuilt"] = [r.NullableBool.TRUE.value, type(vars(r.NullableBool)["TRUE"]) is real]
+    """)
+    assert not report["ok"]
+    assert report["chain"][:2] == [
+        ["ImportError", "Type initialization internal error (-1013) <velmor.revuza.NullableBool>"],
+        ["ValueError", "no tri-state"],
+    ]
+    assert report["left"] == [] and report["second"] == {"ok": True}
+    assert report["rebuilt"] == [1, True]
+
+
+# ---------------------------------------------------------------------------
 # A failing enumeration builder
 
 # The enumerations are built by the standard library's quick builder: one

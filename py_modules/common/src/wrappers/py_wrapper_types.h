@@ -60,6 +60,13 @@ bool fn_enum_invalidate(const PyShEnumSpec& desc);
 
 // Builds the enumeration type; new reference or NULL.
 PyObject* fn_build_enum(const PyShEnumSpec& desc);
+// What `simple` (the `_simple_enum` of `enum_module`) makes of a plain class
+// of `members` (name and value pairs, distinct names) for `base`, its
+// documentation then left empty, built natively where `simple` is the
+// interpreter's own builder whose steps the engine follows: 1 with the type
+// in *type, 0 where it is not (nothing done), -1 with the error set.
+int fn_build_simple_enum_natively(PyObject* simple, PyObject* enum_module, const PyShEnumSpec& desc, PyObject* base,
+                                  PyObject* members, PyObject** type);
 int fn_enum_py_to_clr(const PyShEnumSpec& desc, PyObject* object, int32_t* value);
 PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value);
 

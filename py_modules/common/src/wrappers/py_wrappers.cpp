@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "exchange_host.h"
 #include "object_host.h"
@@ -86,46 +88,61 @@ PyObject* declared_members(PyObject* type) {
     return map;
 }
 
+// True when no member name is given twice.
+bool distinct_names(const PyShEnumSpec& desc) {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(static_cast<size_t>(desc.count));
+    for (int32_t i = 0; i < desc.count; ++i) {
+        if (!seen.insert(desc.members[i].name).second)
+            return false;
+    }
+    return true;
+}
+
 // The enumeration built the quick way the standard library builds its own
 // (`enum._simple_enum`, from 3.11): a plain class holding the members,
 // turned into an enumeration of `base` without the metaclass's per-member
-// work; the result is the same type as the functional form gives. NULL with
-// no error pending where the interpreter's `enum` has no such helper.
+// work; the result is the same type as the functional form gives. The
+// interpreter's own helper is followed natively (py_enum_builder.cpp), a
+// replaced one is called. NULL with no error pending where the
+// interpreter's `enum` has no such helper.
 VELMOR_STARTUP
 PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* members) {
     PyObject* enum_module = PyImport_ImportModule("enum");
     if (enum_module == nullptr)
         return nullptr;
     PyObject* simple = PyObject_GetAttrString(enum_module, "_simple_enum");
-    Py_DECREF(enum_module);
     if (simple == nullptr) {
+        Py_DECREF(enum_module);
         PyErr_Clear();
         return nullptr;
     }
-    PyObject* body = PyDict_New();
+    PyObject* type = nullptr;
+    // A name given twice is left to the functional form, which refuses it.
+    const bool distinct = distinct_names(desc);
+    // The interpreter's own builder is followed natively, step by step.
+    const int native = distinct ? fn_build_simple_enum_natively(simple, enum_module, desc, base, members, &type) : 0;
+    Py_DECREF(enum_module);
+    PyObject* body = distinct && native == 0 ? PyDict_New() : nullptr;
     bool ok = body != nullptr;
     for (Py_ssize_t i = 0; ok && i < PyTuple_GET_SIZE(members); ++i) {
         // An alias repeats an earlier value under a name of its own.
         PyObject* pair = PyTuple_GET_ITEM(members, i);
         ok = PyDict_SetItem(body, PyTuple_GET_ITEM(pair, 0), PyTuple_GET_ITEM(pair, 1)) == 0;
     }
-    PyObject* type = nullptr;
-    // A name given twice is left to the functional form, which refuses it.
-    const bool distinct = ok && PyDict_Size(body) == PyTuple_GET_SIZE(members);
-    PyObject* module_name = distinct ? PyUnicode_FromString(desc.module) : nullptr;
+    PyObject* module_name = ok ? PyUnicode_FromString(desc.module) : nullptr;
     PyObject* qualified = module_name != nullptr ? PyUnicode_FromString(desc.name) : nullptr;
-    ok = qualified != nullptr && PyDict_SetItemString(body, "__module__", module_name) == 0 &&
-         PyDict_SetItemString(body, "__qualname__", qualified) == 0;
-    if (ok) {
+    if (qualified != nullptr && PyDict_SetItemString(body, "__module__", module_name) == 0 &&
+        PyDict_SetItemString(body, "__qualname__", qualified) == 0) {
         PyObject* plain = PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "s()O", desc.name, body);
         PyObject* decorator = plain != nullptr ? PyObject_CallOneArg(simple, base) : nullptr;
         type = decorator != nullptr ? PyObject_CallOneArg(decorator, plain) : nullptr;
         Py_XDECREF(decorator);
         Py_XDECREF(plain);
-        // The functional form leaves the documentation empty.
-        if (type != nullptr && PyObject_SetAttrString(type, "__doc__", Py_None) < 0)
-            Py_CLEAR(type);
     }
+    // The functional form leaves the documentation empty.
+    if (type != nullptr && native == 0 && PyObject_SetAttrString(type, "__doc__", Py_None) < 0)
+        Py_CLEAR(type);
     Py_XDECREF(qualified);
     Py_XDECREF(module_name);
     Py_XDECREF(body);
@@ -166,14 +183,18 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     Py_DECREF(base);
     if (type == nullptr)
         return nullptr;
+    PyTypeObject* enum_type = reinterpret_cast<PyTypeObject*>(type);
+    // The quick builders take the module from the class body already.
     PyObject* module_name = PyUnicode_FromString(desc.module);
-    if (module_name == nullptr || PyObject_SetAttrString(type, "__module__", module_name) < 0) {
+    PyObject* found = module_name != nullptr ? PyDict_GetItemString(enum_type->tp_dict, "__module__") : nullptr;
+    const int same = found != nullptr ? PyObject_RichCompareBool(found, module_name, Py_EQ) : 0;
+    if (module_name == nullptr || same < 0 ||
+        (same == 0 && PyObject_SetAttrString(type, "__module__", module_name) < 0)) {
         Py_XDECREF(module_name);
         Py_DECREF(type);
         return nullptr;
     }
     Py_DECREF(module_name);
-    PyTypeObject* enum_type = reinterpret_cast<PyTypeObject*>(type);
     if (!fn_set_castable_type_markattr(enum_type, Py_Ellipsis)) {
         PyShlErr_TypeInitializationInternalError(kErrCastableMark, desc.qualified);
         Py_DECREF(type);
