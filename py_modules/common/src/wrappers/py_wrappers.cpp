@@ -424,15 +424,24 @@ PyShClassHost::PyShClassHost(const char* interop_class, const char* const* membe
     bind(members, addresses.data(), count);
 }
 
-PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
-    if (desc.cache != nullptr && desc.cache->host != nullptr)
-        return *desc.cache->host;
+namespace {
+
+// The host of a type seen for the first time (or of one without a cache).
+[[gnu::noinline]] PyShClassHost& first_class_host(const PyShClassSpec& desc) {
     PyShClassHost& host = per_spec<PyShClassHost>(desc, [&] {
         return std::make_unique<PyShClassHost>(desc.interop_class, desc.members, desc.member_count);
     });
     if (desc.cache != nullptr)
         desc.cache->host = &host;
     return host;
+}
+
+}  // namespace
+
+PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
+    if (desc.cache != nullptr && desc.cache->host != nullptr)
+        return *desc.cache->host;
+    return first_class_host(desc);
 }
 
 namespace {
@@ -719,11 +728,23 @@ namespace {
 constexpr char kPairs[] = "O&O&O&O&O&O&O&O&O&O&O&O&O&O&O&O&";
 static_assert(sizeof(kPairs) == 2 * kPyShMaxArity + 1, "one pair per parameter");
 
+// Zeroes what the record's kinds use of their carriers: the first bytes of
+// each when no kind uses more, else the whole carriers.
+constexpr size_t kSmallCarrier = 32;
+void zero_carriers(const PyShOverload& o, PyShCarrier* c, size_t count) {
+    if (o.zeroed <= kSmallCarrier) {
+        for (size_t i = 0; i < count; ++i)
+            std::memset(c[i].bytes, 0, kSmallCarrier);
+    } else {
+        std::memset(c, 0, sizeof(PyShCarrier) * count);
+    }
+}
+
 // Parses the arguments with the record's keywords and converters into the
 // carriers (zeroed first); true, or false with the parser's or converter's
 // error set.
 bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier* c) {
-    std::memset(c, 0, sizeof(PyShCarrier) * o.carrier_count);
+    zero_carriers(o, c, o.carrier_count);
     PyObject* empty = nullptr;
     if (args == nullptr) {
         empty = PyTuple_New(0);
@@ -819,7 +840,7 @@ private:
     // Makes the record if need be and moves the waiting texts into it.
     void flush() {
         if (!failures_) {
-            failures_.emplace();
+            failures_.emplace(gates_);
             failures_->reserve(total_);
         }
         for (size_t i = 0; i < waiting_; ++i)
@@ -869,7 +890,7 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 PyShTrialFailures::~PyShTrialFailures() {
     // The trial may end with an error propagating: releasing the values
     // may run code.
-    if (count_ == 0)
+    if (!holds_)
         return;
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
@@ -878,9 +899,12 @@ PyShTrialFailures::~PyShTrialFailures() {
 }
 
 bool PyShTrialFailures::keep_refusal() {
+    // A refusal is most often a converter's TypeError itself.
+    PyObject* const type = PyErr_Occurred();
     if (fn_gate_failures() != gates_ ||
-        !(PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError) ||
-          PyErr_ExceptionMatches(PyExc_OverflowError) || PyErr_ExceptionMatches(PyExc_BufferError))) {
+        !(type == PyExc_TypeError || PyErr_ExceptionMatches(PyExc_TypeError) ||
+          PyErr_ExceptionMatches(PyExc_ValueError) || PyErr_ExceptionMatches(PyExc_OverflowError) ||
+          PyErr_ExceptionMatches(PyExc_BufferError))) {
         fn_make_refusal_text();
         return false;
     }
@@ -905,6 +929,7 @@ void PyShTrialFailures::keep() {
     if (value == nullptr)
         fn_take_refusal(&failure.refusal);
     push(failure);
+    holds_ = true;
 }
 
 void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
@@ -920,12 +945,13 @@ void PyShTrialFailures::push(const Failure& failure) {
 }
 
 void PyShTrialFailures::clear() {
-    for (size_t i = 0; i < count_; ++i) {
+    for (size_t i = 0; holds_ && i < count_; ++i) {
         Py_XDECREF(at(i).type);
         Py_XDECREF(at(i).value);
         Py_XDECREF(at(i).refusal.type);
     }
     count_ = 0;
+    holds_ = false;
     more_.clear();
 }
 
@@ -983,7 +1009,7 @@ namespace {
 // earlier ones hold released. With `defer`, a converter's refusal of its
 // argument is kept without its text (fn_refuse), for the trial to take.
 bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c, bool defer) {
-    std::memset(c, 0, sizeof(PyShCarrier) * o.carrier_count);
+    zero_carriers(o, c, o.carrier_count);
     unsigned held = 0;  // bit i: converter i asked to be called again to release
     for (size_t i = 0; i < o.arity; ++i) {
         PyObject* const outer = defer ? fn_defer_refusal(args[i]) : nullptr;
@@ -991,6 +1017,8 @@ bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrie
         if (defer)
             fn_defer_refusal(outer);
         if (converted == 0) {
+            if (held == 0)
+                return false;
             PyObject *type, *value, *traceback;
             PyErr_Fetch(&type, &value, &traceback);
             for (size_t j = 0; j < i; ++j)
@@ -1155,7 +1183,7 @@ int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* 
         return -1;
     }
     PyShCarrier carrier;
-    std::memset(&carrier, 0, sizeof carrier);
+    zero_carriers(property.set, &carrier, 1);
     if (!property.set.converters[0](value, &carrier))
         return -1;
     PyObject* result = call(*property.cls, property.set, self, &carrier);
