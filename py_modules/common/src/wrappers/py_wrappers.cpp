@@ -781,7 +781,8 @@ void* member_of(const PyShClassSpec& desc, const PyShOverload& o) {
     return fn;
 }
 
-PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
+[[gnu::always_inline]] inline PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self,
+                                             PyShCarrier* carriers) {
     void* fn = member_of(desc, o);
     if (fn == nullptr) {
         if (o.cleanup != nullptr && carriers != nullptr)
@@ -810,7 +811,8 @@ struct Group {
 // failures are counted from the trial's start.
 class TrialRecord {
 public:
-    explicit TrialRecord(size_t total) : total_(total), gates_(fn_gate_failures()) {}
+    // `gates`: the thread's gate failures when the trial began.
+    explicit TrialRecord(size_t total, uint32_t gates = fn_gate_failures()) : total_(total), gates_(gates) {}
     // After an attempt that went through: what was recorded is released.
     void clear() {
         waiting_ = 0;
@@ -1006,31 +1008,39 @@ namespace {
 // Converts exactly `o.arity` positional arguments with the record's
 // converters (carriers zeroed first), as the parser would with no keywords;
 // true, or false with the failing converter's error set and what the
-// earlier ones hold released. With `defer`, a converter's refusal of its
-// argument is kept without its text (fn_refuse), for the trial to take.
-bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c, bool defer) {
+// earlier ones hold released. With `Defer`, a converter's refusal of its
+// argument is kept without its text (fn_refuse), for the trial to take:
+// the thread's slot names the argument being converted, and the one it
+// named before once the conversion is over.
+template <bool Defer>
+bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c) {
     zero_carriers(o, c, o.carrier_count);
+    PyShRefusalSlot& slot = pysh_refusal;
+    PyObject* const outer = Defer ? slot.deferred : nullptr;
     unsigned held = 0;  // bit i: converter i asked to be called again to release
-    for (size_t i = 0; i < o.arity; ++i) {
-        PyObject* const outer = defer ? fn_defer_refusal(args[i]) : nullptr;
+    size_t i = 0;
+    for (; i < o.arity; ++i) {
+        if constexpr (Defer)
+            slot.deferred = args[i];
         const int converted = o.converters[i](args[i], &c[o.carrier_of != nullptr ? o.carrier_of[i] : i]);
-        if (defer)
-            fn_defer_refusal(outer);
-        if (converted == 0) {
-            if (held == 0)
-                return false;
-            PyObject *type, *value, *traceback;
-            PyErr_Fetch(&type, &value, &traceback);
-            for (size_t j = 0; j < i; ++j)
-                if (held & (1u << j))
-                    o.converters[j](nullptr, &c[o.carrier_of != nullptr ? o.carrier_of[j] : j]);
-            PyErr_Restore(type, value, traceback);
-            return false;
-        }
+        if (converted == 0)
+            break;
         if (converted == Py_CLEANUP_SUPPORTED)
             held |= 1u << i;
     }
-    return true;
+    if constexpr (Defer)
+        slot.deferred = outer;
+    if (i == o.arity)
+        return true;
+    if (held != 0) {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        for (size_t j = 0; j < i; ++j)
+            if (held & (1u << j))
+                o.converters[j](nullptr, &c[o.carrier_of != nullptr ? o.carrier_of[j] : j]);
+        PyErr_Restore(type, value, traceback);
+    }
+    return false;
 }
 
 // A tuple of the `nargs` arguments; null with the error set.
@@ -1062,7 +1072,8 @@ PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* se
     auto convert = [&](const PyShOverload& overload) -> int {
         const Py_ssize_t arity = static_cast<Py_ssize_t>(overload.arity);
         if (arity == nargs) {
-            if (convert_positional(overload, args, carriers, total > 1))
+            if (total > 1 ? convert_positional<true>(overload, args, carriers)
+                          : convert_positional<false>(overload, args, carriers))
                 return 1;
             if (PyErr_Occurred())
                 return 0;
