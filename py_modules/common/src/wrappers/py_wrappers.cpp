@@ -771,24 +771,25 @@ bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier*
     return parsed != 0;
 }
 
-// The member of a record, or NULL with the gate's error when the host did
-// not bind it (the binding stopped before it).
-void* member_of(const PyShClassSpec& desc, const PyShOverload& o) {
-    void* fn = fn_class_host(desc).slot(o.slot);
-    if (fn == nullptr && !fn_class_invalidate(desc))
+// A record whose member the host did not bind (the binding stopped before
+// it): NULL with the gate's error, or the binding error when the gate
+// passed; what the arguments hold is released.
+[[gnu::noinline, gnu::cold]] PyObject* unbound(const PyShClassSpec& desc, const PyShOverload& o,
+                                               PyShCarrier* carriers) {
+    if (!fn_class_invalidate(desc))
         PyErr_Format(PyExc_RuntimeError, "managed member %s of %s is not bound", desc.members[o.slot],
                      desc.interop_class);
-    return fn;
+    if (o.cleanup != nullptr && carriers != nullptr)
+        o.cleanup(carriers);
+    return nullptr;
 }
 
 [[gnu::always_inline]] inline PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self,
                                              PyShCarrier* carriers) {
-    void* fn = member_of(desc, o);
-    if (fn == nullptr) {
-        if (o.cleanup != nullptr && carriers != nullptr)
-            o.cleanup(carriers);
-        return nullptr;
-    }
+    PyShClassHost* const host = desc.cache != nullptr ? desc.cache->host : nullptr;
+    void* fn = (host != nullptr ? *host : fn_class_host(desc)).slot(o.slot);
+    if (fn == nullptr)
+        return unbound(desc, o, carriers);
     return o.invoke(fn, self, carriers);
 }
 
@@ -1146,10 +1147,14 @@ PyObject* fn_call_method_vector(const PyShMethodSpec& method, PyObject* self, Py
                                 size_t nargsf, PyObject* kwnames) {
     if (method.is_static && fn_class_invalidate(*method.cls))
         return nullptr;
+    PyObject* const target = method.is_static ? nullptr : self;
+    if (method.base_group == nullptr) {
+        const Group only{method.cls, method.overloads, method.count};
+        return trial_vector(&only, 1, target, args, PyVectorcall_NARGS(nargsf), kwnames);
+    }
     Group groups[8];
     const size_t depth = method_groups(method, groups);
-    return trial_vector(groups, depth, method.is_static ? nullptr : self, args, PyVectorcall_NARGS(nargsf),
-                        kwnames);
+    return trial_vector(groups, depth, target, args, PyVectorcall_NARGS(nargsf), kwnames);
 }
 
 PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, size_t count, PyObject* self,
