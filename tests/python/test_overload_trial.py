@@ -83,3 +83,31 @@ def test_a_refused_type_reads_as_its_text(revuza, live, call, message):
     assert raised.value.args == (message,)
     del raised  # its traceback holds the wrapper
     assert properties.set_custom_property_value("a", 5) is None  # the second overload takes it
+
+
+def handled_then(call, scope):
+    """Evaluates `call` while a KeyError is being handled; the TypeError it
+    raises and the KeyError."""
+    try:
+        raise KeyError("handled")
+    except KeyError as handled:
+        with pytest.raises(TypeError) as raised:
+            eval(call, scope)
+        return raised.value, handled
+
+
+@pytest.mark.parametrize("call, message", REFUSALS, ids=[c for c, _ in REFUSALS])
+def test_a_refused_type_reads_the_same_while_an_exception_is_handled(revuza, live, call, message):
+    # The refusals of one trial inside an `except` block, then of the next
+    # trial outside it: every text each time, the handled error as the
+    # context of the one raised inside the block.
+    scope = {"properties": revuza.DocumentProperties()}
+    for _ in range(2):
+        error, handled = handled_then(call, scope)
+        assert error.args == (message,)
+        assert error.__context__ is handled
+        with pytest.raises(TypeError) as raised:
+            eval(call, scope)
+        assert raised.value.args == (message,)
+    del raised, error, handled
+    assert scope["properties"].set_custom_property_value("a", 5) is None

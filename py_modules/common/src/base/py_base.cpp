@@ -30,13 +30,9 @@ int fn_intern_identifiers() {
 // ---------------------------------------------------------------------------
 // Error helpers
 
-namespace {
+__thread PyShRefusalSlot pysh_refusal __attribute__((tls_model("initial-exec")));
 
-struct RefusalSlot {
-    PyObject* deferred = nullptr;  // the argument a trial converts
-    PyShRefusal kept;
-};
-__thread RefusalSlot pysh_refusal __attribute__((tls_model("initial-exec")));
+namespace {
 
 void chain_vformat(PyObject* type, const char* format, va_list args) {
     PyObject *old_type, *old_value, *old_traceback;
@@ -218,12 +214,16 @@ void** fn_import_capsule_table(const char* name) {
 }
 
 int fn_refuse(const char* format, const char* name, PyObject* object) {
-    RefusalSlot& slot = pysh_refusal;
+    PyShRefusalSlot& slot = pysh_refusal;
     if (object != nullptr && object == slot.deferred && slot.kept.type == nullptr) {
         PyTypeObject* type = Py_TYPE(object);
         Py_INCREF(type);
         slot.kept = PyShRefusal{format, name, type};
-        PyErr_SetNone(PyExc_TypeError);
+        // The bare TypeError stands for the kept refusal until the trial
+        // takes it. It is restored as it is: setting it would make it an
+        // instance without text at once inside an `except` block (the
+        // context is chained when the error with its text is raised).
+        PyErr_Restore(Py_NewRef(PyExc_TypeError), nullptr, nullptr);
         return 0;
     }
     if (name != nullptr)
@@ -231,18 +231,6 @@ int fn_refuse(const char* format, const char* name, PyObject* object) {
     else
         PyErr_Format(PyExc_TypeError, format, Py_TYPE(object)->tp_name);
     return 0;
-}
-
-PyObject* fn_defer_refusal(PyObject* object) {
-    return std::exchange(pysh_refusal.deferred, object);
-}
-
-bool fn_take_refusal(PyShRefusal* out) {
-    RefusalSlot& slot = pysh_refusal;
-    if (slot.kept.type == nullptr)
-        return false;
-    *out = std::exchange(slot.kept, PyShRefusal{});
-    return true;
 }
 
 PyObject* fn_refusal_text(const PyShRefusal& refusal) {

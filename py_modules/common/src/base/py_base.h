@@ -143,10 +143,29 @@ struct PyShRefusal {
     PyTypeObject* type = nullptr;  // new reference while kept
 };
 int fn_refuse(const char* format, const char* name, PyObject* object);
+// The thread's refusal slot: the argument a trial converts and the refusal
+// kept for it (a plain thread-local record, constant-initialised, read on
+// every converted argument of a trial).
+struct PyShRefusalSlot {
+    PyObject* deferred = nullptr;
+    PyShRefusal kept;
+};
+extern __thread PyShRefusalSlot pysh_refusal __attribute__((tls_model("initial-exec")));
 // The argument whose refusal may be deferred (null: none); the previous one.
-PyObject* fn_defer_refusal(PyObject* object);
+inline PyObject* fn_defer_refusal(PyObject* object) {
+    PyObject* previous = pysh_refusal.deferred;
+    pysh_refusal.deferred = object;
+    return previous;
+}
 // Moves the thread's kept refusal into `out` (false when none is kept).
-bool fn_take_refusal(PyShRefusal* out);
+inline bool fn_take_refusal(PyShRefusal* out) {
+    PyShRefusalSlot& slot = pysh_refusal;
+    if (slot.kept.type == nullptr)
+        return false;
+    *out = slot.kept;
+    slot.kept = PyShRefusal{};
+    return true;
+}
 // The kept refusal, if any, becomes the pending TypeError's text.
 void fn_make_refusal_text();
 // The text of a refusal (new reference, or NULL with an error).

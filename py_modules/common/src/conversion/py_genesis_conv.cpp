@@ -744,7 +744,12 @@ extern "C" int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) {
         Py_DECREF(value);
         return appended;
     }
-    return PyList_SetItem(list, 0, value);  // the list takes the reference
+    // The list (exact, and not empty) takes the reference; the item it held
+    // is released once it no longer holds it (releasing it may run code).
+    PyObject* previous = PyList_GET_ITEM(list, 0);
+    PyList_SET_ITEM(list, 0, value);
+    Py_XDECREF(previous);
+    return 0;
 }
 
 extern "C" int fn_conv_py_nullable_to_clr_nullable(PyObject* object, PyNullableArg* record) {

@@ -39,6 +39,7 @@ inline PyObject* fn_holder_list(PyShCarrier& carrier) {
 template <typename K>
 struct PyShKByRef {
     using Record = PyShHolder<K>;
+    using carried = Record;
     using arg = typename K::arg*;
     static constexpr bool writes_back = true;
     static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
@@ -57,12 +58,14 @@ struct PyShKByRef {
 template <typename K>
 struct PyShKByRefIn {
     using Record = PyShHolder<K>;
+    using carried = Record;
     using arg = typename K::arg;
     static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
     static arg pass(PyShCarrier& carrier) { return fn_carried<Record>(carrier).value; }
 };
 template <typename K>
 struct PyShKOutOf {
+    using carried = typename K::arg;
     using arg = typename K::arg*;
     static constexpr bool hidden = true;
     static constexpr bool writes_back = true;

@@ -7,15 +7,25 @@
 // Kinds of values: each says how a Python value converts into its carrier
 // (`convert`, an "O&" converter), how the carrier is passed (`arg`, `pass`)
 // and how a result comes back (`ret` by value and `result`, or, with `out`
-// set, an `out_t` record passed last and `result_out`).
+// set, an `out_t` record passed last and `result_out`). A kind that reads
+// and writes no more of its carrier than one record says so (`carried`):
+// only that much of its carrier is zeroed before the arguments convert.
 template <typename T>
 T& fn_carried(PyShCarrier& carrier) {
     static_assert(sizeof(T) <= sizeof(PyShCarrier::bytes), "carrier too small");
     return *reinterpret_cast<T*>(carrier.bytes);
 }
 
+// The bytes of its carrier a kind uses: its `carried` record, else all.
+template <typename K, typename = void>
+struct PyShCarriedSize : std::integral_constant<size_t, sizeof(PyShCarrier)> {};
+template <typename K>
+struct PyShCarriedSize<K, std::void_t<typename K::carried>>
+    : std::integral_constant<size_t, sizeof(typename K::carried)> {};
+
 template <typename T, int (*Conv)(PyObject*, T*)>
 struct PyShKScalar {
+    using carried = T;
     using arg = T;
     using ret = T;
     static constexpr bool out = false;
@@ -59,6 +69,7 @@ struct PyShKUInt64 : PyShKScalar<uint64_t, fn_conv_py_ulong_to_clr_uint64> {
 
 // Any Python value as a variant (argument only).
 struct PyShKVariant {
+    using carried = VariantArg;
     using arg = VariantArg*;
     static int convert(PyObject* object, void* carrier) {
         return fn_conv_py_variant_to_clr_variant(object, static_cast<VariantArg*>(carrier));
@@ -86,6 +97,7 @@ struct PyShDateTimeRecord {
     int64_t offset;
 };
 struct PyShKDateTime {
+    using carried = int64_t;
     using arg = int64_t;
     using out_t = PyShDateTimeRecord;
     static constexpr bool out = true;
@@ -99,6 +111,7 @@ struct PyShKDateTime {
 };
 
 struct PyShKGuid {
+    using carried = PyShGuidRecord;
     using arg = const uint8_t*;
     using out_t = PyShGuidRecord;
     static constexpr bool out = true;
@@ -120,6 +133,7 @@ struct PyShKObject {
     static void release(void* object) { Py_XDECREF(static_cast<PyObject*>(object)); }
 };
 struct PyShKString : PyShKObject {
+    using carried = PyStringArg;
     using arg = PyStringArg*;
     static int convert(PyObject* object, void* carrier) {
         return fn_conv_py_string_to_clr_string(object, static_cast<PyStringArg*>(carrier));
@@ -137,6 +151,7 @@ struct PyShKVoid {
 // generator lets it stand only where it converts).
 template <int (*Conv)(PyObject*, int32_t*), PyObject* (*Wrap)(int32_t), typename T = int32_t>
 struct PyShKEnum {
+    using carried = T;
     using arg = T;
     using ret = T;
     static constexpr bool out = false;
@@ -162,6 +177,7 @@ struct PyShKClass : PyShKScalar<void*, Conv> {
 // A struct: a VariantArg as an argument, a bare handle as a result.
 template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(void*)>
 struct PyShKStruct {
+    using carried = VariantArg;
     using arg = VariantArg*;
     using ret = void*;
     static constexpr bool out = false;
@@ -175,6 +191,7 @@ struct PyShKStruct {
 // PyObjectOutArg and is wrapped by its runtime type.
 template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(PyObjectOutArg*)>
 struct PyShKInterface {
+    using carried = VariantArg;
     using arg = VariantArg*;
     using out_t = PyObjectOutArg;
     static constexpr bool out = true;
@@ -191,6 +208,7 @@ struct PyShKInterface {
 // out-record the member fills.
 template <typename Record, int (*Conv)(PyObject*, Record*), PyObject* (*Build)(const Record*)>
 struct PyShKValue {
+    using carried = Record;
     using arg = const Record*;
     using out_t = Record;
     static constexpr bool out = true;

@@ -2,6 +2,8 @@
 // reads the carriers, calls the member and converts the result.
 #pragma once
 
+#include <algorithm>
+
 #include "py_byref.h"
 
 enum class PyShForm { Instance, Static, Ctor };
@@ -26,6 +28,7 @@ struct PyShSig {
     static constexpr size_t carrier_count = sizeof...(A);
     static_assert(carrier_count <= kPyShMaxArity, "too many parameters");
     static constexpr bool has_hidden = arity != carrier_count;
+    static constexpr size_t zeroed = std::max({size_t{0}, PyShCarriedSize<A>::value...});
 
     struct Tables {
         PyShConverter converters[sizeof...(A) + 1] = {};
@@ -130,5 +133,5 @@ private:
 template <typename S>
 constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
     return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke,
-                        S::cleans_up ? &S::cleanup : nullptr, S::carrier_of, S::carrier_count};
+                        S::cleans_up ? &S::cleanup : nullptr, S::carrier_of, S::carrier_count, S::zeroed};
 }

@@ -38,6 +38,7 @@ struct PyShOverload {
     PyShCleanup cleanup;           // null when no argument holds anything
     const uint8_t* carrier_of;     // carrier of each Python argument, or null: the same index
     size_t carrier_count;          // carriers the invoker reads (hidden out slots included)
+    size_t zeroed;                 // bytes of each carrier its kind uses, zeroed before converting
 };
 
 struct PyShMethodSpec {
@@ -66,7 +67,8 @@ struct PyShStaticSpec {
 // "" for an error without one). The destructor releases what is still held.
 class PyShTrialFailures {
 public:
-    PyShTrialFailures() : gates_(fn_gate_failures()) {}
+    // `gates`: the thread's gate failures when the trial began.
+    explicit PyShTrialFailures(uint32_t gates = fn_gate_failures()) : gates_(gates) {}
     ~PyShTrialFailures();
     PyShTrialFailures(const PyShTrialFailures&) = delete;
     PyShTrialFailures& operator=(const PyShTrialFailures&) = delete;
@@ -100,13 +102,17 @@ private:
     void push(const Failure& failure);
     const Failure& at(size_t index) const { return index < kInline ? inline_[index] : more_[index - kInline]; }
 
-    // The first failures stay in the trial's frame: a trial that ends in a
-    // later overload allocates nothing.
+    // The first failures stay in the trial's frame, each set when it is
+    // kept: a trial that ends in a later overload allocates nothing and
+    // sets up no more than the counts.
     static constexpr size_t kInline = 8;
-    Failure inline_[kInline];
+    union {
+        Failure inline_[kInline];
+    };
     size_t count_ = 0;
+    bool holds_ = false;  // a kept failure holds references
     std::vector<Failure> more_;
-    uint32_t gates_;  // the thread's gate failures when the trial began
+    uint32_t gates_;      // the thread's gate failures when the trial began
 };
 
 // The overload trial: the first record whose arguments all convert is

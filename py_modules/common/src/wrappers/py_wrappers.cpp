@@ -445,15 +445,24 @@ PyShClassHost::PyShClassHost(const char* interop_class, const char* const* membe
     bind(members, addresses.data(), count);
 }
 
-PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
-    if (desc.cache != nullptr && desc.cache->host != nullptr)
-        return *desc.cache->host;
+namespace {
+
+// The host of a type seen for the first time (or of one without a cache).
+[[gnu::noinline]] PyShClassHost& first_class_host(const PyShClassSpec& desc) {
     PyShClassHost& host = per_spec<PyShClassHost>(desc, [&] {
         return std::make_unique<PyShClassHost>(desc.interop_class, desc.members, desc.member_count);
     });
     if (desc.cache != nullptr)
         desc.cache->host = &host;
     return host;
+}
+
+}  // namespace
+
+PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
+    if (desc.cache != nullptr && desc.cache->host != nullptr)
+        return *desc.cache->host;
+    return first_class_host(desc);
 }
 
 namespace {
@@ -740,11 +749,23 @@ namespace {
 constexpr char kPairs[] = "O&O&O&O&O&O&O&O&O&O&O&O&O&O&O&O&";
 static_assert(sizeof(kPairs) == 2 * kPyShMaxArity + 1, "one pair per parameter");
 
+// Zeroes what the record's kinds use of their carriers: the first bytes of
+// each when no kind uses more, else the whole carriers.
+constexpr size_t kSmallCarrier = 32;
+void zero_carriers(const PyShOverload& o, PyShCarrier* c, size_t count) {
+    if (o.zeroed <= kSmallCarrier) {
+        for (size_t i = 0; i < count; ++i)
+            std::memset(c[i].bytes, 0, kSmallCarrier);
+    } else {
+        std::memset(c, 0, sizeof(PyShCarrier) * count);
+    }
+}
+
 // Parses the arguments with the record's keywords and converters into the
 // carriers (zeroed first); true, or false with the parser's or converter's
 // error set.
 bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier* c) {
-    std::memset(c, 0, sizeof(PyShCarrier) * o.carrier_count);
+    zero_carriers(o, c, o.carrier_count);
     PyObject* empty = nullptr;
     if (args == nullptr) {
         empty = PyTuple_New(0);
@@ -771,23 +792,25 @@ bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier*
     return parsed != 0;
 }
 
-// The member of a record, or NULL with the gate's error when the host did
-// not bind it (the binding stopped before it).
-void* member_of(const PyShClassSpec& desc, const PyShOverload& o) {
-    void* fn = fn_class_host(desc).slot(o.slot);
-    if (fn == nullptr && !fn_class_invalidate(desc))
+// A record whose member the host did not bind (the binding stopped before
+// it): NULL with the gate's error, or the binding error when the gate
+// passed; what the arguments hold is released.
+[[gnu::noinline, gnu::cold]] PyObject* unbound(const PyShClassSpec& desc, const PyShOverload& o,
+                                               PyShCarrier* carriers) {
+    if (!fn_class_invalidate(desc))
         PyErr_Format(PyExc_RuntimeError, "managed member %s of %s is not bound", desc.members[o.slot],
                      desc.interop_class);
-    return fn;
+    if (o.cleanup != nullptr && carriers != nullptr)
+        o.cleanup(carriers);
+    return nullptr;
 }
 
-PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
-    void* fn = member_of(desc, o);
-    if (fn == nullptr) {
-        if (o.cleanup != nullptr && carriers != nullptr)
-            o.cleanup(carriers);
-        return nullptr;
-    }
+[[gnu::always_inline]] inline PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self,
+                                             PyShCarrier* carriers) {
+    PyShClassHost* const host = desc.cache != nullptr ? desc.cache->host : nullptr;
+    void* fn = (host != nullptr ? *host : fn_class_host(desc)).slot(o.slot);
+    if (fn == nullptr)
+        return unbound(desc, o, carriers);
     return o.invoke(fn, self, carriers);
 }
 
@@ -810,7 +833,8 @@ struct Group {
 // failures are counted from the trial's start.
 class TrialRecord {
 public:
-    explicit TrialRecord(size_t total) : total_(total), gates_(fn_gate_failures()) {}
+    // `gates`: the thread's gate failures when the trial began.
+    explicit TrialRecord(size_t total, uint32_t gates = fn_gate_failures()) : total_(total), gates_(gates) {}
     // After an attempt that went through: what was recorded is released.
     void clear() {
         waiting_ = 0;
@@ -840,7 +864,7 @@ private:
     // Makes the record if need be and moves the waiting texts into it.
     void flush() {
         if (!failures_) {
-            failures_.emplace();
+            failures_.emplace(gates_);
             failures_->reserve(total_);
         }
         for (size_t i = 0; i < waiting_; ++i)
@@ -890,7 +914,7 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 PyShTrialFailures::~PyShTrialFailures() {
     // The trial may end with an error propagating: releasing the values
     // may run code.
-    if (count_ == 0)
+    if (!holds_)
         return;
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
@@ -899,9 +923,12 @@ PyShTrialFailures::~PyShTrialFailures() {
 }
 
 bool PyShTrialFailures::keep_refusal() {
+    // A refusal is most often a converter's TypeError itself.
+    PyObject* const type = PyErr_Occurred();
     if (fn_gate_failures() != gates_ ||
-        !(PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError) ||
-          PyErr_ExceptionMatches(PyExc_OverflowError) || PyErr_ExceptionMatches(PyExc_BufferError))) {
+        !(type == PyExc_TypeError || PyErr_ExceptionMatches(PyExc_TypeError) ||
+          PyErr_ExceptionMatches(PyExc_ValueError) || PyErr_ExceptionMatches(PyExc_OverflowError) ||
+          PyErr_ExceptionMatches(PyExc_BufferError))) {
         fn_make_refusal_text();
         return false;
     }
@@ -926,6 +953,7 @@ void PyShTrialFailures::keep() {
     if (value == nullptr)
         fn_take_refusal(&failure.refusal);
     push(failure);
+    holds_ = true;
 }
 
 void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
@@ -941,12 +969,13 @@ void PyShTrialFailures::push(const Failure& failure) {
 }
 
 void PyShTrialFailures::clear() {
-    for (size_t i = 0; i < count_; ++i) {
+    for (size_t i = 0; holds_ && i < count_; ++i) {
         Py_XDECREF(at(i).type);
         Py_XDECREF(at(i).value);
         Py_XDECREF(at(i).refusal.type);
     }
     count_ = 0;
+    holds_ = false;
     more_.clear();
 }
 
@@ -1001,29 +1030,39 @@ namespace {
 // Converts exactly `o.arity` positional arguments with the record's
 // converters (carriers zeroed first), as the parser would with no keywords;
 // true, or false with the failing converter's error set and what the
-// earlier ones hold released. With `defer`, a converter's refusal of its
-// argument is kept without its text (fn_refuse), for the trial to take.
-bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c, bool defer) {
-    std::memset(c, 0, sizeof(PyShCarrier) * o.carrier_count);
+// earlier ones hold released. With `Defer`, a converter's refusal of its
+// argument is kept without its text (fn_refuse), for the trial to take:
+// the thread's slot names the argument being converted, and the one it
+// named before once the conversion is over.
+template <bool Defer>
+bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c) {
+    zero_carriers(o, c, o.carrier_count);
+    PyShRefusalSlot& slot = pysh_refusal;
+    PyObject* const outer = Defer ? slot.deferred : nullptr;
     unsigned held = 0;  // bit i: converter i asked to be called again to release
-    for (size_t i = 0; i < o.arity; ++i) {
-        PyObject* const outer = defer ? fn_defer_refusal(args[i]) : nullptr;
+    size_t i = 0;
+    for (; i < o.arity; ++i) {
+        if constexpr (Defer)
+            slot.deferred = args[i];
         const int converted = o.converters[i](args[i], &c[o.carrier_of != nullptr ? o.carrier_of[i] : i]);
-        if (defer)
-            fn_defer_refusal(outer);
-        if (converted == 0) {
-            PyObject *type, *value, *traceback;
-            PyErr_Fetch(&type, &value, &traceback);
-            for (size_t j = 0; j < i; ++j)
-                if (held & (1u << j))
-                    o.converters[j](nullptr, &c[o.carrier_of != nullptr ? o.carrier_of[j] : j]);
-            PyErr_Restore(type, value, traceback);
-            return false;
-        }
+        if (converted == 0)
+            break;
         if (converted == Py_CLEANUP_SUPPORTED)
             held |= 1u << i;
     }
-    return true;
+    if constexpr (Defer)
+        slot.deferred = outer;
+    if (i == o.arity)
+        return true;
+    if (held != 0) {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        for (size_t j = 0; j < i; ++j)
+            if (held & (1u << j))
+                o.converters[j](nullptr, &c[o.carrier_of != nullptr ? o.carrier_of[j] : j]);
+        PyErr_Restore(type, value, traceback);
+    }
+    return false;
 }
 
 // A tuple of the `nargs` arguments; null with the error set.
@@ -1055,7 +1094,8 @@ PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* se
     auto convert = [&](const PyShOverload& overload) -> int {
         const Py_ssize_t arity = static_cast<Py_ssize_t>(overload.arity);
         if (arity == nargs) {
-            if (convert_positional(overload, args, carriers, total > 1))
+            if (total > 1 ? convert_positional<true>(overload, args, carriers)
+                          : convert_positional<false>(overload, args, carriers))
                 return 1;
             if (PyErr_Occurred())
                 return 0;
@@ -1128,10 +1168,14 @@ PyObject* fn_call_method_vector(const PyShMethodSpec& method, PyObject* self, Py
                                 size_t nargsf, PyObject* kwnames) {
     if (method.is_static && fn_class_invalidate(*method.cls))
         return nullptr;
+    PyObject* const target = method.is_static ? nullptr : self;
+    if (method.base_group == nullptr) {
+        const Group only{method.cls, method.overloads, method.count};
+        return trial_vector(&only, 1, target, args, PyVectorcall_NARGS(nargsf), kwnames);
+    }
     Group groups[8];
     const size_t depth = method_groups(method, groups);
-    return trial_vector(groups, depth, method.is_static ? nullptr : self, args, PyVectorcall_NARGS(nargsf),
-                        kwnames);
+    return trial_vector(groups, depth, target, args, PyVectorcall_NARGS(nargsf), kwnames);
 }
 
 PyObject* fn_trial(const PyShClassSpec& desc, const PyShOverload* overloads, size_t count, PyObject* self,
@@ -1176,7 +1220,7 @@ int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* 
         return -1;
     }
     PyShCarrier carrier;
-    std::memset(&carrier, 0, sizeof carrier);
+    zero_carriers(property.set, &carrier, 1);
     if (!property.set.converters[0](value, &carrier))
         return -1;
     PyObject* result = call(*property.cls, property.set, self, &carrier);
