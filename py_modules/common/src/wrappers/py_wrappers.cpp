@@ -212,13 +212,18 @@ struct WidthRange {
     const char* managed;
 };
 
-WidthRange range_of(PyShEnumWidth width) {
-    switch (width) {
-    case PyShEnumWidth::SByte: return {-128, 127, "SByte"};
-    case PyShEnumWidth::Byte: return {0, 255, "Byte"};
-    case PyShEnumWidth::Int32: break;
-    }
-    return {INT32_MIN, INT32_MAX, "Int32"};
+// By width, in the order of PyShEnumWidth (a table: every argument reads it).
+constexpr WidthRange kWidthRanges[] = {
+    {INT32_MIN, INT32_MAX, "Int32"},
+    {-128, 127, "SByte"},
+    {0, 255, "Byte"},
+};
+static_assert(static_cast<int>(PyShEnumWidth::Int32) == 0 && static_cast<int>(PyShEnumWidth::SByte) == 1 &&
+                  static_cast<int>(PyShEnumWidth::Byte) == 2,
+              "kWidthRanges follows PyShEnumWidth");
+
+const WidthRange& range_of(PyShEnumWidth width) {
+    return kWidthRanges[static_cast<size_t>(width)];
 }
 
 // A value the managed side wrote through the address of a value of the
@@ -241,7 +246,7 @@ bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* va
     const long number = PyLong_AsLongAndOverflow(object, &overflow);
     if (number == -1 && PyErr_Occurred())
         return false;
-    const WidthRange range = range_of(desc.width);
+    const WidthRange& range = range_of(desc.width);
     if (overflow > 0 || number > range.high) {
         PyErr_Format(PyExc_OverflowError, "%s too big to convert to '%s'", "value", range.managed);
         return false;
@@ -293,7 +298,8 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
         member = PyDict_GetItemWithError(members, number);
         Py_XINCREF(member);
     }
-    PyErr_Clear();
+    if (member == nullptr || PyErr_Occurred())
+        PyErr_Clear();  // a failed lookup is no member (a member found sets no error)
     if (own)
         Py_XDECREF(members);
     if (member != nullptr) {
@@ -424,9 +430,7 @@ PyShClassHost::PyShClassHost(const char* interop_class, const char* const* membe
     bind(members, addresses.data(), count);
 }
 
-PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
-    if (desc.cache != nullptr && desc.cache->host != nullptr)
-        return *desc.cache->host;
+PyShClassHost& fn_class_host_first(const PyShClassSpec& desc) {
     PyShClassHost& host = per_spec<PyShClassHost>(desc, [&] {
         return std::make_unique<PyShClassHost>(desc.interop_class, desc.members, desc.member_count);
     });
