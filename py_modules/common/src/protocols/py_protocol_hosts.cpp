@@ -281,12 +281,7 @@ bool fn_count_to_int32(Py_ssize_t value, int32_t* out) {
     return true;
 }
 
-Py_ssize_t fn_length_result(int32_t length) {
-    if (PyErr_Occurred())
-        return -1;
-    if (length < 0) {
-        fn_raise_unexpected_status("SqLength", length);
-        return -1;
-    }
-    return length;
+Py_ssize_t fn_length_unexpected(int32_t length) {
+    fn_raise_unexpected_status("SqLength", length);
+    return -1;
 }

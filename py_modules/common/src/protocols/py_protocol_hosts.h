@@ -378,7 +378,12 @@ VELMOR_API PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
 using PyShItemReader = PyObject* (*)(PyObject* self, Py_ssize_t index);
 // The answer of a managed "SqLength": the count, or -1 with the pending
 // error (or the unexpected-status error for a negative count).
-Py_ssize_t fn_length_result(int32_t length);
+Py_ssize_t fn_length_unexpected(int32_t length);  // raises the unexpected-status error; -1
+inline Py_ssize_t fn_length_result(int32_t length) {
+    if (PyErr_Occurred())
+        return -1;
+    return length < 0 ? fn_length_unexpected(length) : length;
+}
 PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyShItemReader read);
 PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PyShItemReader read);
 // Index of an integer subscript with the length added once to a negative

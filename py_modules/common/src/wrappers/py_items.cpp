@@ -16,11 +16,14 @@ using BulkSetFn = int32_t (*)(void* handle, const VariantArg* source, int32_t st
 
 // The bound member in `slot`, or NULL with an error: a type whose binding
 // stopped before it cannot have objects, so this is a fault of the tables.
-void* member(const PyShItemAccessSpec& items, int32_t slot) {
+void* not_bound(const PyShItemAccessSpec& items) {
+    PyErr_Format(PyExc_RuntimeError, "the item accessors of %s are not bound", items.cls->interop_class);
+    return nullptr;
+}
+
+inline void* member(const PyShItemAccessSpec& items, int32_t slot) {
     void* fn = slot >= 0 ? fn_class_host(*items.cls).slot(static_cast<size_t>(slot)) : nullptr;
-    if (fn == nullptr)
-        PyErr_Format(PyExc_RuntimeError, "the item accessors of %s are not bound", items.cls->interop_class);
-    return fn;
+    return fn != nullptr ? fn : not_bound(items);
 }
 
 // One item out of the record the member wrote: the element's wrapper (the

@@ -1150,6 +1150,9 @@ PyObject* fn_call_method(const PyShMethodSpec& method, PyObject* self, PyObject*
 }
 
 PyObject* fn_property_get(const PyShPropertySpec& property, PyObject* self) {
+    // A getter bound once is called at once; `call` reports one not bound.
+    if (void* fn = fn_class_host(*property.cls).slot(property.get.slot))
+        return property.get.invoke(fn, self, nullptr);
     return call(*property.cls, property.get, self, nullptr);
 }
 
@@ -1162,7 +1165,9 @@ int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* 
     std::memset(&carrier, 0, sizeof carrier);
     if (!property.set.converters[0](value, &carrier))
         return -1;
-    PyObject* result = call(*property.cls, property.set, self, &carrier);
+    void* fn = fn_class_host(*property.cls).slot(property.set.slot);
+    PyObject* result = fn != nullptr ? property.set.invoke(fn, self, &carrier)
+                                     : call(*property.cls, property.set, self, &carrier);
     if (result == nullptr)
         return -1;
     Py_DECREF(result);
