@@ -14,13 +14,13 @@ using SetItemNoCheckFn = void (*)(void* handle, int32_t index, const VariantArg*
 using BulkSetFn = int32_t (*)(void* handle, const VariantArg* source, int32_t start, int32_t slice_length,
                               int32_t step, int32_t length);
 
-// The bound member in `slot`, or NULL with an error: a type whose binding
-// stopped before it cannot have objects, so this is a fault of the tables.
 void* not_bound(const PyShItemAccessSpec& items) {
     PyErr_Format(PyExc_RuntimeError, "the item accessors of %s are not bound", items.cls->interop_class);
     return nullptr;
 }
 
+// The bound member in `slot`, or NULL with an error: a type whose binding
+// stopped before it cannot have objects, so this is a fault of the tables.
 inline void* member(const PyShItemAccessSpec& items, int32_t slot) {
     void* fn = slot >= 0 ? fn_class_host(*items.cls).slot(static_cast<size_t>(slot)) : nullptr;
     return fn != nullptr ? fn : not_bound(items);

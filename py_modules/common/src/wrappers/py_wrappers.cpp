@@ -238,15 +238,12 @@ int32_t widen(PyShEnumWidth width, int32_t written) {
     return written;
 }
 
-// The integer of an enumeration value within the width; false with
-// OverflowError (a value is never cut to its low bits) or the conversion's
-// error.
-bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
-    int overflow = 0;
-    const long number = PyLong_AsLongAndOverflow(object, &overflow);
+// The rest of enum_value_in_range: a -1 (an error or the value), or a value
+// outside the width.
+__attribute__((noinline)) bool enum_value_checked(const WidthRange& range, long number, int overflow,
+                                                   int32_t* value) {
     if (number == -1 && PyErr_Occurred())
         return false;
-    const WidthRange& range = range_of(desc.width);
     if (overflow > 0 || number > range.high) {
         PyErr_Format(PyExc_OverflowError, "%s too big to convert to '%s'", "value", range.managed);
         return false;
@@ -257,6 +254,20 @@ bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* va
     }
     *value = static_cast<int32_t>(number);
     return true;
+}
+
+// The integer of an enumeration value within the width; false with
+// OverflowError (a value is never cut to its low bits) or the conversion's
+// error.
+bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
+    int overflow = 0;
+    const long number = PyLong_AsLongAndOverflow(object, &overflow);
+    const WidthRange& range = range_of(desc.width);
+    if (overflow == 0 && number != -1 && number >= range.low && number <= range.high) {
+        *value = static_cast<int32_t>(number);
+        return true;
+    }
+    return enum_value_checked(range, number, overflow, value);
 }
 
 }  // namespace
