@@ -259,7 +259,8 @@ __attribute__((noinline)) bool enum_value_checked(const WidthRange& range, long 
 // The integer of an enumeration value within the width; false with
 // OverflowError (a value is never cut to its low bits) or the conversion's
 // error.
-bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
+inline __attribute__((always_inline)) bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object,
+                                                                 int32_t* value) {
     int overflow = 0;
     const long number = PyLong_AsLongAndOverflow(object, &overflow);
     const WidthRange& range = range_of(desc.width);
