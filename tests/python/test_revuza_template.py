@@ -302,6 +302,40 @@ class TestItems:
         members = [c["member"] for c in kit.managed_calls()]
         assert members.index("SqLength") < members.index("btp_SqGetItem")
 
+    def test_subscript_keys(self, slides):
+        """Every integer key reads the length once, first: plain ints, bools,
+        int subclasses and `__index__` objects alike, and keys beyond 32 bits
+        or beyond an index raise their IndexError without an item read."""
+        collection, items = slides
+
+        class Sub(int):
+            pass
+
+        class Index:
+            def __init__(self, value):
+                self.value = value
+
+            def __index__(self):
+                return self.value
+
+        beyond, outside = "^cannot fit '{}' into an index-sized integer$", "^list index out of range$"
+        # key, the item or the IndexError's text, whether the managed getter is asked
+        cases = [(0, items[0], True), (2, items[2], True), (-1, items[2], True), (-3, items[0], True),
+                 (True, items[1], True), (Sub(-2), items[1], True), (Index(1), items[1], True),
+                 (Index(-1), items[2], True), (3, outside, True), (-4, outside, True),
+                 (2 ** 31, outside, False), (-2 ** 31 - 4, outside, False),
+                 (2 ** 63, beyond.format("int"), False), (-2 ** 63 - 1, beyond.format("int"), False),
+                 (Index(2 ** 70), beyond.format("Index"), False)]
+        for key, expected, asked in cases:
+            kit.clear_log()
+            if isinstance(expected, str):
+                with pytest.raises(IndexError, match=expected):
+                    collection[key]
+            else:
+                assert collection[key] == expected
+            members = [c["member"] for c in kit.managed_calls() if c["member"] in ("SqLength", "btp_SqGetItem")]
+            assert members == ["SqLength"] + ["btp_SqGetItem"] * asked, key
+
     def test_shared_item_functions(self, make, revuza):
         """A row reads its cells through the cell collection's item accessors,
         with the row's own handle; it binds no item members of its own."""

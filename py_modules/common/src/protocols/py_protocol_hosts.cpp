@@ -267,13 +267,9 @@ Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, 
     return adjust_indices(length, start, &stop, *step);
 }
 
-bool fn_index_to_int32(Py_ssize_t value, int32_t* out) {
-    if (value < INT32_MIN || value > INT32_MAX) {
-        PyErr_SetString(PyExc_IndexError, "list index out of range");
-        return false;
-    }
-    *out = static_cast<int32_t>(value);
-    return true;
+bool fn_index_out_of_int32() {
+    PyErr_SetString(PyExc_IndexError, "list index out of range");
+    return false;
 }
 
 bool fn_count_to_int32(Py_ssize_t value, int32_t* out) {
@@ -285,12 +281,7 @@ bool fn_count_to_int32(Py_ssize_t value, int32_t* out) {
     return true;
 }
 
-Py_ssize_t fn_length_result(int32_t length) {
-    if (PyErr_Occurred())
-        return -1;
-    if (length < 0) {
-        fn_raise_unexpected_status("SqLength", length);
-        return -1;
-    }
-    return length;
+Py_ssize_t fn_length_unexpected(int32_t length) {
+    fn_raise_unexpected_status("SqLength", length);
+    return -1;
 }

@@ -2,6 +2,7 @@
 // helpers that every protocol type shares.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "host_environment.h"
@@ -130,11 +131,23 @@ bool fn_is_wrapper(PyObject* object);
 int fn_pass_python_object(PyObject* object, VariantArg* arg, int32_t kind);
 
 // Host singletons, constructed on first use (a throwing construction is
-// retried on the next use).
+// retried on the next use). Every managed call of a protocol or generic
+// type reads its host: after the first use that is one load, the
+// construction staying out of line.
 template <typename Host>
-Host& fn_host_singleton() {
-    static Host host;
-    return host;
+struct PyShHostSingleton {
+    __attribute__((noinline)) static Host& construct() {
+        static Host host;
+        instance.store(&host, std::memory_order_release);
+        return host;
+    }
+    static inline std::atomic<Host*> instance{nullptr};
+};
+
+template <typename Host>
+inline Host& fn_host_singleton() {
+    Host* host = PyShHostSingleton<Host>::instance.load(std::memory_order_acquire);
+    return host != nullptr ? *host : PyShHostSingleton<Host>::construct();
 }
 
 // The cast slots of a host singleton, for the protocol infos.
@@ -272,7 +285,13 @@ extern PyTypeObject wrpPye_tyds_stream;
 
 // Indexes and counts cross to the managed side as 32-bit values: out of
 // range raises IndexError (indexes) or OverflowError (counts); false then.
-bool fn_index_to_int32(Py_ssize_t value, int32_t* out);
+bool fn_index_out_of_int32();  // raises the IndexError; false
+inline bool fn_index_to_int32(Py_ssize_t value, int32_t* out) {
+    if (value < INT32_MIN || value > INT32_MAX)
+        return fn_index_out_of_int32();
+    *out = static_cast<int32_t>(value);
+    return true;
+}
 bool fn_count_to_int32(Py_ssize_t value, int32_t* out);
 
 extern "C" {
@@ -359,7 +378,12 @@ VELMOR_API PyObject* wrpPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
 using PyShItemReader = PyObject* (*)(PyObject* self, Py_ssize_t index);
 // The answer of a managed "SqLength": the count, or -1 with the pending
 // error (or the unexpected-status error for a negative count).
-Py_ssize_t fn_length_result(int32_t length);
+Py_ssize_t fn_length_unexpected(int32_t length);  // raises the unexpected-status error; -1
+inline Py_ssize_t fn_length_result(int32_t length) {
+    if (PyErr_Occurred())
+        return -1;
+    return length < 0 ? fn_length_unexpected(length) : length;
+}
 PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyShItemReader read);
 PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PyShItemReader read);
 // Index of an integer subscript with the length added once to a negative

@@ -14,13 +14,16 @@ using SetItemNoCheckFn = void (*)(void* handle, int32_t index, const VariantArg*
 using BulkSetFn = int32_t (*)(void* handle, const VariantArg* source, int32_t start, int32_t slice_length,
                               int32_t step, int32_t length);
 
+void* not_bound(const PyShItemAccessSpec& items) {
+    PyErr_Format(PyExc_RuntimeError, "the item accessors of %s are not bound", items.cls->interop_class);
+    return nullptr;
+}
+
 // The bound member in `slot`, or NULL with an error: a type whose binding
 // stopped before it cannot have objects, so this is a fault of the tables.
-void* member(const PyShItemAccessSpec& items, int32_t slot) {
+inline void* member(const PyShItemAccessSpec& items, int32_t slot) {
     void* fn = slot >= 0 ? fn_class_host(*items.cls).slot(static_cast<size_t>(slot)) : nullptr;
-    if (fn == nullptr)
-        PyErr_Format(PyExc_RuntimeError, "the item accessors of %s are not bound", items.cls->interop_class);
-    return fn;
+    return fn != nullptr ? fn : not_bound(items);
 }
 
 // One item out of the record the member wrote: the element's wrapper (the
@@ -58,16 +61,19 @@ PyObject* get_checked(const PyShItemAccessSpec& items, PyObject* self, Py_ssize_
         return nullptr;
     ItemRecord item;
     const int32_t status = fn(clr_handle(self), managed, item.address(items));
-    if (fn_item_status(status, "btp_SqGetItem", "list index out of range") < 0) {
+    if ((status != 0 || PyErr_Occurred()) && fn_item_status(status, "btp_SqGetItem", "list index out of range") < 0) {
         item.release(items);
         return nullptr;
     }
     return item.take(items, "btp_SqGetItem");
 }
 
-// The collection's length, read before a key is looked at.
+// The collection's length through its type's length slot (as len() reads
+// it), read before a key is looked at.
 bool length_of(PyObject* self, Py_ssize_t* length) {
-    *length = PyObject_Length(self);
+    const PySequenceMethods* sequence = Py_TYPE(self)->tp_as_sequence;
+    *length = sequence != nullptr && sequence->sq_length != nullptr ? sequence->sq_length(self)
+                                                                    : PyObject_Length(self);
     return !(*length < 0 && PyErr_Occurred());
 }
 
@@ -120,6 +126,13 @@ PyObject* fn_item_subscript(const PyShItemAccessSpec& items, PyObject* self, PyO
     Py_ssize_t length = 0;
     if (!length_of(self, &length))
         return nullptr;
+    if (PyLong_CheckExact(key)) {
+        // The usual key: an int, which converts without running Python code.
+        const Py_ssize_t index = PyLong_AsSsize_t(key);
+        if (index != -1 || !PyErr_Occurred())
+            return get_checked(items, self, index < 0 ? index + length : index);
+        PyErr_Clear();  // beyond Py_ssize_t: converted again below, for its IndexError
+    }
     PyShSubscript asked;
     if (fn_parse_subscript(key, length, &asked) < 0)
         return nullptr;

@@ -139,7 +139,13 @@ struct PyShClassSpec {
     PyShClassCache* cache;        // or null
 };
 
-PyShClassHost& fn_class_host(const PyShClassSpec& desc);
+PyShClassHost& fn_class_host_first(const PyShClassSpec& desc);
+// The type's host, from its cache once found (every call of a member).
+inline PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
+    if (desc.cache != nullptr && desc.cache->host != nullptr)
+        return *desc.cache->host;
+    return fn_class_host_first(desc);
+}
 // The validity export and the gate of a type.
 bool fn_class_is_not_valid(const PyShClassSpec& desc, std::string& message);
 bool fn_class_invalidate_first(const PyShClassSpec& desc);

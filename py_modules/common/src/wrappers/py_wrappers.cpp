@@ -233,13 +233,18 @@ struct WidthRange {
     const char* managed;
 };
 
-WidthRange range_of(PyShEnumWidth width) {
-    switch (width) {
-    case PyShEnumWidth::SByte: return {-128, 127, "SByte"};
-    case PyShEnumWidth::Byte: return {0, 255, "Byte"};
-    case PyShEnumWidth::Int32: break;
-    }
-    return {INT32_MIN, INT32_MAX, "Int32"};
+// By width, in the order of PyShEnumWidth (a table: every argument reads it).
+constexpr WidthRange kWidthRanges[] = {
+    {INT32_MIN, INT32_MAX, "Int32"},
+    {-128, 127, "SByte"},
+    {0, 255, "Byte"},
+};
+static_assert(static_cast<int>(PyShEnumWidth::Int32) == 0 && static_cast<int>(PyShEnumWidth::SByte) == 1 &&
+                  static_cast<int>(PyShEnumWidth::Byte) == 2,
+              "kWidthRanges follows PyShEnumWidth");
+
+const WidthRange& range_of(PyShEnumWidth width) {
+    return kWidthRanges[static_cast<size_t>(width)];
 }
 
 // A value the managed side wrote through the address of a value of the
@@ -254,15 +259,12 @@ int32_t widen(PyShEnumWidth width, int32_t written) {
     return written;
 }
 
-// The integer of an enumeration value within the width; false with
-// OverflowError (a value is never cut to its low bits) or the conversion's
-// error.
-bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* value) {
-    int overflow = 0;
-    const long number = PyLong_AsLongAndOverflow(object, &overflow);
+// The rest of enum_value_in_range: a -1 (an error or the value), or a value
+// outside the width.
+__attribute__((noinline)) bool enum_value_checked(const WidthRange& range, long number, int overflow,
+                                                   int32_t* value) {
     if (number == -1 && PyErr_Occurred())
         return false;
-    const WidthRange range = range_of(desc.width);
     if (overflow > 0 || number > range.high) {
         PyErr_Format(PyExc_OverflowError, "%s too big to convert to '%s'", "value", range.managed);
         return false;
@@ -273,6 +275,21 @@ bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object, int32_t* va
     }
     *value = static_cast<int32_t>(number);
     return true;
+}
+
+// The integer of an enumeration value within the width; false with
+// OverflowError (a value is never cut to its low bits) or the conversion's
+// error.
+inline __attribute__((always_inline)) bool enum_value_in_range(const PyShEnumSpec& desc, PyObject* object,
+                                                                 int32_t* value) {
+    int overflow = 0;
+    const long number = PyLong_AsLongAndOverflow(object, &overflow);
+    const WidthRange& range = range_of(desc.width);
+    if (overflow == 0 && number != -1 && number >= range.low && number <= range.high) {
+        *value = static_cast<int32_t>(number);
+        return true;
+    }
+    return enum_value_checked(range, number, overflow, value);
 }
 
 }  // namespace
@@ -314,7 +331,8 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
         member = PyDict_GetItemWithError(members, number);
         Py_XINCREF(member);
     }
-    PyErr_Clear();
+    if (member == nullptr || PyErr_Occurred())
+        PyErr_Clear();  // a failed lookup is no member (a member found sets no error)
     if (own)
         Py_XDECREF(members);
     if (member != nullptr) {
@@ -445,24 +463,13 @@ PyShClassHost::PyShClassHost(const char* interop_class, const char* const* membe
     bind(members, addresses.data(), count);
 }
 
-namespace {
-
-// The host of a type seen for the first time (or of one without a cache).
-[[gnu::noinline]] PyShClassHost& first_class_host(const PyShClassSpec& desc) {
+PyShClassHost& fn_class_host_first(const PyShClassSpec& desc) {
     PyShClassHost& host = per_spec<PyShClassHost>(desc, [&] {
         return std::make_unique<PyShClassHost>(desc.interop_class, desc.members, desc.member_count);
     });
     if (desc.cache != nullptr)
         desc.cache->host = &host;
     return host;
-}
-
-}  // namespace
-
-PyShClassHost& fn_class_host(const PyShClassSpec& desc) {
-    if (desc.cache != nullptr && desc.cache->host != nullptr)
-        return *desc.cache->host;
-    return first_class_host(desc);
 }
 
 namespace {
@@ -807,8 +814,7 @@ bool parse(const PyShOverload& o, PyObject* args, PyObject* kwargs, PyShCarrier*
 
 [[gnu::always_inline]] inline PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self,
                                              PyShCarrier* carriers) {
-    PyShClassHost* const host = desc.cache != nullptr ? desc.cache->host : nullptr;
-    void* fn = (host != nullptr ? *host : fn_class_host(desc)).slot(o.slot);
+    void* fn = fn_class_host(desc).slot(o.slot);
     if (fn == nullptr)
         return unbound(desc, o, carriers);
     return o.invoke(fn, self, carriers);
