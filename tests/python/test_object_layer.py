@@ -21,6 +21,11 @@ def interop(gravia):
 
 
 
+class OutArg(ctypes.Structure):
+    """An object out-record: the handle and its runtime type key."""
+    _fields_ = [("handle", ctypes.c_void_p), ("type_key", ctypes.c_int64)]
+
+
 def disposable(standin, type_name="Velmor.Test.Resource"):
     return kit.object_wrapper(kit.make_disposable(type_name))
 
@@ -305,6 +310,92 @@ class TestResultWrapping:
                                                          interop._IDisposableWrapper)
         assert type(wrapper) is interop._IDisposableWrapper
         del wrapper
+
+    @pytest.mark.first_use
+    def test_names_told_apart_by_their_beginning(self, native, interop, standin, live):
+        # Equal lengths and equal last twenty characters; one name registered
+        # twice takes its second type.
+        names = {"Velmor.Test.Alpha.ResultOfALongTypeName": interop._IDisposableWrapper,
+                 "Velmor.Test.Bravo.ResultOfALongTypeName": interop._IterableWrapper,
+                 "Velmor.Test.Bravo.ResultOfALongTypeNamf": interop._IterWrapper}
+        native.fn_register_wrapper_type(b"Velmor.Test.Alpha.ResultOfALongTypeName", interop._IterWrapper)
+        for name, type_ in names.items():
+            native.fn_register_wrapper_type(name.encode(), type_)
+        for name, type_ in names.items():
+            made = native.fn_write_py_tpo(kit.new_object(name), kit.type_key(name))
+            assert type(made) is type_, name
+            del made
+
+    @pytest.mark.first_use
+    @pytest.mark.parametrize("path", ["object builder", "interface result"])
+    def test_more_type_keys_than_the_map_holds(self, native, interop, standin, live, path):
+        # Two runtime types under 40,000 keys, one after the other: the map
+        # grows, fills and starts over, and each key keeps its own answer
+        # (a new key asks for its name once).
+        # An interface result also remembers a name that is not registered
+        # (its wrapper is the declared interface).
+        if path == "object builder":
+            wanted = [("Velmor.Test.KeyedEven", interop._IDisposableWrapper),
+                      ("Velmor.Test.KeyedOdd", interop._IterableWrapper)]
+
+            def result(handle, key):
+                return native.fn_write_py_tpo(handle, key)
+        else:
+            wanted = [("Velmor.Test.KeyedStream", interop._StreamWrapper),
+                      ("Velmor.Test.KeyedUnregistered", interop._IDisposableWrapper)]
+            convert = native.fn_conv_clr_ifcimpl_to_py_ifcimpl
+            convert.restype = ctypes.py_object
+            convert.argtypes = [ctypes.POINTER(OutArg), ctypes.py_object]
+
+            def result(handle, key):
+                return convert(ctypes.byref(OutArg(handle, key)), interop._IDisposableWrapper)
+        for name, type_ in wanted:
+            if name != "Velmor.Test.KeyedUnregistered":
+                native.fn_register_wrapper_type(name.encode(), type_)
+        first = 0x7E5700000000 + (0 if path == "object builder" else 0x100000)
+
+        def wrap(key):
+            name, type_ = wanted[key % 2]
+            made = result(kit.new_object(name), key)
+            assert type(made) is type_ and sys.getrefcount(made) == 2, hex(key)
+
+        def asked(keys):
+            kit.clear_log()
+            for key in keys:
+                wrap(first + key)
+            return [c for c in kit.managed_calls() if c["member"] == "GetTypeName"]
+
+        # Grown from 16 slots, the map still holds keys from before its
+        # last growth; after it started over, the keys since.
+        assert len(asked(range(20_000))) == 20_000
+        assert not asked(range(10_000, 10_100))
+        assert len(asked(range(20_000, 40_000))) == 20_000
+        assert not asked(range(39_900, 40_000))
+
+
+def test_a_closed_gate_refuses_every_result_of_its_type():
+    # The first refusal does not open a way around the gate for later
+    # results; each handle goes with its refusal.
+    report = start(after="""
+        import ctypes, velmor.gravia
+        from velmor.gravia._wrpgen._interop import _IDisposableWrapper as D
+        native = ctypes.PyDLL(velmor.gravia.__file__)
+        native.fn_conv_clr_clsobj_to_py_clsobj.restype = ctypes.py_object
+        native.fn_conv_clr_clsobj_to_py_clsobj.argtypes = [ctypes.c_void_p, ctypes.py_object]
+        before = kit.live_handles()
+        result["errors"] = []
+        for _ in range(3):
+            try:
+                native.fn_conv_clr_clsobj_to_py_clsobj(kit.new_object("Velmor.Test.X"), D)
+                result["errors"].append(None)
+            except TypeError as e:
+                result["errors"].append(str(e))
+        result["handles"] = kit.live_handles() - before
+    """, missing=[(GRAVIA, "Velmor.WrpGen.Interop.SiApiDisposable", "btp_CastTo")])
+    assert report["ok"], report
+    assert len(set(report["errors"])) == 1 and report["errors"][0].startswith(
+        "While initializing the host for the 'Velmor.WrpGen.Interop.SiApiDisposable"), report["errors"]
+    assert report["handles"] == 0
 
 
 class TestConverters:

@@ -760,7 +760,8 @@ void* member_of(const PyShClassSpec& desc, const PyShOverload& o) {
     return fn;
 }
 
-PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
+[[gnu::noinline]] PyObject* call_first(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self,
+                                       PyShCarrier* carriers) {
     void* fn = member_of(desc, o);
     if (fn == nullptr) {
         if (o.cleanup != nullptr && carriers != nullptr)
@@ -768,6 +769,16 @@ PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self,
         return nullptr;
     }
     return o.invoke(fn, self, carriers);
+}
+
+// Calls the member of a record: straight to it once the type's host is kept
+// in its cache and binds it, else through member_of.
+PyObject* call(const PyShClassSpec& desc, const PyShOverload& o, PyObject* self, PyShCarrier* carriers) {
+    if (desc.cache != nullptr && desc.cache->host != nullptr) {
+        if (void* fn = desc.cache->host->slot(o.slot))
+            return o.invoke(fn, self, carriers);
+    }
+    return call_first(desc, o, self, carriers);
 }
 
 }  // namespace
