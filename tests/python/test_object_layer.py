@@ -21,11 +21,6 @@ def interop(gravia):
 
 
 
-class OutArg(ctypes.Structure):
-    """An object out-record: the handle and its runtime type key."""
-    _fields_ = [("handle", ctypes.c_void_p), ("type_key", ctypes.c_int64)]
-
-
 def disposable(standin, type_name="Velmor.Test.Resource"):
     return kit.object_wrapper(kit.make_disposable(type_name))
 
@@ -326,51 +321,65 @@ class TestResultWrapping:
             assert type(made) is type_, name
             del made
 
-    @pytest.mark.first_use
-    @pytest.mark.parametrize("path", ["object builder", "interface result"])
-    def test_more_type_keys_than_the_map_holds(self, native, interop, standin, live, path):
-        # Two runtime types under 40,000 keys, one after the other: the map
-        # grows, fills and starts over, and each key keeps its own answer
-        # (a new key asks for its name once).
-        # An interface result also remembers a name that is not registered
-        # (its wrapper is the declared interface).
-        if path == "object builder":
-            wanted = [("Velmor.Test.KeyedEven", interop._IDisposableWrapper),
-                      ("Velmor.Test.KeyedOdd", interop._IterableWrapper)]
 
-            def result(handle, key):
-                return native.fn_write_py_tpo(handle, key)
-        else:
-            wanted = [("Velmor.Test.KeyedStream", interop._StreamWrapper),
-                      ("Velmor.Test.KeyedUnregistered", interop._IDisposableWrapper)]
-            convert = native.fn_conv_clr_ifcimpl_to_py_ifcimpl
-            convert.restype = ctypes.py_object
-            convert.argtypes = [ctypes.POINTER(OutArg), ctypes.py_object]
+# A fresh interpreter wraps results of two runtime types under ever new
+# keys, alternating, and reports the types it got (in order, once per type)
+# and how many names each pass asked for.
+_MANY_KEYS = """
+import ctypes, sys, velmor.gravia
+from velmor.gravia._wrpgen import _interop as interop
+native = ctypes.PyDLL(velmor.gravia.__file__)
+class OutArg(ctypes.Structure):
+    _fields_ = [("handle", ctypes.c_void_p), ("type_key", ctypes.c_int64)]
+native.fn_register_wrapper_type.argtypes = [ctypes.c_char_p, ctypes.py_object]
+native.fn_register_wrapper_type.restype = None
+native.fn_write_py_tpo.argtypes = [ctypes.c_void_p, ctypes.c_int64]
+native.fn_write_py_tpo.restype = ctypes.py_object
+native.fn_conv_clr_ifcimpl_to_py_ifcimpl.argtypes = [ctypes.POINTER(OutArg), ctypes.py_object]
+native.fn_conv_clr_ifcimpl_to_py_ifcimpl.restype = ctypes.py_object
+names = %(names)r
+for name, registered in names:
+    if registered:
+        native.fn_register_wrapper_type(name.encode(), getattr(interop, registered))
+def wrap(handle, key):
+    if %(builder)r:
+        return native.fn_write_py_tpo(handle, key)
+    return native.fn_conv_clr_ifcimpl_to_py_ifcimpl(ctypes.byref(OutArg(handle, key)),
+                                                    interop._IDisposableWrapper)
+first = 0x7E5700000000
+before = kit.live_handles()
+result["types"], result["asked"] = [], []
+for start, stop in %(passes)r:
+    kit.clear_log()
+    for key in range(start, stop):
+        made = wrap(kit.new_object(names[key %% 2][0]), first + key)
+        got = [type(made).__name__, sys.getrefcount(made)]
+        if got not in result["types"]:
+            result["types"].append(got)
+        del made
+    result["asked"].append(len([c for c in kit.managed_calls() if c["member"] == "GetTypeName"]))
+result["handles"] = kit.live_handles() - before
+"""
 
-            def result(handle, key):
-                return convert(ctypes.byref(OutArg(handle, key)), interop._IDisposableWrapper)
-        for name, type_ in wanted:
-            if name != "Velmor.Test.KeyedUnregistered":
-                native.fn_register_wrapper_type(name.encode(), type_)
-        first = 0x7E5700000000 + (0 if path == "object builder" else 0x100000)
 
-        def wrap(key):
-            name, type_ = wanted[key % 2]
-            made = result(kit.new_object(name), key)
-            assert type(made) is type_ and sys.getrefcount(made) == 2, hex(key)
-
-        def asked(keys):
-            kit.clear_log()
-            for key in keys:
-                wrap(first + key)
-            return [c for c in kit.managed_calls() if c["member"] == "GetTypeName"]
-
-        # Grown from 16 slots, the map still holds keys from before its
-        # last growth; after it started over, the keys since.
-        assert len(asked(range(20_000))) == 20_000
-        assert not asked(range(10_000, 10_100))
-        assert len(asked(range(20_000, 40_000))) == 20_000
-        assert not asked(range(39_900, 40_000))
+@pytest.mark.parametrize("builder, names, types", [
+    (True, [("Velmor.Test.KeyedEven", "_IDisposableWrapper"), ("Velmor.Test.KeyedOdd", "_IterableWrapper")],
+     ["_IDisposableWrapper", "_IterableWrapper"]),
+    # An interface result remembers a name that is not registered too: its
+    # wrapper is the declared interface.
+    (False, [("Velmor.Test.KeyedStream", "_StreamWrapper"), ("Velmor.Test.KeyedUnregistered", None)],
+     ["_StreamWrapper", "_IDisposableWrapper"]),
+])
+def test_more_type_keys_than_the_map_holds(builder, names, types):
+    # Grown from 16 slots, the map holds every key from before its growths;
+    # full after 4,096 keys, it starts over and holds the keys since. A new
+    # key asks for its name once.
+    passes = [(0, 3000), (0, 3000), (3000, 10_000), (9000, 10_000)]
+    report = start(after=_MANY_KEYS % {"names": names, "builder": builder, "passes": passes})
+    assert report["ok"], report
+    assert report["types"] == [[t, 2] for t in types]
+    assert report["asked"] == [3000, 0, 7000, 0]
+    assert report["handles"] == 0
 
 
 def test_a_closed_gate_refuses_every_result_of_its_type():

@@ -325,8 +325,10 @@ private:
     // table at most half full, doubled as it fills): a key is remembered
     // without an allocation of its own. What cannot be stored for want of
     // memory is left out, to be looked up again. A table holds at most
-    // kMaxSlots / 2 keys: when it is full it starts over, so that a process
-    // that meets ever new runtime types does not grow it without bound.
+    // kMaxSlots / 2 keys (4,096: more runtime types than a process meets;
+    // the table stays small enough to be read from cache): when it is full
+    // it starts over, so that ever new runtime types do not grow it without
+    // bound.
     class KeyTable {
     public:
         bool find(int64_t key, PyTypeObject*& type) const;
@@ -339,7 +341,7 @@ private:
             PyTypeObject* type;  // null: an empty slot; kUnknown: remembered as null
         };
         static PyTypeObject* const kUnknown;
-        static constexpr size_t kMaxSlots = size_t{1} << 16;
+        static constexpr size_t kMaxSlots = size_t{1} << 13;
         size_t index_of(int64_t key) const;
         bool grow(size_t capacity);
         std::vector<Slot> slots_;
