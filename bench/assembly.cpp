@@ -112,7 +112,7 @@ const Standin& standin() {
 // The handles of the benchmarked members are released here; all others are
 // the stand-in's.
 void free_instance(void* handle) {
-  if (bench_owns_handle(handle))
+  if (bench_is_handle(handle))
     bench_free_instance(handle);
   else
     standin().free_instance(handle);
@@ -128,7 +128,7 @@ void set_string_builder(BenchStringBuilder build) {
 }
 
 void* get_type_name(void* handle) {
-  if (bench_owns_handle(handle)) return bench_type_name(handle, string_builder.load());
+  if (bench_is_handle(handle)) return bench_type_name(handle, string_builder.load());
   return standin().get_type_name(handle);
 }
 

@@ -43,7 +43,7 @@ static uint64_t counts[BENCH_FUNCTION_COUNT];
 /* Constant handles, one per result type, that are not registry handles of
  * the stand-in: one reaching a stand-in member by mistake is recorded there
  * as a bad_handle fault, which the driver checks for. */
-#define BENCH_HANDLE(n) ((void*)(uintptr_t)(0xBE4C00000000ull + (n)))
+#define BENCH_HANDLE(n) ((void*)(uintptr_t)(BENCH_HANDLE_BASE + (n)))
 static void* const kHatchBrush = BENCH_HANDLE(0x10);
 static void* const kBrush = BENCH_HANDLE(0x20);
 static void* const kStringCollection = BENCH_HANDLE(0x30);
@@ -206,8 +206,7 @@ void bench_document_set_custom_int(void* self, const BenchString* name, int32_t 
 }
 
 int bench_owns_handle(const void* handle) {
-  return handle == kHatchBrush || handle == kBrush || handle == kStringCollection ||
-         type_name_of(handle) != NULL;
+  return bench_is_handle(handle);
 }
 
 const uint64_t* bench_counts(void) { return counts; }

@@ -50,6 +50,18 @@ BENCH_API void bench_free_instance(void* handle);
 /* True for the handles the functions above answer. */
 BENCH_API int bench_owns_handle(const void* handle);
 
+/* Those handles are constants: BENCH_HANDLE_BASE + 0x10 * n for n from 1 to
+ * BENCH_HANDLE_COUNT, beyond any address a registry handle of the stand-in
+ * can have. The interop assembly tells them from the stand-in's with this
+ * test inline, as a runtime that owns its handles would, at no cost of its
+ * own. */
+#define BENCH_HANDLE_BASE 0xBE4C00000000ull
+#define BENCH_HANDLE_COUNT 7
+static inline int bench_is_handle(const void* handle) {
+  const uint64_t offset = (uint64_t)(uintptr_t)handle - BENCH_HANDLE_BASE;
+  return (offset & 0xF) == 0 && offset - 0x10 < 0x10 * BENCH_HANDLE_COUNT;
+}
+
 /* The presentation members. Handles come with the type key of their runtime
  * class, as the managed side writes them in an object out-record. */
 typedef struct { void* handle; int64_t type_key; } BenchObjectOut;

@@ -306,6 +306,106 @@ class TestResultWrapping:
         assert type(wrapper) is interop._IDisposableWrapper
         del wrapper
 
+    @pytest.mark.first_use
+    def test_names_told_apart_by_their_beginning(self, native, interop, standin, live):
+        # Equal lengths and equal last twenty characters; one name registered
+        # twice takes its second type.
+        names = {"Velmor.Test.Alpha.ResultOfALongTypeName": interop._IDisposableWrapper,
+                 "Velmor.Test.Bravo.ResultOfALongTypeName": interop._IterableWrapper,
+                 "Velmor.Test.Bravo.ResultOfALongTypeNamf": interop._IterWrapper}
+        native.fn_register_wrapper_type(b"Velmor.Test.Alpha.ResultOfALongTypeName", interop._IterWrapper)
+        for name, type_ in names.items():
+            native.fn_register_wrapper_type(name.encode(), type_)
+        for name, type_ in names.items():
+            made = native.fn_write_py_tpo(kit.new_object(name), kit.type_key(name))
+            assert type(made) is type_, name
+            del made
+
+
+# A fresh interpreter wraps results of two runtime types under ever new
+# keys, alternating, and reports the types it got (in order, once per type)
+# and how many names each pass asked for.
+_MANY_KEYS = """
+import ctypes, sys, velmor.gravia
+from velmor.gravia._wrpgen import _interop as interop
+native = ctypes.PyDLL(velmor.gravia.__file__)
+class OutArg(ctypes.Structure):
+    _fields_ = [("handle", ctypes.c_void_p), ("type_key", ctypes.c_int64)]
+native.fn_register_wrapper_type.argtypes = [ctypes.c_char_p, ctypes.py_object]
+native.fn_register_wrapper_type.restype = None
+native.fn_write_py_tpo.argtypes = [ctypes.c_void_p, ctypes.c_int64]
+native.fn_write_py_tpo.restype = ctypes.py_object
+native.fn_conv_clr_ifcimpl_to_py_ifcimpl.argtypes = [ctypes.POINTER(OutArg), ctypes.py_object]
+native.fn_conv_clr_ifcimpl_to_py_ifcimpl.restype = ctypes.py_object
+names = %(names)r
+for name, registered in names:
+    if registered:
+        native.fn_register_wrapper_type(name.encode(), getattr(interop, registered))
+def wrap(handle, key):
+    if %(builder)r:
+        return native.fn_write_py_tpo(handle, key)
+    return native.fn_conv_clr_ifcimpl_to_py_ifcimpl(ctypes.byref(OutArg(handle, key)),
+                                                    interop._IDisposableWrapper)
+first = 0x7E5700000000
+before = kit.live_handles()
+result["types"], result["asked"] = [], []
+for start, stop in %(passes)r:
+    kit.clear_log()
+    for key in range(start, stop):
+        made = wrap(kit.new_object(names[key %% 2][0]), first + key)
+        got = [type(made).__name__, sys.getrefcount(made)]
+        if got not in result["types"]:
+            result["types"].append(got)
+        del made
+    result["asked"].append(len([c for c in kit.managed_calls() if c["member"] == "GetTypeName"]))
+result["handles"] = kit.live_handles() - before
+"""
+
+
+@pytest.mark.parametrize("builder, names, types", [
+    (True, [("Velmor.Test.KeyedEven", "_IDisposableWrapper"), ("Velmor.Test.KeyedOdd", "_IterableWrapper")],
+     ["_IDisposableWrapper", "_IterableWrapper"]),
+    # An interface result remembers a name that is not registered too: its
+    # wrapper is the declared interface.
+    (False, [("Velmor.Test.KeyedStream", "_StreamWrapper"), ("Velmor.Test.KeyedUnregistered", None)],
+     ["_StreamWrapper", "_IDisposableWrapper"]),
+])
+def test_more_type_keys_than_the_map_holds(builder, names, types):
+    # Grown from 16 slots, the map holds every key from before its growths;
+    # full after 4,096 keys, it starts over and holds the keys since. A new
+    # key asks for its name once.
+    passes = [(0, 3000), (0, 3000), (3000, 10_000), (9000, 10_000)]
+    report = start(after=_MANY_KEYS % {"names": names, "builder": builder, "passes": passes})
+    assert report["ok"], report
+    assert report["types"] == [[t, 2] for t in types]
+    assert report["asked"] == [3000, 0, 7000, 0]
+    assert report["handles"] == 0
+
+
+def test_a_closed_gate_refuses_every_result_of_its_type():
+    # The first refusal does not open a way around the gate for later
+    # results; each handle goes with its refusal.
+    report = start(after="""
+        import ctypes, velmor.gravia
+        from velmor.gravia._wrpgen._interop import _IDisposableWrapper as D
+        native = ctypes.PyDLL(velmor.gravia.__file__)
+        native.fn_conv_clr_clsobj_to_py_clsobj.restype = ctypes.py_object
+        native.fn_conv_clr_clsobj_to_py_clsobj.argtypes = [ctypes.c_void_p, ctypes.py_object]
+        before = kit.live_handles()
+        result["errors"] = []
+        for _ in range(3):
+            try:
+                native.fn_conv_clr_clsobj_to_py_clsobj(kit.new_object("Velmor.Test.X"), D)
+                result["errors"].append(None)
+            except TypeError as e:
+                result["errors"].append(str(e))
+        result["handles"] = kit.live_handles() - before
+    """, missing=[(GRAVIA, "Velmor.WrpGen.Interop.SiApiDisposable", "btp_CastTo")])
+    assert report["ok"], report
+    assert len(set(report["errors"])) == 1 and report["errors"][0].startswith(
+        "While initializing the host for the 'Velmor.WrpGen.Interop.SiApiDisposable"), report["errors"]
+    assert report["handles"] == 0
+
 
 class TestConverters:
     @pytest.fixture(scope="class")

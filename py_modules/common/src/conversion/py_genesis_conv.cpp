@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "py_base.h"
@@ -55,21 +57,36 @@ extern "C" PyObject* fn_conv_clr_string_to_py_unraisable(const char16_t* units, 
     return text;
 }
 
+namespace {
+
+// The block of a UTF-16 buffer: its length, then its units.
+struct U16Buffer {
+    size_t count;
+    char16_t* units() { return reinterpret_cast<char16_t*>(this + 1); }
+    const char16_t* units() const { return reinterpret_cast<const char16_t*>(this + 1); }
+};
+static_assert(sizeof(U16Buffer) % alignof(char16_t) == 0, "the units follow the length");
+
+}  // namespace
+
 extern "C" void* fn_create_u16_buffer(const char16_t* units, int32_t count) {
-    try {
-        return count > 0 ? new std::u16string(units, static_cast<size_t>(count))
-                         : new std::u16string();
-    } catch (...) {
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    void* memory = std::malloc(sizeof(U16Buffer) + n * sizeof(char16_t));
+    if (memory == nullptr)
         return nullptr;
-    }
+    U16Buffer* buffer = new (memory) U16Buffer{n};
+    if (n > 0)
+        std::memcpy(buffer->units(), units, n * sizeof(char16_t));
+    return buffer;
 }
 
 void fn_destroy_u16_buffer(void* buffer) {
-    delete static_cast<std::u16string*>(buffer);
+    std::free(buffer);
 }
 
-const std::u16string* fn_u16_buffer_text(const void* buffer) {
-    return static_cast<const std::u16string*>(buffer);
+std::u16string_view fn_u16_buffer_text(const void* buffer) {
+    const U16Buffer* block = static_cast<const U16Buffer*>(buffer);
+    return std::u16string_view(block->units(), block->count);
 }
 
 extern "C" PyObject* fn_conv_clr_bytes_to_py_bytes(const uint8_t* data, int32_t length) {

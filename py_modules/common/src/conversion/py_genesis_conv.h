@@ -8,13 +8,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "py_base.h"
 
 // Native UTF-16 string objects made by fn_create_u16_buffer for the managed
-// side's answers (type names): the receiver destroys them whole.
+// side's answers (type names): one block holding the length and the units,
+// which the receiver reads in place and destroys whole.
 void fn_destroy_u16_buffer(void* buffer);
-const std::u16string* fn_u16_buffer_text(const void* buffer);
+std::u16string_view fn_u16_buffer_text(const void* buffer);
 
 // ---------------------------------------------------------------------------
 // Records.

@@ -181,38 +181,43 @@ extern "C" void fn_leave_managed_call(PyShManagedCall* frame) {
 
 namespace {
 
-// Whether an exception is set on the thread `state` (what PyErr_Occurred
-// reads): a deallocation asks twice, and reads the thread state once.
-bool error_set(const PyThreadState* state) {
-#if PY_VERSION_HEX >= 0x030C0000
-    return state->current_exception != nullptr;
-#else
-    return state->curexc_type != nullptr;
-#endif
+// The exchange host every deallocation releases through (the one instance
+// of the module, reached without its accessor's guard).
+const ExchangeHost& exchange = ExchangeHost::get_instance();
+
+// Releases a wrapper's handle while an exception propagates: the exception
+// is kept across the release.
+template <bool ValueType>
+[[gnu::noinline]] void release_propagating(void* handle, PyTypeObject* type) {
+    PyObject *held_type, *held_value, *held_traceback;
+    PyErr_Fetch(&held_type, &held_value, &held_traceback);
+    if constexpr (ValueType)
+        exchange.free_struct(handle);
+    else
+        exchange.free_instance(handle);
+    if (PyErr_Occurred())
+        PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(type));
+    PyErr_Restore(held_type, held_value, held_traceback);
 }
 
 // A deallocator never lets an error out: a propagating exception is kept
 // across the release, and a failure of the release is reported as
-// unraisable.
+// unraisable (named by the type: the object itself can no longer be
+// referenced).
 template <bool ValueType>
 void release_in_dealloc(PyObject* self) {
-    void*& handle = clr_handle(self);
+    void* handle = std::exchange(clr_handle(self), nullptr);
     if (handle != nullptr) {
-        PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
-        const PyThreadState* state = PyThreadState_Get();
-        const bool propagating = error_set(state);
-        if (propagating)
-            PyErr_Fetch(&type, &value, &traceback);
-        const ExchangeHost& exchange = ExchangeHost::get_instance();
-        if constexpr (ValueType)
-            exchange.free_struct(std::exchange(handle, nullptr));
-        else
-            exchange.free_instance(std::exchange(handle, nullptr));
-        // (Named by its type: the object itself can no longer be referenced.)
-        if (error_set(state))
-            PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
-        if (propagating)
-            PyErr_Restore(type, value, traceback);
+        if (PyErr_Occurred()) {
+            release_propagating<ValueType>(handle, Py_TYPE(self));
+        } else {
+            if constexpr (ValueType)
+                exchange.free_struct(handle);
+            else
+                exchange.free_instance(handle);
+            if (PyErr_Occurred())
+                PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
+        }
     }
     Py_TYPE(self)->tp_free(self);
 }
@@ -366,7 +371,14 @@ PyObject* own_mark(PyTypeObject* type, PyObject* name) {
     PyObject* dict = type->tp_dict;
     if (dict == nullptr)
         return nullptr;
-    // A plain lookup that neither raises nor disturbs an error already pending.
+    // A plain lookup that neither raises nor disturbs an error already
+    // pending (which is set aside only when there is one).
+    if (!PyErr_Occurred()) {
+        PyObject* value = PyDict_GetItemWithError(dict, name);
+        if (value == nullptr)
+            PyErr_Clear();
+        return value;
+    }
     PyObject *pending_type, *pending, *pending_traceback;
     PyErr_Fetch(&pending_type, &pending, &pending_traceback);
     PyObject* value = PyDict_GetItemWithError(dict, name);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -296,25 +297,70 @@ struct PyCollectionArg {
 };
 static_assert(sizeof(PyCollectionArg) == 24, "PyCollectionArg layout");
 
+// The type map: managed full names and runtime type keys to wrapper types.
+// Like everything that makes wrappers it is touched only with the
+// interpreter lock held (the managed side calls back only on the thread that
+// called it), so it takes no lock of its own.
 class PyWrpTypesMap {
 public:
     static PyWrpTypesMap& get_instance();
 
-    void add(const std::u16string& name, PyTypeObject* type) { names_[name] = type; }
-    bool find(const std::u16string& name, PyTypeObject*& type) const;
-    void add(int64_t key, PyTypeObject* type);
-    bool find(int64_t key, PyTypeObject*& type);
-    void add_weak(int64_t key, PyTypeObject* type);
-    bool find_weak(int64_t key, PyTypeObject*& type);
+    // Registers `type` under `name` (copied); a name registered again takes
+    // the new type.
+    void add(std::u16string_view name, PyTypeObject* type);
+    bool find(std::u16string_view name, PyTypeObject*& type) const;
+    // The types of runtime type keys whose name is registered.
+    void add(int64_t key, PyTypeObject* type) { keys_.add(key, type); }
+    bool find(int64_t key, PyTypeObject*& type) const { return keys_.find(key, type); }
+    // Every type key whose name was looked up: null for a name that is not
+    // registered.
+    void add_weak(int64_t key, PyTypeObject* type) { weak_.add(key, type); }
+    bool find_weak(int64_t key, PyTypeObject*& type) const { return weak_.find(key, type); }
     void reserve(size_t count);
 
 private:
     PyWrpTypesMap() = default;
-    std::unordered_map<std::u16string, PyTypeObject*> names_;
-    std::unordered_map<int64_t, PyTypeObject*> keys_;
-    std::unordered_map<int64_t, PyTypeObject*> weak_;
-    std::mutex keys_mutex_;
-    std::mutex weak_mutex_;
+
+    // Type keys to types, in open addressing (linear probing; a power-of-two
+    // table at most half full, doubled as it fills): a key is remembered
+    // without an allocation of its own. What cannot be stored for want of
+    // memory is left out, to be looked up again. A table holds at most
+    // kMaxSlots / 2 keys (4,096: more runtime types than a process meets;
+    // the table stays small enough to be read from cache): when it is full
+    // it starts over, so that ever new runtime types do not grow it without
+    // bound.
+    class KeyTable {
+    public:
+        bool find(int64_t key, PyTypeObject*& type) const;
+        void add(int64_t key, PyTypeObject* type);
+        void reserve(size_t count);
+
+    private:
+        struct Slot {
+            int64_t key;
+            PyTypeObject* type;  // null: an empty slot; kUnknown: remembered as null
+        };
+        static PyTypeObject* const kUnknown;
+        static constexpr size_t kMaxSlots = size_t{1} << 13;
+        size_t index_of(int64_t key) const;
+        bool grow(size_t capacity);
+        std::vector<Slot> slots_;
+        size_t count_ = 0;
+    };
+
+    // Names to types, the same way over the registered names' hashes; a
+    // name is looked up in place, as the managed side wrote it.
+    struct Name {
+        std::u16string text;
+        uint64_t hash;
+        PyTypeObject* type;
+    };
+    const Name* find_name(std::u16string_view name, uint64_t hash) const;
+    bool grow_names(size_t capacity);
+    std::vector<Name> names_;
+    std::vector<uint32_t> name_slots_;  // 1 + the index in names_, 0 for an empty slot
+    KeyTable keys_;
+    KeyTable weak_;
 };
 
 // Registers `type` under the managed full name `name` (ASCII).

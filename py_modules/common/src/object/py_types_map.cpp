@@ -1,6 +1,10 @@
 // The module's map from managed type names and runtime type keys to Python
 // wrapper types, and the wrapping of object results.
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "exchange_host.h"
 #include "py_clr_object.h"
@@ -11,27 +15,40 @@ using velmor::host::ExchangeHost;
 
 namespace {
 
-// The type stored under `key`, if any.
-template <typename Map, typename Key>
-bool find_in(const Map& map, const Key& key, PyTypeObject*& type) {
-    const auto found = map.find(key);
-    if (found == map.end())
-        return false;
-    type = found->second;
-    return true;
+ExchangeHost& exchange = ExchangeHost::get_instance();
+
+uint64_t mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 29);
 }
 
-// The same for the maps that other threads reach, under their own lock.
-template <typename Map>
-void add_locked(std::mutex& mutex, Map& map, int64_t key, PyTypeObject* type) {
-    std::lock_guard<std::mutex> lock(mutex);
-    map[key] = type;
+// The hash of a name: its length and its last sixteen UTF-16 units (at most),
+// four at a time. Registered names share their namespace's prefix and
+// differ mostly towards the end; equal hashes are told apart by the names.
+uint64_t name_hash(std::u16string_view name) {
+    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    const size_t start = name.size() > 16 ? name.size() - 16 : 0;
+    const char16_t* units = name.data() + start;
+    const size_t count = name.size() - start;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 31;
+    }
+    for (; i < count; ++i)
+        h = (h ^ units[i]) * 0xC4CEB9FE1A85EC53ull;
+    return mix(h);
 }
 
-template <typename Map>
-bool find_locked(std::mutex& mutex, const Map& map, int64_t key, PyTypeObject*& type) {
-    std::lock_guard<std::mutex> lock(mutex);
-    return find_in(map, key, type);
+// The first power of two at least twice `count` (16 at least).
+size_t capacity_for(size_t count) {
+    size_t capacity = 16;
+    while (capacity < 2 * count)
+        capacity *= 2;
+    return capacity;
 }
 
 }  // namespace
@@ -41,29 +58,147 @@ PyWrpTypesMap& PyWrpTypesMap::get_instance() {
     return map;
 }
 
-bool PyWrpTypesMap::find(const std::u16string& name, PyTypeObject*& type) const {
-    return find_in(names_, name, type);
+namespace {
+PyTypeObject unknown_type_mark;
+}  // namespace
+
+PyTypeObject* const PyWrpTypesMap::KeyTable::kUnknown = &unknown_type_mark;
+
+size_t PyWrpTypesMap::KeyTable::index_of(int64_t key) const {
+    return mix(static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
 }
 
-void PyWrpTypesMap::add(int64_t key, PyTypeObject* type) {
-    add_locked(keys_mutex_, keys_, key, type);
+bool PyWrpTypesMap::KeyTable::find(int64_t key, PyTypeObject*& type) const {
+    if (slots_.empty())
+        return false;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = index_of(key);; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.type == nullptr)
+            return false;
+        if (slot.key == key) {
+            type = slot.type == kUnknown ? nullptr : slot.type;
+            return true;
+        }
+    }
 }
 
-bool PyWrpTypesMap::find(int64_t key, PyTypeObject*& type) {
-    return find_locked(keys_mutex_, keys_, key, type);
+bool PyWrpTypesMap::KeyTable::grow(size_t capacity) {
+    std::vector<Slot> old;
+    try {
+        old = std::exchange(slots_, std::vector<Slot>(capacity));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const size_t mask = capacity - 1;
+    for (const Slot& slot : old) {
+        if (slot.type == nullptr)
+            continue;
+        size_t i = index_of(slot.key);
+        while (slots_[i].type != nullptr)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+    return true;
 }
 
-void PyWrpTypesMap::add_weak(int64_t key, PyTypeObject* type) {
-    add_locked(weak_mutex_, weak_, key, type);
+void PyWrpTypesMap::KeyTable::add(int64_t key, PyTypeObject* type) {
+    if (2 * (count_ + 1) > slots_.size()) {
+        if (slots_.size() >= kMaxSlots) {
+            // Full: every answer is found again by name from here on.
+            std::fill(slots_.begin(), slots_.end(), Slot{0, nullptr});
+            count_ = 0;
+        } else if (!grow(capacity_for(count_ + 1))) {
+            return;
+        }
+    }
+    const size_t mask = slots_.size() - 1;
+    PyTypeObject* const stored = type != nullptr ? type : kUnknown;
+    size_t i = index_of(key);
+    for (; slots_[i].type != nullptr; i = (i + 1) & mask) {
+        if (slots_[i].key == key) {
+            slots_[i].type = stored;
+            return;
+        }
+    }
+    slots_[i] = Slot{key, stored};
+    ++count_;
 }
 
-bool PyWrpTypesMap::find_weak(int64_t key, PyTypeObject*& type) {
-    return find_locked(weak_mutex_, weak_, key, type);
+void PyWrpTypesMap::KeyTable::reserve(size_t count) {
+    if (2 * count > slots_.size() && slots_.size() < kMaxSlots)
+        grow(std::min(capacity_for(count), kMaxSlots));
+}
+
+const PyWrpTypesMap::Name* PyWrpTypesMap::find_name(std::u16string_view name, uint64_t hash) const {
+    if (name_slots_.empty())
+        return nullptr;
+    const size_t mask = name_slots_.size() - 1;
+    for (size_t i = hash & mask; name_slots_[i] != 0; i = (i + 1) & mask) {
+        const Name& entry = names_[name_slots_[i] - 1];
+        if (entry.hash == hash && entry.text.size() == name.size() &&
+            std::memcmp(entry.text.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool PyWrpTypesMap::grow_names(size_t capacity) {
+    std::vector<uint32_t> slots;
+    try {
+        slots.assign(capacity, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const size_t mask = capacity - 1;
+    for (size_t n = 0; n < names_.size(); ++n) {
+        size_t i = names_[n].hash & mask;
+        while (slots[i] != 0)
+            i = (i + 1) & mask;
+        slots[i] = static_cast<uint32_t>(n + 1);
+    }
+    name_slots_.swap(slots);
+    return true;
+}
+
+void PyWrpTypesMap::add(std::u16string_view name, PyTypeObject* type) {
+    const uint64_t hash = name_hash(name);
+    if (const Name* known = find_name(name, hash)) {
+        const_cast<Name*>(known)->type = type;
+        return;
+    }
+    try {
+        names_.push_back(Name{std::u16string(name), hash, type});
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (2 * names_.size() > name_slots_.size()) {
+        if (!grow_names(capacity_for(names_.size())))
+            names_.pop_back();
+        return;
+    }
+    const size_t mask = name_slots_.size() - 1;
+    size_t i = hash & mask;
+    while (name_slots_[i] != 0)
+        i = (i + 1) & mask;
+    name_slots_[i] = static_cast<uint32_t>(names_.size());
+}
+
+bool PyWrpTypesMap::find(std::u16string_view name, PyTypeObject*& type) const {
+    const Name* entry = find_name(name, name_hash(name));
+    if (entry == nullptr)
+        return false;
+    type = entry->type;
+    return true;
 }
 
 void PyWrpTypesMap::reserve(size_t count) {
-    names_.reserve(count);
-    std::lock_guard<std::mutex> lock(keys_mutex_);
+    try {
+        names_.reserve(count);
+    } catch (const std::bad_alloc&) {
+    }
+    if (2 * count > name_slots_.size())
+        grow_names(capacity_for(count));
     keys_.reserve(count);
 }
 
@@ -77,14 +212,15 @@ extern "C" VELMOR_STARTUP void fn_register_wrapper_type(const char* name, PyType
 
 namespace {
 
+PyWrpTypesMap& types_map = PyWrpTypesMap::get_instance();
+
 // Asks the managed side for the runtime type name of `handle`'s object and
-// looks it up (no lock held meanwhile): true with `*type` the registered
-// Python type, or null for a name that is not registered; false when no name
-// came back (a managed error is then pending). Only a true answer may be
-// remembered.
+// looks it up: true with `*type` the registered Python type, or null for a
+// name that is not registered; false when no name came back (a managed
+// error is then pending). Only a true answer may be remembered.
 bool lookup_by_name(void* handle, PyTypeObject** type) {
     *type = nullptr;
-    void* name = ExchangeHost::get_instance().get_type_name(handle);
+    void* name = exchange.get_type_name(handle);
     if (fn_call_failed([&] {
             if (name != nullptr)
                 fn_destroy_u16_buffer(name);
@@ -93,7 +229,7 @@ bool lookup_by_name(void* handle, PyTypeObject** type) {
     if (name == nullptr)
         return false;
     PyTypeObject* found = nullptr;
-    if (PyWrpTypesMap::get_instance().find(*fn_u16_buffer_text(name), found))
+    if (types_map.find(fn_u16_buffer_text(name), found))
         *type = found;
     fn_destroy_u16_buffer(name);
     return true;
@@ -102,21 +238,55 @@ bool lookup_by_name(void* handle, PyTypeObject** type) {
 // Releases a result handle of PyCollectionArg kind 0 (reference) or 1
 // (value type).
 void release(void* handle, uint32_t kind) {
-    ExchangeHost& exchange = ExchangeHost::get_instance();
     if (kind == 1)
         exchange.free_struct(handle);
     else
         exchange.free_instance(handle);
 }
 
+// Wrapper types whose tp_new has made an object. Their gate passed, and a
+// gate's state is computed once and kept for the process, so what tp_new
+// would do for them now is only the allocation: a zeroed wrapper record from
+// the generic allocator. Later wrappers of them are allocated directly. A
+// direct-mapped table, touched only with the interpreter lock held; a type
+// that lost its slot to another goes through its tp_new again.
+constexpr size_t kReadyTypes = 64;
+PyTypeObject* ready_types[kReadyTypes];
+
+PyTypeObject*& ready_slot(PyTypeObject* type) {
+    return ready_types[(reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
+}
+static_assert(kReadyTypes == 64, "the slot is the product's top six bits");
+
+// Whether tp_new's object is all the allocation makes: a static,
+// non-collected type laid out as a bare wrapper record.
+bool allocates_plain_record(PyTypeObject* type) {
+    return type->tp_alloc == PyType_GenericAlloc && !(type->tp_flags & (Py_TPFLAGS_HEAPTYPE | Py_TPFLAGS_HAVE_GC)) &&
+           type->tp_basicsize == static_cast<Py_ssize_t>(sizeof(PyClrObject)) && type->tp_itemsize == 0;
+}
+
+// A wrapper of a type that is not ready yet: through its tp_new (the gate).
+[[gnu::noinline]] PyObject* create_first(PyTypeObject* type) {
+    PyObject* object = type->tp_new(type, PyShEmptyTuple(), nullptr);
+    if (object != nullptr && Py_TYPE(object) == type && allocates_plain_record(type))
+        ready_slot(type) = type;
+    return object;
+}
+
+PyObject* allocate(PyTypeObject* type) {
+    return reinterpret_cast<PyObject*>(PyObject_New(PyClrObject, type));
+}
+
 // Creates a wrapper of `type` owning `handle`; the handle is freed when the
 // wrapper cannot be created. No wrapper is made while an error is pending
 // (a type lookup before it failed): the handle is freed and NULL returned.
 // New reference or NULL.
-PyObject* create(void* handle, PyTypeObject* type) {
-    PyObject* object = PyErr_Occurred() ? nullptr : type->tp_new(type, PyShEmptyTuple(), nullptr);
+inline PyObject* create(void* handle, PyTypeObject* type) {
+    PyObject* object = nullptr;
+    if (!PyErr_Occurred())
+        object = ready_slot(type) == type ? allocate(type) : create_first(type);
     if (object == nullptr) {
-        ExchangeHost::get_instance().free_instance(handle);
+        exchange.free_instance(handle);
         return nullptr;
     }
     clr_handle(object) = handle;
@@ -131,12 +301,11 @@ PyObject* PyShEmptyTuple() {
 }
 
 PyTypeObject* get_py_type_object_by_obj(void* handle, int64_t key) {
-    PyWrpTypesMap& map = PyWrpTypesMap::get_instance();
     PyTypeObject* type = nullptr;
-    if (map.find(key, type))
+    if (types_map.find(key, type))
         return type;
     if (lookup_by_name(handle, &type) && type != nullptr)
-        map.add(key, type);
+        types_map.add(key, type);
     return type;
 }
 
@@ -145,16 +314,15 @@ namespace {
 // The runtime type of a type key (null: not registered), with `*known`
 // true once it is remembered.
 PyTypeObject* weak_type(const PyObjectOutArg& arg, bool* known) {
-    PyWrpTypesMap& map = PyWrpTypesMap::get_instance();
     PyTypeObject* type = nullptr;
     *known = true;
-    if (map.find_weak(arg.type_key, type))
+    if (types_map.find_weak(arg.type_key, type))
         return type;
     // A name found unknown is remembered as null; a failed lookup is not
     // remembered at all, so the key is asked for again next time.
     *known = lookup_by_name(arg.handle, &type);
     if (*known)
-        map.add_weak(arg.type_key, type);
+        types_map.add_weak(arg.type_key, type);
     return type;
 }
 
@@ -180,7 +348,7 @@ namespace {
 // What an interface result of a type key is wrapped as, once the key's
 // runtime type is remembered (neither it nor the interface sets of the
 // registered types change afterwards): a direct-mapped cache, touched only
-// with the interpreter lock held, that spares the map's lock and the
+// with the interpreter lock held, that spares the type map and the
 // interface-set lookup on every later result.
 struct ChosenType {
     int64_t key;
@@ -191,18 +359,17 @@ constexpr size_t kChosenTypes = 256;
 ChosenType chosen_types[kChosenTypes];
 
 ChosenType& chosen_entry(int64_t key, PyTypeObject* interface) {
-    const uint64_t mixed = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull ^
-                           (reinterpret_cast<uintptr_t>(interface) >> 4);
-    return chosen_types[(mixed ^ (mixed >> 29)) % kChosenTypes];
+    const uint64_t mixed = (static_cast<uint64_t>(key) ^ (reinterpret_cast<uintptr_t>(interface) >> 4)) *
+                           0x9E3779B97F4A7C15ull;
+    return chosen_types[mixed >> 56];
 }
+static_assert(kChosenTypes == 256, "the entry is the product's top eight bits");
 
 // The runtime type when it is registered and implements `interface`,
 // else the declared interface type; null when the lookup failed (its error
-// pending).
-PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObject* interface) {
-    ChosenType& entry = chosen_entry(arg.type_key, interface);
-    if (entry.interface == interface && entry.key == arg.type_key)
-        return entry.chosen;
+// pending). Remembers the answer in `entry`.
+[[gnu::noinline]] PyTypeObject* choose_type(const PyObjectOutArg& arg, PyTypeObject* interface,
+                                            ChosenType& entry) {
     bool known = false;
     PyTypeObject* runtime = weak_type(arg, &known);
     if (runtime == nullptr && PyErr_Occurred())
@@ -214,6 +381,13 @@ PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObject* int
     return chosen;
 }
 
+inline PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObject* interface) {
+    ChosenType& entry = chosen_entry(arg.type_key, interface);
+    if (entry.interface == interface && entry.key == arg.type_key)
+        return entry.chosen;
+    return choose_type(arg, interface, entry);
+}
+
 }  // namespace
 
 extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTypeObject* type) {
@@ -221,7 +395,7 @@ extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTy
         Py_RETURN_NONE;
     PyTypeObject* chosen = interface_result_type(*arg, type);
     if (chosen == nullptr) {
-        ExchangeHost::get_instance().free_instance(arg->handle);
+        exchange.free_instance(arg->handle);
         return nullptr;
     }
     return create(arg->handle, chosen);
@@ -245,7 +419,6 @@ extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,
     if (arg->kind == 1 && chosen == type) {
         // A value wrapped in an interface type is held as a boxed object;
         // the value handle itself is not kept.
-        ExchangeHost& exchange = ExchangeHost::get_instance();
         void* boxed = exchange.box_stc_target(handle);
         exchange.free_struct(handle);
         if (fn_call_failed([&] {
@@ -279,7 +452,7 @@ extern "C" PyObject* fn_conv_clr_absobj_to_py_absobj(PyCollectionArg* arg, PyTyp
 extern "C" PyObject* fn_write_py_tpo(void* handle, int64_t key) {
     PyTypeObject* type = get_py_type_object_by_obj(handle, key);
     if (type == nullptr) {
-        ExchangeHost::get_instance().free_instance(handle);
+        exchange.free_instance(handle);
         // A failed lookup keeps its own error.
         if (!PyErr_Occurred())
             PyErr_SetString(PyExc_TypeError, "unknown wrapper type");
@@ -291,7 +464,7 @@ extern "C" PyObject* fn_write_py_tpo(void* handle, int64_t key) {
 extern "C" int32_t fn_try_write_py_tpo(void* handle, int64_t key, PyObject** out) {
     PyTypeObject* type = get_py_type_object_by_obj(handle, key);
     if (type == nullptr) {
-        ExchangeHost::get_instance().free_instance(handle);
+        exchange.free_instance(handle);
         if (PyErr_Occurred()) {  // the lookup failed: a failure, not an unknown type
             *out = nullptr;
             return -1;
