@@ -434,3 +434,23 @@ class TestLayouts:
         assert len(tags) == tags.length == 2 and callable(tags.copy)
         with pytest.raises(TypeError, match="is not subscriptable"):
             tags[0]
+
+
+@pytest.mark.parametrize("member, read", [
+    ("get_CustomData", lambda shape: shape.custom_data),
+    ("get_RawFrame", lambda shape: shape.raw_frame),
+])
+def test_a_failed_interface_read_after_good_ones_raises_and_makes_nothing(make, revuza, member, read):
+    # The wrapper type of the result is remembered by the good reads; a
+    # failed read still gives the managed error and no object (the fixture
+    # counts handles), and the next read works.
+    shape = make("Shape", revuza.Shape)
+    wrapped = type(read(shape))
+    kit.set_throw(ASM, SHAPE, member, "System.InvalidOperationException", "not now")
+    try:
+        for _ in range(2):
+            with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidOperationException\): not now$"):
+                read(shape)
+    finally:
+        kit.clear_throw()
+    assert type(read(shape)) is wrapped

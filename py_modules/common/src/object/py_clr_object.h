@@ -372,6 +372,10 @@ PyTypeObject* get_py_type_weak_object_by_arg(const PyObjectOutArg& arg);
 extern "C" {
 VELMOR_API PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type);
 VELMOR_API PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type);
+// An interface result in `arg`, wrapped as its runtime class when that is
+// registered and implements `type`, else as `type`; None for no object.
+// With an error pending (the call that wrote `arg` failed) the handle is
+// released and NULL returned.
 VELMOR_API PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTypeObject* type);
 VELMOR_API PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg, PyTypeObject* type);
 VELMOR_API PyObject* fn_conv_clr_absobj_to_py_absobj(PyCollectionArg* arg, PyTypeObject* type);

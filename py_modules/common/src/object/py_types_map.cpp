@@ -390,15 +390,35 @@ inline PyTypeObject* interface_result_type(const PyObjectOutArg& arg, PyTypeObje
 
 }  // namespace
 
+// The record's error is looked at once, first: a remembered choice runs no
+// code, so its wrapper is made with no second look; a choice made now may
+// have failed, and create() looks again.
 extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTypeObject* type) {
-    if (arg->handle == nullptr)
-        Py_RETURN_NONE;
-    PyTypeObject* chosen = interface_result_type(*arg, type);
-    if (chosen == nullptr) {
-        exchange.free_instance(arg->handle);
+    void* handle = arg->handle;
+    if (PyErr_Occurred()) {
+        if (handle != nullptr)
+            exchange.free_instance(handle);
         return nullptr;
     }
-    return create(arg->handle, chosen);
+    if (handle == nullptr)
+        Py_RETURN_NONE;
+    ChosenType& entry = chosen_entry(arg->type_key, type);
+    if (entry.interface == type && entry.key == arg->type_key) {
+        PyTypeObject* chosen = entry.chosen;
+        PyObject* object = ready_slot(chosen) == chosen ? allocate(chosen) : create_first(chosen);
+        if (object == nullptr) {
+            exchange.free_instance(handle);
+            return nullptr;
+        }
+        clr_handle(object) = handle;
+        return object;
+    }
+    PyTypeObject* chosen = choose_type(*arg, type, entry);
+    if (chosen == nullptr) {
+        exchange.free_instance(handle);
+        return nullptr;
+    }
+    return create(handle, chosen);
 }
 
 extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,

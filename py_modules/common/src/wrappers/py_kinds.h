@@ -188,7 +188,8 @@ struct PyShKStruct {
 };
 
 // An interface: a VariantArg as an argument; a result comes in a
-// PyObjectOutArg and is wrapped by its runtime type.
+// PyObjectOutArg and is wrapped by its runtime type (the wrapping answers a
+// failed call itself: the handle released, NULL).
 template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(PyObjectOutArg*)>
 struct PyShKInterface {
     using carried = VariantArg;
@@ -197,11 +198,7 @@ struct PyShKInterface {
     static constexpr bool out = true;
     static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
-    static PyObject* result_out(out_t& record) {
-        if (fn_call_failed([&] { fn_release_handle(record.handle); }))
-            return nullptr;
-        return Wrap(&record);
-    }
+    static PyObject* result_out(out_t& record) { return Wrap(&record); }
 };
 
 // A native value type: the address of its payload record; a result is an
@@ -404,11 +401,7 @@ template <PyTypeObject* Type>
 struct PyShKView {
     using out_t = PyObjectOutArg;
     static constexpr bool out = true;
-    static PyObject* result_out(out_t& record) {
-        if (fn_call_failed([&] { fn_release_handle(record.handle); }))
-            return nullptr;
-        return fn_conv_clr_ifcimpl_to_py_ifcimpl(&record, Type);
-    }
+    static PyObject* result_out(out_t& record) { return fn_conv_clr_ifcimpl_to_py_ifcimpl(&record, Type); }
 };
 template <PyTypeObject* Type>
 struct PyShKCollectionView {

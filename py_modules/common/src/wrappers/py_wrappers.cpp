@@ -1216,8 +1216,24 @@ PyObject* fn_call_method(const PyShMethodSpec& method, PyObject* self, PyObject*
     return trial(groups, depth, method.is_static ? nullptr : self, args, kwargs);
 }
 
-PyObject* fn_property_get(const PyShPropertySpec& property, PyObject* self) {
+namespace {
+
+// A read whose type's host is not cached yet, or whose member is not bound.
+[[gnu::noinline]] PyObject* property_get_first(const PyShPropertySpec& property, PyObject* self) {
     return call(*property.cls, property.get, self, nullptr);
+}
+
+}  // namespace
+
+// A read of a bound member of a cached host goes straight to its invoker,
+// with nothing to save around it (a tail call); the rest goes the long way.
+PyObject* fn_property_get(const PyShPropertySpec& property, PyObject* self) {
+    const PyShClassCache* cache = property.cls->cache;
+    if (cache != nullptr && cache->host != nullptr) {
+        if (void* fn = cache->host->slot(property.get.slot))
+            return property.get.invoke(fn, self, nullptr);
+    }
+    return property_get_first(property, self);
 }
 
 int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* value) {
