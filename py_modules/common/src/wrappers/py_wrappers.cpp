@@ -1252,10 +1252,27 @@ int fn_property_set(const PyShPropertySpec& property, PyObject* self, PyObject* 
     return 0;
 }
 
-PyObject* fn_static_get(const PyShStaticSpec& field) {
+namespace {
+
+// A static read whose type's gate or host is not cached yet, whose gate is
+// closed or whose member is not bound.
+[[gnu::noinline]] PyObject* static_get_first(const PyShStaticSpec& field) {
     if (fn_class_invalidate(*field.cls))
         return nullptr;
     return call(*field.cls, field.get, nullptr, nullptr);
+}
+
+}  // namespace
+
+// As a property read: an open gate and a bound member of a cached host go
+// straight to the invoker.
+PyObject* fn_static_get(const PyShStaticSpec& field) {
+    const PyShClassCache* cache = field.cls->cache;
+    if (cache != nullptr && cache->state != nullptr && !cache->state->not_valid && cache->host != nullptr) {
+        if (void* fn = cache->host->slot(field.get.slot))
+            return field.get.invoke(fn, nullptr, nullptr);
+    }
+    return static_get_first(field);
 }
 
 namespace {
