@@ -733,41 +733,24 @@ extern "C" int fn_conv_py_variant_to_clr_variant(PyObject* object, VariantArg* r
 // ---------------------------------------------------------------------------
 // Parameter carriers.
 
-extern "C" int fn_conv_py_parbyref_to_clr_parbyref(PyObject* object, PyParamByRef* record) {
-    if (!PyList_CheckExact(object)) {
-        PyErr_Format(PyExc_TypeError,
-                     "argument should be empty list or list contains default value, not '%.200s'",
-                     Py_TYPE(object)->tp_name);
-        return 0;
-    }
-    record->list = object;
-    if (PyList_GET_SIZE(object) == 0)
-        return 1;
-    PyObject* initial = PyList_GET_ITEM(object, 0);
-    if (initial == Py_None)
-        return 1;
-    // The list may change under a converter that runs Python code: hold the item.
-    Py_INCREF(initial);
-    const int converted = record->converter(initial, record->target);
-    Py_DECREF(initial);
-    return converted != 0 ? 1 : 0;
-}
-
-extern "C" int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) {
-    if (value == nullptr)
-        return -1;
-    if (PyList_GET_SIZE(list) == 0) {
-        const int appended = PyList_Append(list, value);
-        Py_DECREF(value);
-        return appended;
-    }
-    // The list (exact, and not empty) takes the reference; the item it held
-    // is released once it no longer holds it (releasing it may run code).
-    PyObject* previous = PyList_GET_ITEM(list, 0);
-    PyList_SET_ITEM(list, 0, value);
-    Py_XDECREF(previous);
+int fn_refuse_parbyref_holder(PyObject* object) {
+    PyErr_Format(PyExc_TypeError, "argument should be empty list or list contains default value, not '%.200s'",
+                 Py_TYPE(object)->tp_name);
     return 0;
 }
+
+extern "C" int fn_conv_py_parbyref_to_clr_parbyref(PyObject* object, PyParamByRef* record) {
+    return fn_conv_parbyref(object, record,
+                            [record](PyObject* initial) { return record->converter(initial, record->target); });
+}
+
+int fn_append_parbyref_outvalue(PyObject* list, PyObject* value) {
+    const int appended = PyList_Append(list, value);
+    Py_DECREF(value);
+    return appended;
+}
+
+extern "C" int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) { return fn_push_parbyref(list, value); }
 
 extern "C" int fn_conv_py_nullable_to_clr_nullable(PyObject* object, PyNullableArg* record) {
     if (object == Py_None)

@@ -217,3 +217,44 @@ VELMOR_API int fn_conv_py_parbyref_to_clr_parbyref(PyObject* object, PyParamByRe
 VELMOR_API int fn_push_parbyref_outvalue(PyObject* list, PyObject* value);
 VELMOR_API int fn_conv_py_nullable_to_clr_nullable(PyObject* object, PyNullableArg* record);
 }
+
+// The TypeError of a by-reference holder that is not an exact list; 0.
+VELMOR_API int fn_refuse_parbyref_holder(PyObject* object);
+// Appends `value` (a new reference, taken) to the empty holder `list`.
+VELMOR_API int fn_append_parbyref_outvalue(PyObject* list, PyObject* value);
+
+// A by-reference holder: `object` must be an exact list (its record keeps it,
+// borrowed); its first item, unless the list is empty or holds None, goes
+// through `convert` (1 or 0 with its error set), held while it converts
+// since the list may change under a converter that runs Python code.
+template <typename Convert>
+inline int fn_conv_parbyref(PyObject* object, PyParamByRef* record, Convert convert) {
+    if (!PyList_CheckExact(object))
+        return fn_refuse_parbyref_holder(object);
+    record->list = object;
+    if (PyList_GET_SIZE(object) == 0)
+        return 1;
+    PyObject* initial = PyList_GET_ITEM(object, 0);
+    if (initial == Py_None)
+        return 1;
+    Py_INCREF(initial);
+    const int converted = convert(initial);
+    Py_DECREF(initial);
+    return converted != 0 ? 1 : 0;
+}
+
+// Writes an output (a new reference, taken even on failure; NULL when it
+// could not be made) into its holder: the first item is replaced, or the
+// value appended to an empty list. 0, or -1 with an error set.
+inline int fn_push_parbyref(PyObject* list, PyObject* value) {
+    if (value == nullptr)
+        return -1;
+    if (PyList_GET_SIZE(list) == 0)
+        return fn_append_parbyref_outvalue(list, value);
+    // The list (exact, and not empty) takes the reference; the item it held
+    // is released once it no longer holds it (releasing it may run code).
+    PyObject* previous = PyList_GET_ITEM(list, 0);
+    PyList_SET_ITEM(list, 0, value);
+    Py_XDECREF(previous);
+    return 0;
+}

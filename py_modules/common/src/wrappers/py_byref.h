@@ -5,9 +5,9 @@
 #include "py_kinds.h"
 
 // The holder of a by-reference parameter of scalar kind K and its input
-// value, converted from the caller's list (see
-// fn_conv_py_parbyref_to_clr_parbyref). Every holder record starts with its
-// PyParamByRef, through which the output is written back.
+// value, converted from the caller's list (see fn_conv_parbyref). Every
+// holder record starts with its PyParamByRef, whose list the output is
+// written back into.
 template <typename K>
 struct PyShHolder {
     PyParamByRef ref;
@@ -15,10 +15,9 @@ struct PyShHolder {
 
     static int convert(PyObject* object, void* carrier) {
         PyShHolder* holder = static_cast<PyShHolder*>(carrier);
-        holder->ref.converter = &K::convert;
-        holder->ref.target = &holder->value;
         holder->value = typename K::arg{};
-        return fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref);
+        return fn_conv_parbyref(object, &holder->ref,
+                                [holder](PyObject* initial) { return K::convert(initial, &holder->value); });
     }
 };
 
@@ -129,9 +128,8 @@ struct PyShKStringRefIn {
         }
         std::memset(holder, 0, sizeof *holder);
         holder->value.length = -1;
-        holder->ref.converter = &Record::convert_value;
-        holder->ref.target = holder;
-        if (!fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref)) {
+        if (!fn_conv_parbyref(object, &holder->ref,
+                              [holder](PyObject* initial) { return Record::convert_value(initial, holder); })) {
             Py_CLEAR(holder->text);
             return 0;
         }
@@ -154,10 +152,9 @@ struct PyShArrayHolder {
     static int convert_value(PyObject* object, void* target) { return Conv(object, static_cast<VariantArg*>(target)); }
     static int convert(PyObject* object, void* carrier) {
         PyShArrayHolder* holder = static_cast<PyShArrayHolder*>(carrier);
-        holder->ref.converter = &convert_value;
-        holder->ref.target = &holder->value;
         std::memset(&holder->value, 0, sizeof holder->value);
-        return fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref);
+        return fn_conv_parbyref(object, &holder->ref,
+                                [holder](PyObject* initial) { return Conv(initial, &holder->value); });
     }
 };
 template <int (*Conv)(PyObject*, VariantArg*)>
@@ -220,9 +217,8 @@ struct PyShKBytesRefIn {
         }
         std::memset(holder, 0, sizeof *holder);
         holder->bytes.info.length = -1;
-        holder->ref.converter = &Record::convert_value;
-        holder->ref.target = &holder->bytes;
-        if (!fn_conv_py_parbyref_to_clr_parbyref(object, &holder->ref)) {
+        if (!fn_conv_parbyref(object, &holder->ref,
+                              [holder](PyObject* initial) { return Record::convert_value(initial, &holder->bytes); })) {
             PyShKBytes::release(holder->bytes);
             return 0;
         }
@@ -322,7 +318,7 @@ int fn_push_one(PyShCarrier* carriers, size_t index, PyObject*& made) {
             return 0;
     }
     if constexpr (PyShWritesBack<K>::value)
-        return fn_push_parbyref_outvalue(K::list(carriers, index), std::exchange(made, nullptr));
+        return fn_push_parbyref(K::list(carriers, index), std::exchange(made, nullptr));
     else
         return 0;
 }

@@ -52,6 +52,13 @@ struct PyShKDouble : PyShKScalar<double, fn_conv_py_float_to_clr_double> {
     static PyObject* result(double value) { return PyFloat_FromDouble(value); }
 };
 struct PyShKBool : PyShKScalar<uint8_t, fn_conv_py_bool_to_clr_bool> {
+    // A bool converts here; anything else goes to the converter for its refusal.
+    static int convert(PyObject* object, void* carrier) {
+        if (!PyBool_Check(object))
+            return fn_conv_py_bool_to_clr_bool(object, static_cast<uint8_t*>(carrier));
+        *static_cast<uint8_t*>(carrier) = object == Py_True ? 1 : 0;
+        return 1;
+    }
     static PyObject* result(uint8_t value) { return PyBool_FromLong(value); }
 };
 struct PyShKSByte : PyShKScalar<int8_t, fn_conv_py_long_to_clr_int8> {
