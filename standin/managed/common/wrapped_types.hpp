@@ -256,7 +256,7 @@ inline constexpr const char* kDisposed = "disposed";
 void mark_disposed(void* handle, std::string_view where);
 // Whether this assembly's generated members refuse disposed objects: off
 // unless the assembly turns it on (the presentation assembly does, through
-// revuza_kinds.hpp) or the kit does (standin_assembly_refuse_disposed).
+// presentation.cpp) or the kit does (standin_assembly_refuse_disposed).
 void set_refuse_disposed(bool on);
 bool refuses_disposed();
 // Whether a static getter of a class or interface result answers one object

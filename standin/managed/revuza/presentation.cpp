@@ -66,6 +66,13 @@
 namespace velmor_standin::managed::revuza {
 namespace {
 
+// The presentation assembly's generated members refuse disposed objects
+// (ObjectDisposedException), and its static getters answer one object while
+// it lives: both set once, while the assembly is loaded (here, in one file,
+// so the generated files keep no initialization code of their own).
+[[maybe_unused]] const bool kRefusesDisposed = (set_refuse_disposed(true), true);
+[[maybe_unused]] const bool kSharesStatics = (set_static_results_shared(true), true);
+
 using Property = velmor_standin::Value;
 
 constexpr char kPresentationClass[] = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Presenta_041D11ED";

@@ -105,12 +105,6 @@ struct KCollectionOut {
   static void store(Object&, const std::string&, arg) {}
 };
 
-// The presentation assembly's generated members refuse disposed objects
-// (ObjectDisposedException); set once, while the assembly is loaded.
-inline const bool kRefusesDisposed = (set_refuse_disposed(true), true);
-// Its static getters answer one object while it lives.
-inline const bool kSharesStatics = (set_static_results_shared(true), true);
-
 // Runtime types of the collection results.
 inline constexpr char kStreamResultName[] = "System.IO.MemoryStream";
 inline constexpr char kEnumerableName[] = "System.Collections.Generic.List`1[System.Object]";
