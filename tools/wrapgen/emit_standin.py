@@ -60,7 +60,11 @@ class Emitter:
         c = t.cname
         cls = cstr(t.interop)
         own = self.type_name(t)
-        out, rows = [], []
+        out, rows, hashes = [], [], []
+
+        def row(name, fn):
+            rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN({fn})}}")
+            hashes.append(f"member_hash({cls}, {cstr(name)})")
 
         def member(index, name, form, key="", keywords="nullptr"):
             label = f"kMember_{c}_{index}"
@@ -78,7 +82,7 @@ class Emitter:
             out.append(f"constexpr const char* kKeywords_{c}_{i}[] = {{{words}nullptr}};\n")
             label = member(index, name, "Ctor", keywords=f"kKeywords_{c}_{i}")
             kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
-            rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN(&CtorMember<{label}{kinds}>::fn)}}")
+            row(name, f"&CtorMember<{label}{kinds}>::fn")
             index += 1
         for m in t.methods:
             if m.source is not None:
@@ -88,7 +92,7 @@ class Emitter:
                 label = member(index, name, "Static" if m.static or overload.static else "Instance")
                 kinds = "".join(", " + self.kind(p.kind_ref) for p in overload.params)
                 kinds += "".join(", " + standin for _, standin in model.trailing_kinds(overload.params))
-                rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN(CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::fn)}}")
+                row(name, f"CallMember<{label}, {self.result(overload.result_ref)}{kinds}>::fn")
                 index += 1
         views = []
         for p in t.props:
@@ -98,21 +102,20 @@ class Emitter:
                 views.append(p)
                 continue
             label = member(index, f"get_{p.name}", "Get", key=p.py)
-            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, VELMOR_SI_FN(CallMember<{label}, {self.result(p.kind_ref)}>::fn)}}")
+            row(f"get_{p.name}", f"CallMember<{label}, {self.result(p.kind_ref)}>::fn")
             index += 1
             if not p.read_only:
                 label = member(index, f"set_{p.name}", "Set", key=p.py)
-                rows.append(f"{{{cls}, {cstr('set_' + p.name)}, "
-                            f"VELMOR_SI_FN(&SetMember<{label}, {self.kind(p.set_ref)}>::fn)}}")
+                row(f"set_{p.name}", f"&SetMember<{label}, {self.kind(p.set_ref)}>::fn")
                 index += 1
         for s in t.statics:
             label = member(index, f"getsa_{s.name}", "Static")
-            rows.append(f"{{{cls}, {cstr('getsa_' + s.name)}, VELMOR_SI_FN(CallMember<{label}, {self.result(s.kind_ref)}>::fn)}}")
+            row(f"getsa_{s.name}", f"CallMember<{label}, {self.result(s.kind_ref)}>::fn")
             index += 1
         for p in views:
             label = member(index, f"get_{p.name}", "Instance")
             collection = "true" if p.view in ("ICollection", "IEnumerable") else "false"
-            rows.append(f"{{{cls}, {cstr('get_' + p.name)}, VELMOR_SI_FN(&ViewMember<{label}, {collection}>::fn)}}")
+            row(f"get_{p.name}", f"&ViewMember<{label}, {collection}>::fn")
             index += 1
         if t.items is not None and t.presentation:
             handles = "false" if t.items in ("obj", "str") else "true"
@@ -121,19 +124,20 @@ class Emitter:
                          "btp_SqSetItemNoChek": "set_nocheck", "btp_MpSetItemsSizable": "bulk"}
             for name in t.item_members():
                 label = member(index, name, "Instance")
-                rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN(&ItemAccessMember<{label}, {handles}>::{functions[name]})}}")
+                row(name, f"&ItemAccessMember<{label}, {handles}>::{functions[name]}")
                 index += 1
         elif t.items is not None:
             handles = "false" if t.items in ("obj", "str") else "true"
             label = member(index, "btp_SqGetItem", "Instance")
-            rows.append(f"{{{cls}, \"btp_SqGetItem\", VELMOR_SI_FN(&ItemsMember<{label}, {handles}>::get)}}")
+            row("btp_SqGetItem", f"&ItemsMember<{label}, {handles}>::get")
             label = member(index + 1, "btp_SqGetItemNoCheck", "Instance")
-            rows.append(f"{{{cls}, \"btp_SqGetItemNoCheck\", VELMOR_SI_FN(&ItemsMember<{label}, {handles}>::nocheck)}}")
+            row("btp_SqGetItemNoCheck", f"&ItemsMember<{label}, {handles}>::nocheck")
             index += 2
         if not rows:
             return ""
         out.append(f"const MemberRow kRows_{c}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")
-        out.append(f"VELMOR_SI_MEMBERS(reg_members_{c}, kRows_{c}, std::size(kRows_{c}));\n")
+        out.append(f"VELMOR_SI_HASHES constexpr uint64_t kHashes_{c}[] = {{\n    " + ",\n    ".join(hashes) + "\n};\n")
+        out.append(f"VELMOR_SI_MEMBERS(reg_members_{c}, kRows_{c}, std::size(kRows_{c}), kHashes_{c});\n")
         return "".join(out)
 
 
@@ -151,15 +155,19 @@ def emit_part(part: model.Part) -> str:
         managed = f"{e.module.managed_namespace}.{e.name}"
         body.append(f"constexpr WrappedEnum kEnum_{e.cname}{{{cstr(e.interop)}, {cstr(managed)}}};\n")
         width = model.ENUM_WIDTHS[e.width][1]
+        body.append(f"VELMOR_SI_HASHES constexpr auto kCastHashes_{e.cname} = "
+                    f"cast_hashes(kEnum_{e.cname}.cls, kEnumCastMembers);\n")
         registrars.append(f"VELMOR_SI_MEMBERS(reg_{e.cname}, enum_rows<kEnum_{e.cname}, {width}>(), "
-                          f"kEnumMemberCount);\n")
+                          f"kEnumMemberCount, kCastHashes_{e.cname}.data());\n")
     for t in part.types:
         if t.kind == "value_type":
             continue  # the value types' classes are written by hand
         body.append(f"constexpr WrappedClass kClass_{t.cname}{{{cstr(t.interop)}, {cstr(t.map_key)}, "
                     f"WrappedKind::{KIND[t.kind]}}};\n")
+        body.append(f"VELMOR_SI_HASHES constexpr auto kCastHashes_{t.cname} = "
+                    f"cast_hashes(kClass_{t.cname}.cls, class_cast_members<kClass_{t.cname}.kind>());\n")
         registrars.append(f"VELMOR_SI_MEMBERS(reg_{t.cname}, class_rows<kClass_{t.cname}>(), "
-                          f"class_member_count<kClass_{t.cname}>());\n")
+                          f"class_member_count<kClass_{t.cname}>(), kCastHashes_{t.cname}.data());\n")
         body.append(emitter.members(t))
         names = supers_of(t)
         if names:

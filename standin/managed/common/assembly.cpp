@@ -2,9 +2,11 @@
 // core finds with dlsym. Compiled into every assembly on its own.
 #include "assembly.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -15,16 +17,26 @@ namespace velmor_standin::managed {
 namespace {
 
 // The table: every row of the section's blocks and of the registered
-// blocks, one per class and member, in an open-addressed array of row
-// addresses (a power of two, at most three quarters full), built when it is
-// first consulted and again after a later registration. Nothing is copied:
-// the rows and their names are the assembly's own static data.
+// blocks, one per class and member, in an open-addressed array (a power of
+// two, at most three quarters full), built when it is first consulted and
+// again after a later registration. A slot holds the upper half of its
+// row's hash and the row's place in the blocks, numbered across them in
+// order (0: empty), so that filing a block reads its hashes alone; the row
+// and its names are read only when a slot's half hash is the one sought.
+// Nothing is copied: the rows and their names are the assembly's own
+// static data.
+struct PlacedBlock {
+  const MemberBlock* block;
+  uint32_t first;  // the place of its first row
+};
+
 struct MemberTable {
   std::mutex mu;
-  std::vector<MemberBlock> registered;  // in order of registration
+  std::deque<MemberBlock> registered;           // in order of registration
+  std::deque<std::vector<uint64_t>> registered_hashes;  // theirs, computed when registered
   bool built = false;
-  std::vector<const MemberRow*> slots;  // null: empty
-  std::vector<RowStanding> standings;   // of the row in the slot
+  std::vector<PlacedBlock> blocks;  // every block, by place
+  std::vector<uint64_t> slots;      // half hash << 32 | place + 1; 0: empty
 };
 
 MemberTable& table() {
@@ -32,42 +44,71 @@ MemberTable& table() {
   return *t;
 }
 
-uint64_t name_hash(std::string_view cls, std::string_view member) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a over "<cls>|<member>"
-  auto mix = [&h](std::string_view text) {
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  };
-  mix(cls);
-  h = (h ^ '|') * 1099511628211ull;
-  mix(member);
-  return h;
-}
-
 bool same_name(const char* name, std::string_view text) {
   return std::strncmp(name, text.data(), text.size()) == 0 && name[text.size()] == '\0';
 }
 
-// The slot of cls/member: the one holding its row, or the empty one where
-// it would go.
-size_t slot_of(const MemberTable& t, std::string_view cls, std::string_view member) {
+// The block holding the row of a slot.
+const PlacedBlock& block_of(const MemberTable& t, uint64_t slot) {
+  const uint32_t place = static_cast<uint32_t>(slot) - 1;
+  auto it = std::upper_bound(t.blocks.begin(), t.blocks.end(), place,
+                             [](uint32_t p, const PlacedBlock& b) { return p < b.first; });
+  return *(it - 1);
+}
+
+const MemberRow& row_of(const MemberTable& t, uint64_t slot) {
+  const PlacedBlock& b = block_of(t, slot);
+  return b.block->rows[static_cast<uint32_t>(slot) - 1 - b.first];
+}
+
+// The slot of cls/member (of hash `hash`): the one holding its row, or the
+// empty one where it would go.
+size_t slot_of(const MemberTable& t, uint64_t hash, std::string_view cls, std::string_view member) {
   const size_t mask = t.slots.size() - 1;
-  size_t i = static_cast<size_t>(name_hash(cls, member)) & mask;
-  while (const MemberRow* row = t.slots[i]) {
-    if (same_name(row->cls, cls) && same_name(row->member, member)) return i;
+  const uint64_t half = hash >> 32;
+  size_t i = static_cast<size_t>(hash) & mask;
+  while (const uint64_t slot = t.slots[i]) {
+    if (slot >> 32 == half) {
+      const MemberRow& row = row_of(t, slot);
+      if (same_name(row.cls, cls) && same_name(row.member, member)) return i;
+    }
     i = (i + 1) & mask;
   }
   return i;
 }
 
-void add_block(MemberTable& t, const MemberBlock& block) {
+// The slot of the k-th row of a block being filed: the one holding a row
+// of its names, or the empty one where it goes. Its names are read only
+// where a half hash matches.
+size_t slot_of_row(const MemberTable& t, const MemberBlock& block, size_t k) {
+  const size_t mask = t.slots.size() - 1;
+  const uint64_t hash = block.hashes[k];
+  const uint64_t half = hash >> 32;
+  size_t i = static_cast<size_t>(hash) & mask;
+  while (const uint64_t slot = t.slots[i]) {
+    if (slot >> 32 == half) {
+      const MemberRow& row = row_of(t, slot);
+      const MemberRow& filed = block.rows[k];
+      if (std::strcmp(row.cls, filed.cls) == 0 && std::strcmp(row.member, filed.member) == 0) return i;
+    }
+    i = (i + 1) & mask;
+  }
+  return i;
+}
+
+void add_block(MemberTable& t, const PlacedBlock& placed) {
+  const MemberBlock& block = *placed.block;
   for (size_t k = 0; k < block.count; ++k) {
+    const size_t i = slot_of_row(t, block, k);
+    const uint64_t slot = (block.hashes[k] >> 32) << 32 | (placed.first + k + 1);
+    if (!t.slots[i]) {
+      t.slots[i] = slot;
+      continue;
+    }
     const MemberRow& row = block.rows[k];
-    const size_t i = slot_of(t, row.cls, row.member);
-    if (!t.slots[i] || t.standings[i] != block.standing) {
-      if (!t.slots[i] || block.standing == RowStanding::Replacement) {
-        t.slots[i] = &row;
-        t.standings[i] = block.standing;
-      }
+    const RowStanding kept = block_of(t, t.slots[i]).block->standing;
+    if (kept != block.standing) {
+      if (block.standing == RowStanding::Replacement) t.slots[i] = slot;
       continue;
     }
     std::fprintf(stderr, "%s: member %s.%s registered twice; keeping the first\n",
@@ -95,17 +136,18 @@ namespace {
 // Builds the table when it is not (the caller holds the lock).
 void ensure_built(MemberTable& t) {
   if (t.built) return;
-  const MemberBlock* first = __start_velmor_si_members;
-  const MemberBlock* last = __stop_velmor_si_members;
-  size_t rows = 0;
-  for (const MemberBlock* b = first; b != last; ++b) rows += b->count;
-  for (const MemberBlock& b : t.registered) rows += b.count;
+  t.blocks.clear();
+  uint32_t rows = 0;
+  auto place = [&](const MemberBlock& b) {
+    t.blocks.push_back(PlacedBlock{&b, rows});
+    rows += static_cast<uint32_t>(b.count);
+  };
+  for (const MemberBlock* b = __start_velmor_si_members; b != __stop_velmor_si_members; ++b) place(*b);
+  for (const MemberBlock& b : t.registered) place(b);
   size_t size = 16;
-  while (size * 3 < rows * 4) size *= 2;
-  t.slots.assign(size, nullptr);
-  t.standings.assign(size, RowStanding::Default);
-  for (const MemberBlock* b = first; b != last; ++b) add_block(t, *b);
-  for (const MemberBlock& b : t.registered) add_block(t, b);
+  while (size * 3 < size_t{rows} * 4) size *= 2;
+  t.slots.assign(size, 0);
+  for (const PlacedBlock& b : t.blocks) add_block(t, b);
   t.built = true;
 }
 
@@ -130,7 +172,9 @@ RegistrationLog& registrations() {
 MemberRegistrar::MemberRegistrar(const MemberRow* rows, size_t count, RowStanding standing) {
   MemberTable& t = table();
   std::lock_guard<std::mutex> lock(t.mu);
-  t.registered.push_back(MemberBlock{rows, count, standing});
+  std::vector<uint64_t>& hashes = t.registered_hashes.emplace_back(count);
+  for (size_t k = 0; k < count; ++k) hashes[k] = member_hash(rows[k].cls, rows[k].member);
+  t.registered.push_back(MemberBlock{rows, count, hashes.data(), standing});
   t.built = false;
 }
 
@@ -138,8 +182,8 @@ void* find_member(std::string_view cls, std::string_view member) {
   MemberTable& t = table();
   std::lock_guard<std::mutex> lock(t.mu);
   ensure_built(t);
-  const MemberRow* row = t.slots[slot_of(t, cls, member)];
-  return row ? row->fn : nullptr;
+  const uint64_t slot = t.slots[slot_of(t, member_hash(cls, member), cls, member)];
+  return slot ? row_of(t, slot).fn : nullptr;
 }
 
 Callbacks& callbacks() {
@@ -393,11 +437,12 @@ ASSEMBLY_EXPORT const char* standin_assembly_replaced_json() {
   ensure_built(t);
   out = "[";
   bool first = true;
-  for (size_t i = 0; i < t.slots.size(); ++i) {
-    if (!t.slots[i] || t.standings[i] != RowStanding::Replacement) continue;
+  for (const uint64_t slot : t.slots) {
+    if (!slot || block_of(t, slot).block->standing != RowStanding::Replacement) continue;
     if (!first) out += ",";
     first = false;
-    out += json_quote(std::string(t.slots[i]->cls) + "|" + t.slots[i]->member);
+    const MemberRow& row = row_of(t, slot);
+    out += json_quote(std::string(row.cls) + "|" + row.member);
   }
   out += "]";
   return out.c_str();

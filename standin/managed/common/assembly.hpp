@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -74,17 +75,34 @@ class MemberRegistrar {
 // runs at load).
 #define VELMOR_SI_FN(...) reinterpret_cast<void*>(__VA_ARGS__)
 
+// The table files a row by this hash of its class and member names
+// (FNV-1a over "<cls>|<member>"). It is constant, so a generated block
+// carries the hashes of its rows as computed when the assembly is built,
+// and filing it reads neither its rows nor their names.
+constexpr uint64_t member_hash(std::string_view cls, std::string_view member) {
+  uint64_t h = 1469598103934665603ull;
+  for (char c : cls) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  h = (h ^ static_cast<unsigned char>('|')) * 1099511628211ull;
+  for (char c : member) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
 // Rows of the Default standing fixed when the assembly is linked:
-//   VELMOR_SI_MEMBERS(name, rows, count);
-// with constant arguments (a static array and its length). The block lies
-// in the assembly's section of member blocks, which the linker lays out
-// back to back (each block aligned to its own 8 bytes, never padded) and
-// the table reads when it is first consulted, before the registered blocks.
+//   VELMOR_SI_HASHES constexpr uint64_t hashes[] = {member_hash(cls, member), ...};
+//   VELMOR_SI_MEMBERS(name, rows, count, hashes);
+// with constant arguments (a static array, its length and the member_hash
+// of each of its rows, in order). The block lies in the assembly's section
+// of member blocks, which the linker lays out back to back (each block
+// aligned to its own 8 bytes, never padded) and the table reads when it is
+// first consulted, before the registered blocks; the hashes lie together in
+// a section of their own, the only data of the block that filing it reads.
 struct MemberBlock {
   const MemberRow* rows;
   size_t count;
+  const uint64_t* hashes;
   RowStanding standing;
 };
+#define VELMOR_SI_HASHES [[gnu::section("velmor_si_hashes")]]
 #define VELMOR_SI_MEMBERS(name, ...)                                           \
   [[gnu::used, gnu::section("velmor_si_members"), gnu::aligned(8)]] const      \
       ::velmor_standin::managed::MemberBlock name {                            \

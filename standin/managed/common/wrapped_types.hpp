@@ -4,11 +4,13 @@
 //
 //   constexpr WrappedEnum kFontStyle{"WrpNs_System.WrpNs_Drawing.WrpCs_FontStyl_B4F15DAA",
 //                                    "System.Drawing.FontStyle"};
-//   VELMOR_SI_MEMBERS(r, enum_rows<kFontStyle>(), kEnumMemberCount);
+//   VELMOR_SI_HASHES constexpr auto kCastHashes = cast_hashes(kFontStyle.cls, kEnumCastMembers);
+//   VELMOR_SI_MEMBERS(r, enum_rows<kFontStyle>(), kEnumMemberCount, kCastHashes.data());
 #pragma once
 
 #include "protocol.hpp"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -42,6 +44,23 @@ int32_t class_reinterpret(const WrappedClass& c, void* handle, void** out);
 
 inline constexpr size_t kEnumMemberCount = 7;
 
+// The cast and type members of each form, in the order of its rows.
+inline constexpr const char* kEnumCastMembers[kEnumMemberCount] = {
+    "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum",
+    "btp_CastAs", "btp_IsAssignable", "btp_GetType"};
+inline constexpr const char* kClassCastMembers[] = {"btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj",
+                                                    "btp_CastAs", "btp_IsAssignable"};
+inline constexpr const char* kInterfaceCastMembers[] = {"btp_TypeOf", "btp_CastTo", "btp_CastAs",
+                                                        "btp_IsAssignable"};
+
+// The member_hash of each of a class's rows of those members.
+template <size_t N>
+constexpr std::array<uint64_t, N> cast_hashes(const char* cls, const char* const (&members)[N]) {
+  std::array<uint64_t, N> hashes{};
+  for (size_t k = 0; k < N; ++k) hashes[k] = member_hash(cls, members[k]);
+  return hashes;
+}
+
 // T is the enumeration's underlying type: values cross in its width (by
 // value, and written through a T*). The rows are constant (see
 // VELMOR_SI_MEMBERS).
@@ -63,13 +82,13 @@ struct EnumRows {
   static int32_t IsAssignable(void* h) { return enum_is_assignable(E, h); }
   static int32_t GetType(T value, void** out) { return enum_get_type(E, value, out); }
   static inline const MemberRow rows[kEnumMemberCount] = {
-      {E.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
-      {E.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
-      {E.cls, "btp_ReInterpretObj", VELMOR_SI_FN(&ReInterpretObj)},
-      {E.cls, "btp_AsUniEnum", VELMOR_SI_FN(&AsUniEnum)},
-      {E.cls, "btp_CastAs", VELMOR_SI_FN(&CastAs)},
-      {E.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignable)},
-      {E.cls, "btp_GetType", VELMOR_SI_FN(&GetType)},
+      {E.cls, kEnumCastMembers[0], VELMOR_SI_FN(&TypeOf)},
+      {E.cls, kEnumCastMembers[1], VELMOR_SI_FN(&CastTo)},
+      {E.cls, kEnumCastMembers[2], VELMOR_SI_FN(&ReInterpretObj)},
+      {E.cls, kEnumCastMembers[3], VELMOR_SI_FN(&AsUniEnum)},
+      {E.cls, kEnumCastMembers[4], VELMOR_SI_FN(&CastAs)},
+      {E.cls, kEnumCastMembers[5], VELMOR_SI_FN(&IsAssignable)},
+      {E.cls, kEnumCastMembers[6], VELMOR_SI_FN(&GetType)},
   };
 };
 
@@ -103,26 +122,38 @@ struct ClassRows {
   }
   static int32_t IsAssignableVariant(VariantArg* obj) { return btp_is_assignable(p, obj); }
   static inline const MemberRow class_form[] = {
-      {C.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
-      {C.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
-      {C.cls, "btp_ReInterpretObj", VELMOR_SI_FN(&ReInterpretObj)},
-      {C.cls, "btp_CastAs", VELMOR_SI_FN(&CastAsHandle)},
-      {C.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignableHandle)},
+      {C.cls, kClassCastMembers[0], VELMOR_SI_FN(&TypeOf)},
+      {C.cls, kClassCastMembers[1], VELMOR_SI_FN(&CastTo)},
+      {C.cls, kClassCastMembers[2], VELMOR_SI_FN(&ReInterpretObj)},
+      {C.cls, kClassCastMembers[3], VELMOR_SI_FN(&CastAsHandle)},
+      {C.cls, kClassCastMembers[4], VELMOR_SI_FN(&IsAssignableHandle)},
   };
   static inline const MemberRow struct_form[] = {
-      {C.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
-      {C.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
-      {C.cls, "btp_ReInterpretObj", VELMOR_SI_FN(&ReInterpretObj)},
-      {C.cls, "btp_CastAs", VELMOR_SI_FN(&CastAsVariant)},
-      {C.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignableVariant)},
+      {C.cls, kClassCastMembers[0], VELMOR_SI_FN(&TypeOf)},
+      {C.cls, kClassCastMembers[1], VELMOR_SI_FN(&CastTo)},
+      {C.cls, kClassCastMembers[2], VELMOR_SI_FN(&ReInterpretObj)},
+      {C.cls, kClassCastMembers[3], VELMOR_SI_FN(&CastAsVariant)},
+      {C.cls, kClassCastMembers[4], VELMOR_SI_FN(&IsAssignableVariant)},
   };
   static inline const MemberRow interface_form[] = {
-      {C.cls, "btp_TypeOf", VELMOR_SI_FN(&TypeOf)},
-      {C.cls, "btp_CastTo", VELMOR_SI_FN(&CastTo)},
-      {C.cls, "btp_CastAs", VELMOR_SI_FN(&CastAsVariant)},
-      {C.cls, "btp_IsAssignable", VELMOR_SI_FN(&IsAssignableVariant)},
+      {C.cls, kInterfaceCastMembers[0], VELMOR_SI_FN(&TypeOf)},
+      {C.cls, kInterfaceCastMembers[1], VELMOR_SI_FN(&CastTo)},
+      {C.cls, kInterfaceCastMembers[2], VELMOR_SI_FN(&CastAsVariant)},
+      {C.cls, kInterfaceCastMembers[3], VELMOR_SI_FN(&IsAssignableVariant)},
   };
 };
+
+// The names of those rows for a class of kind K.
+template <WrappedKind K>
+constexpr const auto& class_cast_members() {
+  if constexpr (K == WrappedKind::Interface)
+    return kInterfaceCastMembers;
+  else
+    return kClassCastMembers;
+}
+
+static_assert(std::size(kClassCastMembers) == 5 && std::size(kInterfaceCastMembers) == 4,
+              "class_member_count counts the rows of each form");
 
 // The rows of the class's kind (constant, see VELMOR_SI_MEMBERS).
 template <const WrappedClass& C>

@@ -12,7 +12,9 @@ constexpr char kArrayName_22223333[] = "Sample.Shape[]";
 constexpr char kArrayId_22223333[] = "22223333";
 
 constexpr WrappedEnum kEnum_1A2B3C4D_LineCap{"WrpNs_Sample.WrpCs_LineCap_11112222", "Sample.LineCap"};
+VELMOR_SI_HASHES constexpr auto kCastHashes_1A2B3C4D_LineCap = cast_hashes(kEnum_1A2B3C4D_LineCap.cls, kEnumCastMembers);
 constexpr WrappedClass kClass_2B3C4D5E_Shape{"WrpNs_Sample.WrpCs_Shape_22223333", "Sample.Shape", WrappedKind::Class};
+VELMOR_SI_HASHES constexpr auto kCastHashes_2B3C4D5E_Shape = cast_hashes(kClass_2B3C4D5E_Shape.cls, class_cast_members<kClass_2B3C4D5E_Shape.kind>());
 constexpr WrappedMember kMember_2B3C4D5E_Shape_0{"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
 constexpr WrappedMember kMember_2B3C4D5E_Shape_1{"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
 constexpr WrappedMember kMember_2B3C4D5E_Shape_2{"WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure", kTypeName_2B3C4D5E_Shape, MemberForm::Instance, "", nullptr};
@@ -25,14 +27,21 @@ const MemberRow kRows_2B3C4D5E_Shape[] = {
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_3, KArray<kArrayName_FCB07591, kArrayId_FCB07591>, KGuid, KVariant, KArray<kArrayName_22223333, kArrayId_22223333>>::fn)},
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_4, KBytesResult, KBytes, KArray<kStreamName>>::fn)}
 };
-VELMOR_SI_MEMBERS(reg_members_2B3C4D5E_Shape, kRows_2B3C4D5E_Shape, std::size(kRows_2B3C4D5E_Shape));
+VELMOR_SI_HASHES constexpr uint64_t kHashes_2B3C4D5E_Shape[] = {
+    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move"),
+    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move"),
+    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure"),
+    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure"),
+    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure")
+};
+VELMOR_SI_MEMBERS(reg_members_2B3C4D5E_Shape, kRows_2B3C4D5E_Shape, std::size(kRows_2B3C4D5E_Shape), kHashes_2B3C4D5E_Shape);
 const TypeSupers kSupers[] = {
     {"Sample.Shape", "System.IDisposable"}
 };
 VELMOR_SI_SUPERS(reg_supers, kSupers, std::size(kSupers));
 
-VELMOR_SI_MEMBERS(reg_1A2B3C4D_LineCap, enum_rows<kEnum_1A2B3C4D_LineCap, int32_t>(), kEnumMemberCount);
-VELMOR_SI_MEMBERS(reg_2B3C4D5E_Shape, class_rows<kClass_2B3C4D5E_Shape>(), class_member_count<kClass_2B3C4D5E_Shape>());
+VELMOR_SI_MEMBERS(reg_1A2B3C4D_LineCap, enum_rows<kEnum_1A2B3C4D_LineCap, int32_t>(), kEnumMemberCount, kCastHashes_1A2B3C4D_LineCap.data());
+VELMOR_SI_MEMBERS(reg_2B3C4D5E_Shape, class_rows<kClass_2B3C4D5E_Shape>(), class_member_count<kClass_2B3C4D5E_Shape>(), kCastHashes_2B3C4D5E_Shape.data());
 
 }  // namespace
 }  // namespace velmor_standin::managed

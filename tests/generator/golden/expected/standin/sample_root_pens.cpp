@@ -8,6 +8,7 @@ namespace {
 constexpr char kTypeName_3C4D5E6F_Pen[] = "Sample.Pen";
 
 constexpr WrappedClass kClass_3C4D5E6F_Pen{"WrpNs_Sample.WrpCs_Pen_33334444", "Sample.Pen", WrappedKind::Class};
+VELMOR_SI_HASHES constexpr auto kCastHashes_3C4D5E6F_Pen = cast_hashes(kClass_3C4D5E6F_Pen.cls, class_cast_members<kClass_3C4D5E6F_Pen.kind>());
 constexpr const char* kKeywords_3C4D5E6F_Pen_0[] = {"start_cap", "width", nullptr};
 constexpr WrappedMember kMember_3C4D5E6F_Pen_0{"WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen", kTypeName_3C4D5E6F_Pen, MemberForm::Ctor, "", kKeywords_3C4D5E6F_Pen_0};
 constexpr WrappedMember kMember_3C4D5E6F_Pen_1{"WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Move", kTypeName_3C4D5E6F_Pen, MemberForm::Instance, "", nullptr};
@@ -29,13 +30,24 @@ const MemberRow kRows_3C4D5E6F_Pen[] = {
     {"WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap", VELMOR_SI_FN(&SetMember<kMember_3C4D5E6F_Pen_7, KEnumOf<int32_t>>::fn)},
     {"WrpNs_Sample.WrpCs_Pen_33334444", "get_Width", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_8, KSingle>::fn)}
 };
-VELMOR_SI_MEMBERS(reg_members_3C4D5E6F_Pen, kRows_3C4D5E6F_Pen, std::size(kRows_3C4D5E6F_Pen));
+VELMOR_SI_HASHES constexpr uint64_t kHashes_3C4D5E6F_Pen[] = {
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Move"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Clone"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Header"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_001_Header"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_002_Header"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "get_StartCap"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap"),
+    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "get_Width")
+};
+VELMOR_SI_MEMBERS(reg_members_3C4D5E6F_Pen, kRows_3C4D5E6F_Pen, std::size(kRows_3C4D5E6F_Pen), kHashes_3C4D5E6F_Pen);
 const TypeSupers kSupers[] = {
     {"Sample.Pen", "System.IDisposable,Sample.Shape"}
 };
 VELMOR_SI_SUPERS(reg_supers, kSupers, std::size(kSupers));
 
-VELMOR_SI_MEMBERS(reg_3C4D5E6F_Pen, class_rows<kClass_3C4D5E6F_Pen>(), class_member_count<kClass_3C4D5E6F_Pen>());
+VELMOR_SI_MEMBERS(reg_3C4D5E6F_Pen, class_rows<kClass_3C4D5E6F_Pen>(), class_member_count<kClass_3C4D5E6F_Pen>(), kCastHashes_3C4D5E6F_Pen.data());
 
 }  // namespace
 }  // namespace velmor_standin::managed
