@@ -35,8 +35,18 @@ def supers_of(t: model.Type) -> list:
     return list(dict.fromkeys(names))
 
 
+def member_hash(cls: str, member: str) -> int:
+    """The hash the stand-in's member table files a row by (FNV-1a over
+    "<cls>|<member>", as member_hash in assembly.hpp)."""
+    h = 1469598103934665603
+    for byte in f"{cls}|{member}".encode():
+        h = ((h ^ byte) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
 class Emitter:
     def __init__(self):
+        self.hash_checked = False  # whether the file checks a hash against the assembly's
         self.type_names = {}  # cname -> described type whose managed name a kind needs
         self.array_names = {}  # generic array id -> managed array type name
 
@@ -60,11 +70,12 @@ class Emitter:
         c = t.cname
         cls = cstr(t.interop)
         own = self.type_name(t)
-        out, rows, hashes = [], [], []
+        out, rows, hashes, first_name = [], [], [], []
 
         def row(name, fn):
+            first_name.append(name)
             rows.append(f"{{{cls}, {cstr(name)}, VELMOR_SI_FN({fn})}}")
-            hashes.append(f"member_hash({cls}, {cstr(name)})")
+            hashes.append(f"0x{member_hash(t.interop, name):016x}ull")
 
         def member(index, name, form, key="", keywords="nullptr"):
             label = f"kMember_{c}_{index}"
@@ -137,6 +148,10 @@ class Emitter:
             return ""
         out.append(f"const MemberRow kRows_{c}[] = {{\n    " + ",\n    ".join(rows) + "\n};\n")
         out.append(f"VELMOR_SI_HASHES constexpr uint64_t kHashes_{c}[] = {{\n    " + ",\n    ".join(hashes) + "\n};\n")
+        if not self.hash_checked:
+            # The table looks rows up by the assembly's own member_hash.
+            self.hash_checked = True
+            out.append(f"static_assert(kHashes_{c}[0] == member_hash({cls}, {cstr(first_name[0])}));\n")
         out.append(f"VELMOR_SI_MEMBERS(reg_members_{c}, kRows_{c}, std::size(kRows_{c}), kHashes_{c});\n")
         return "".join(out)
 

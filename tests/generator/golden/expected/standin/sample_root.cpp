@@ -28,12 +28,13 @@ const MemberRow kRows_2B3C4D5E_Shape[] = {
     {"WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure", VELMOR_SI_FN(CallMember<kMember_2B3C4D5E_Shape_4, KBytesResult, KBytes, KArray<kStreamName>>::fn)}
 };
 VELMOR_SI_HASHES constexpr uint64_t kHashes_2B3C4D5E_Shape[] = {
-    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move"),
-    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Move"),
-    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Measure"),
-    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_001_Measure"),
-    member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_002_Measure")
+    0x905592732797c683ull,
+    0x811519ef7df80cd6ull,
+    0x0e3bf3eb9bf810aaull,
+    0x153d32e6fbdef6edull,
+    0x52e2db206a6729b8ull
 };
+static_assert(kHashes_2B3C4D5E_Shape[0] == member_hash("WrpNs_Sample.WrpCs_Shape_22223333", "call_000_Move"));
 VELMOR_SI_MEMBERS(reg_members_2B3C4D5E_Shape, kRows_2B3C4D5E_Shape, std::size(kRows_2B3C4D5E_Shape), kHashes_2B3C4D5E_Shape);
 const TypeSupers kSupers[] = {
     {"Sample.Shape", "System.IDisposable"}

@@ -31,16 +31,17 @@ const MemberRow kRows_3C4D5E6F_Pen[] = {
     {"WrpNs_Sample.WrpCs_Pen_33334444", "get_Width", VELMOR_SI_FN(CallMember<kMember_3C4D5E6F_Pen_8, KSingle>::fn)}
 };
 VELMOR_SI_HASHES constexpr uint64_t kHashes_3C4D5E6F_Pen[] = {
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Move"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Clone"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_000_Header"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_001_Header"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "call_002_Header"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "get_StartCap"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "set_StartCap"),
-    member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "get_Width")
+    0x760f9020ad6e79fdull,
+    0x435c52dd1133e0ddull,
+    0x0be8c2d2ca042ecdull,
+    0xec3d75059c584345ull,
+    0x738e7194d3961f8cull,
+    0x7b212e631f8ae42full,
+    0xd64e73384d758f71ull,
+    0x61c5f2e479670bd5ull,
+    0xd4a21c4e6e1a8163ull
 };
+static_assert(kHashes_3C4D5E6F_Pen[0] == member_hash("WrpNs_Sample.WrpCs_Pen_33334444", "ctor_000_Pen"));
 VELMOR_SI_MEMBERS(reg_members_3C4D5E6F_Pen, kRows_3C4D5E6F_Pen, std::size(kRows_3C4D5E6F_Pen), kHashes_3C4D5E6F_Pen);
 const TypeSupers kSupers[] = {
     {"Sample.Pen", "System.IDisposable,Sample.Shape"}
