@@ -143,9 +143,23 @@ private:
             }
             if (converted == 0)
                 return false;
-            if (converted == Py_CLEANUP_SUPPORTED)
-                held |= 1u << I;
+            // Only a kind that holds something asks to be called again.
+            if constexpr (PyShCleansUp<K>::value) {
+                if (converted == Py_CLEANUP_SUPPORTED)
+                    held |= 1u << I;
+            }
             return true;
+        }
+    }
+
+    template <typename K, size_t I>
+    static void release_held(const PyShPositional& p, unsigned held) {
+        if constexpr (PyShCleansUp<K>::value) {
+            if (held & (1u << I))
+                K::convert(nullptr, &p.carriers[I]);
+        } else {
+            (void)p;
+            (void)held;
         }
     }
 
@@ -159,10 +173,10 @@ private:
             slot.deferred = outer;
         if (converted)
             return true;
-        if (held != 0) {
+        if (cleans_up && held != 0) {
             PyObject *type, *value, *traceback;
             PyErr_Fetch(&type, &value, &traceback);
-            ((held & (1u << I) ? (void)A::convert(nullptr, &p.carriers[I]) : (void)0), ...);
+            (release_held<A, I>(p, held), ...);
             PyErr_Restore(type, value, traceback);
         }
         return false;

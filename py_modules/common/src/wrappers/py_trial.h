@@ -163,13 +163,18 @@ private:
         ++count_;
     }
     void push_more(const Failure& failure);
-    // Moves a kept refusal in.
+    // Moves a kept refusal in (a failure with a refusal is read by it alone).
     void keep_refused(PyShRefusal& refusal) {
-        push(Failure{nullptr, nullptr, 0, 0, refusal});
+        Failure& failure = count_ < kInline ? inline_[count_] : next_more();
+        failure.type = nullptr;
+        failure.value = nullptr;
+        failure.refusal = refusal;
+        ++count_;
         if (PyType_HasFeature(refusal.type, Py_TPFLAGS_HEAPTYPE))
             holds_ = true;
-        refusal = PyShRefusal{};
+        refusal.type = nullptr;
     }
+    Failure& next_more();
     static void raise_quiet();
     void release();
     void release_propagating();

@@ -921,6 +921,11 @@ void PyShTrialFailures::push_more(const Failure& failure) {
     more_.push_back(failure);
 }
 
+PyShTrialFailures::Failure& PyShTrialFailures::next_more() {
+    more_.push_back(Failure{nullptr, nullptr, 0, 0, {}});
+    return more_.back();
+}
+
 void PyShTrialFailures::release() {
     if (holds_) {
         const auto release_one = [](const Failure& f) {
