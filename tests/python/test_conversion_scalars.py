@@ -72,6 +72,18 @@ def test_integer_bounds_pass(native, managed):
     assert [convert_integer(native, managed, v) for v in (low, high, 0)] == [low, high, 0]
 
 
+# Around the interpreter's first digit (2**30): an int of one digit is read
+# in place, a larger one through the C API.
+DIGIT_EDGES = [1, -1, 2 ** 30 - 1, -(2 ** 30 - 1), 2 ** 30, -(2 ** 30), 2 ** 30 + 1]
+
+
+@pytest.mark.parametrize("managed", sorted(INTEGER_CONVERTERS))
+def test_integer_values_around_the_first_digit(native, managed):
+    low, high = BOUNDS[managed]
+    values = [v for v in DIGIT_EDGES if low <= v <= high]
+    assert [convert_integer(native, managed, v) for v in values] == values
+
+
 @pytest.mark.parametrize("managed, value, text", [
     ("SByte", -129, "value too small to convert to 'SByte'"),
     ("SByte", 128, "value too big to convert to 'SByte'"),

@@ -111,3 +111,39 @@ def test_a_refused_type_reads_the_same_while_an_exception_is_handled(revuza, liv
         assert raised.value.args == (message,)
     del raised, error, handled
     assert scope["properties"].set_custom_property_value("a", 5) is None
+
+
+class Custom:
+    """A class of the caller's: a refusal of its instance names it."""
+
+
+class Text(str):
+    """A str subclass: refused by the bool, integer and DateTime overloads."""
+
+
+def test_a_refused_instance_of_a_class_reads_its_name_and_releases_the_class(revuza, live):
+    # Refusals of bool, str, the integers and floats are kept without an
+    # error while the trial goes on; the class is held only that long.
+    properties = revuza.DocumentProperties()
+    value = Custom()
+    before = sys.getrefcount(Custom)
+    expected = ["can't build bool from 'Custom'", "can't build 'Int32' from 'Custom'",
+                "can't build DateTime from 'Custom'", "can't build String from 'Custom'",
+                "can't build 'Single' from 'Custom'", "can't build 'Double' from 'Custom'"]
+    for _ in range(3):
+        with pytest.raises(TypeError) as raised:
+            properties.set_custom_property_value("a", value)
+        assert raised.value.args == (expected,)
+        error, handled = handled_then("properties.set_custom_property_value('a', value)",
+                                      {"properties": properties, "value": value})
+        assert error.args == (expected,)
+        assert error.__context__ is handled
+    del raised, error, handled
+    assert sys.getrefcount(Custom) == before
+    # A trial that goes through after such refusals (the String overload
+    # takes a str subclass) releases the class as well.
+    text = Text("x")
+    before = sys.getrefcount(Text)
+    for _ in range(3):
+        assert properties.set_custom_property_value("a", text) is None
+    assert sys.getrefcount(Text) == before

@@ -215,15 +215,22 @@ void** fn_import_capsule_table(const char* name) {
 
 int fn_refuse(const char* format, const char* name, PyObject* object) {
     PyShRefusalSlot& slot = pysh_refusal;
+    if (object != nullptr && object == slot.quiet) {
+        slot.quiet = nullptr;
+        PyTypeObject* type = Py_TYPE(object);
+        fn_hold_refused_type(type);
+        slot.quiet_kept = PyShRefusal{format, name, type};
+        return 0;
+    }
     if (object != nullptr && object == slot.deferred && slot.kept.type == nullptr) {
         PyTypeObject* type = Py_TYPE(object);
-        Py_INCREF(type);
+        fn_hold_refused_type(type);
         slot.kept = PyShRefusal{format, name, type};
         // The bare TypeError stands for the kept refusal until the trial
         // takes it. It is restored as it is: setting it would make it an
         // instance without text at once inside an `except` block (the
         // context is chained when the error with its text is raised).
-        PyErr_Restore(Py_NewRef(PyExc_TypeError), nullptr, nullptr);
+        fn_set_bare_type_error();
         return 0;
     }
     if (name != nullptr)
@@ -243,7 +250,7 @@ void fn_make_refusal_text() {
     if (!fn_take_refusal(&refusal))
         return;
     PyObject* text = fn_refusal_text(refusal);
-    Py_DECREF(refusal.type);
+    fn_release_refused_type(refusal.type);
     if (text == nullptr)
         return;  // the error of making it replaces the refusal
     PyErr_SetObject(PyExc_TypeError, text);

@@ -137,10 +137,16 @@ void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name)
 // the TypeError is set without a value and the refusal kept for the thread,
 // which the trial takes (fn_take_refusal) and formats only if a text is
 // needed; otherwise it is made at once (fn_make_refusal_text).
+//
+// A converter that runs no Python code and converts nothing nested (bool,
+// str, the integers and floats), whose refusal is the last thing it does,
+// is given its argument as `quiet` while a trial converts it: its refusal
+// is kept in `quiet_kept` and sets no error at all, since nothing runs
+// before the trial takes it.
 struct PyShRefusal {
     const char* format = nullptr;
     const char* name = nullptr;
-    PyTypeObject* type = nullptr;  // new reference while kept
+    PyTypeObject* type = nullptr;  // held while kept (fn_hold_refused_type)
 };
 int fn_refuse(const char* format, const char* name, PyObject* object);
 // The thread's refusal slot: the argument a trial converts and the refusal
@@ -149,7 +155,22 @@ int fn_refuse(const char* format, const char* name, PyObject* object);
 struct PyShRefusalSlot {
     PyObject* deferred = nullptr;
     PyShRefusal kept;
+    PyObject* quiet = nullptr;  // cleared by the refusal it keeps
+    PyShRefusal quiet_kept;
 };
+// A kept refusal holds its argument's type: a heap type by a new
+// reference, a static type (which lives as long as the process) as it is.
+// True when a reference was taken.
+inline bool fn_hold_refused_type(PyTypeObject* type) {
+    if (!PyType_HasFeature(type, Py_TPFLAGS_HEAPTYPE))
+        return false;
+    Py_INCREF(type);
+    return true;
+}
+inline void fn_release_refused_type(PyTypeObject* type) {
+    if (type != nullptr && PyType_HasFeature(type, Py_TPFLAGS_HEAPTYPE))
+        Py_DECREF(type);
+}
 extern __thread PyShRefusalSlot pysh_refusal __attribute__((tls_model("initial-exec")));
 // The argument whose refusal may be deferred (null: none); the previous one.
 inline PyObject* fn_defer_refusal(PyObject* object) {
@@ -165,6 +186,41 @@ inline bool fn_take_refusal(PyShRefusal* out) {
     *out = slot.kept;
     slot.kept = PyShRefusal{};
     return true;
+}
+// The bare TypeError that stands for a kept refusal: no value and no
+// traceback, set as it is (PyErr_Restore's way, never normalised).
+// fn_take_bare_type_error clears it when it is the pending error as it was
+// set (false, and nothing changed, for any other error). On CPython 3.11
+// both read and write the thread state's error fields directly.
+inline void fn_set_bare_type_error() {
+#if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
+    PyThreadState* tstate = PyThreadState_Get();
+    if (tstate->curexc_type == nullptr && tstate->curexc_value == nullptr && tstate->curexc_traceback == nullptr) {
+        tstate->curexc_type = Py_NewRef(PyExc_TypeError);
+        return;
+    }
+#endif
+    PyErr_Restore(Py_NewRef(PyExc_TypeError), nullptr, nullptr);
+}
+inline bool fn_take_bare_type_error() {
+#if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
+    PyThreadState* tstate = PyThreadState_Get();
+    if (tstate->curexc_type != PyExc_TypeError || tstate->curexc_value != nullptr ||
+        tstate->curexc_traceback != nullptr)
+        return false;
+    tstate->curexc_type = nullptr;
+    Py_DECREF(PyExc_TypeError);
+    return true;
+#else
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    if (type == PyExc_TypeError && value == nullptr && traceback == nullptr) {
+        Py_DECREF(type);
+        return true;
+    }
+    PyErr_Restore(type, value, traceback);
+    return false;
+#endif
 }
 // The kept refusal, if any, becomes the pending TypeError's text.
 void fn_make_refusal_text();

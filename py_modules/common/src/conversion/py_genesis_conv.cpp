@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "py_base.h"
 #include "py_clr_object.h"
@@ -232,6 +233,15 @@ int convert_integer(PyObject* object, T* out, Wide (*read)(PyObject*), Wide low,
                     const char* managed_name) {
     if (accept_integer(object, managed_name) != 1)
         return 0;
+    long medium = 0;
+    // A negative one goes to `read` when the range is unsigned, for its error.
+    if (fn_read_medium_int(object, &medium) && (std::is_signed_v<Wide> || medium >= 0)) {
+        const Wide value = static_cast<Wide>(medium);
+        if (value >= low && value <= high) {
+            *out = static_cast<T>(value);
+            return 1;
+        }
+    }
     const Wide value = read(object);
     if (value == static_cast<Wide>(-1) && PyErr_Occurred())
         return 0;
@@ -264,7 +274,8 @@ int convert_unsigned(PyObject* object, T* out, unsigned long high, const char* m
 int convert_floating(PyObject* object, double* out, const char* managed_name) {
     if (!PyFloat_Check(object) && accept_integer(object, managed_name) != 1)
         return 0;
-    const double value = PyFloat_Check(object) ? PyFloat_AsDouble(object) : PyLong_AsDouble(object);
+    // A float (a subclass too) is read as it is stored, as PyFloat_AsDouble reads it.
+    const double value = PyFloat_Check(object) ? PyFloat_AS_DOUBLE(object) : PyLong_AsDouble(object);
     if (value == -1.0 && PyErr_Occurred())
         return 0;
     *out = value;
@@ -312,6 +323,11 @@ extern "C" int fn_conv_py_ulong_to_clr_uint32(PyObject* object, uint32_t* out) {
 extern "C" int fn_conv_py_long_to_clr_int64(PyObject* object, int64_t* out) {
     if (accept_integer(object, "Int64") != 1)
         return 0;
+    long medium = 0;
+    if (fn_read_medium_int(object, &medium)) {
+        *out = medium;
+        return 1;
+    }
     const long long value = PyLong_AsLongLong(object);
     if (value == -1 && PyErr_Occurred())
         return 0;
@@ -322,6 +338,11 @@ extern "C" int fn_conv_py_long_to_clr_int64(PyObject* object, int64_t* out) {
 extern "C" int fn_conv_py_ulong_to_clr_uint64(PyObject* object, uint64_t* out) {
     if (accept_integer(object, "UInt64") != 1)
         return 0;
+    long medium = 0;
+    if (fn_read_medium_int(object, &medium) && medium >= 0) {
+        *out = static_cast<uint64_t>(medium);
+        return 1;
+    }
     const unsigned long long value = PyLong_AsUnsignedLongLong(object);
     if (value == static_cast<unsigned long long>(-1) && PyErr_Occurred())
         return 0;

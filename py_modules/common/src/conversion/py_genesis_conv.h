@@ -218,6 +218,53 @@ VELMOR_API int fn_push_parbyref_outvalue(PyObject* list, PyObject* value);
 VELMOR_API int fn_conv_py_nullable_to_clr_nullable(PyObject* object, PyNullableArg* record);
 }
 
+// An int of at most one digit (its magnitude below 2**30), read in place:
+// the interpreter's own reading of a "medium" int on CPython 3.11, where an
+// int keeps its sign in its size and always has a first digit. False
+// elsewhere and for larger ints, which are read through the C API.
+inline bool fn_read_medium_int(PyObject* object, long* value) {
+#if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
+    const Py_ssize_t size = Py_SIZE(object);
+    if (static_cast<size_t>(size) + 1U < 3U) {
+        *value = static_cast<long>(size) * static_cast<long>(reinterpret_cast<PyLongObject*>(object)->ob_digit[0]);
+        return true;
+    }
+#else
+    (void)object;
+    (void)value;
+#endif
+    return false;
+}
+
+// The Int32 converter's common case, for the kind's own converter: an int
+// (exactly) of at most one digit fits; anything else goes to the converter.
+inline int fn_conv_py_long_to_clr_int32_inline(PyObject* object, int32_t* out) {
+    long medium = 0;
+    if (PyLong_CheckExact(object) && fn_read_medium_int(object, &medium)) {
+        *out = static_cast<int32_t>(medium);
+        return 1;
+    }
+    return fn_conv_py_long_to_clr_int32(object, out);
+}
+
+// The str converter's common case, for the kinds' own converters: a ready
+// str (a subclass too) is described in place, as the converter describes
+// it; None and anything else go to the converter.
+inline int fn_conv_py_string_inline(PyObject* object, PyStringArg* record) {
+    if (PyUnicode_Check(object) && PyUnicode_IS_READY(object)) {
+        const Py_ssize_t length = PyUnicode_GET_LENGTH(object);
+        const int kind = static_cast<int>(PyUnicode_KIND(object));
+        const void* data = PyUnicode_DATA(object);
+        if (length <= INT32_MAX) {
+            record->length = static_cast<int32_t>(length);
+            record->width = kind;
+            record->data = data;
+            return 1;
+        }
+    }
+    return fn_conv_py_string_to_clr_string(object, record);
+}
+
 // The TypeError of a by-reference holder that is not an exact list; 0.
 VELMOR_API int fn_refuse_parbyref_holder(PyObject* object);
 // Appends `value` (a new reference, taken) to the empty holder `list`.

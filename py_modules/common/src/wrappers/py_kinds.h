@@ -33,7 +33,7 @@ struct PyShKScalar {
     static arg pass(PyShCarrier& carrier) { return fn_carried<T>(carrier); }
 };
 
-struct PyShKInt32 : PyShKScalar<int32_t, fn_conv_py_long_to_clr_int32> {
+struct PyShKInt32 : PyShKScalar<int32_t, fn_conv_py_long_to_clr_int32_inline> {
     static PyObject* result(int32_t value) { return PyLong_FromLong(value); }
 };
 struct PyShKInt16 : PyShKScalar<int16_t, fn_conv_py_long_to_clr_int16> {
@@ -143,7 +143,7 @@ struct PyShKString : PyShKObject {
     using carried = PyStringArg;
     using arg = PyStringArg*;
     static int convert(PyObject* object, void* carrier) {
-        return fn_conv_py_string_to_clr_string(object, static_cast<PyStringArg*>(carrier));
+        return fn_conv_py_string_inline(object, static_cast<PyStringArg*>(carrier));
     }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<PyStringArg>(carrier); }
 };

@@ -20,6 +20,36 @@ PyObject* fn_member_result(typename R::ret value) {
     return R::result(value);
 }
 
+// Kinds whose converter runs no Python code and converts nothing nested,
+// and whose refusal (fn_refuse) is the last thing it does: in a trial their
+// refusal is kept quietly, with no error set (see PyShRefusalSlot).
+template <typename K>
+struct PyShQuietRefusal : std::false_type {};
+template <>
+struct PyShQuietRefusal<PyShKBool> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKString> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKInt32> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKInt16> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKInt64> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKByte> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKSByte> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKUInt16> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKUInt32> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKUInt64> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKSingle> : std::true_type {};
+template <>
+struct PyShQuietRefusal<PyShKDouble> : std::true_type {};
+
 // One overload's signature: its converters and its invoker.
 template <PyShForm F, typename R, typename... A>
 struct PyShSig {
@@ -46,6 +76,7 @@ struct PyShSig {
             t.carrier_of[n] = static_cast<uint8_t>(i);
             ++n;
         }
+        t.converters[n] = &positional;
         return t;
     }
     static constexpr Tables kTables = tables();
@@ -53,6 +84,16 @@ struct PyShSig {
     static constexpr const uint8_t* carrier_of = has_hidden ? kTables.carrier_of : nullptr;
 
     static constexpr bool cleans_up = (PyShCleansUp<A>::value || ...);
+
+    // Converts exactly `arity` positional arguments (a PyShPositional): the
+    // converters of the parameters one after the other, as the record's
+    // table lists them, each carrier zeroed as far as its kind uses it.
+    // In a trial the argument being converted is named in the thread's
+    // refusal slot: as `quiet` for a kind whose refusal sets no error, else
+    // as `deferred` (and the one named before is named again at the end).
+    static int positional(PyObject*, void* record) {
+        return convert_all(*static_cast<const PyShPositional*>(record), std::index_sequence_for<A...>{}) ? 1 : 0;
+    }
 
     static void cleanup(PyShCarrier* carriers) { cleanup_all(carriers, std::index_sequence_for<A...>{}); }
 
@@ -67,6 +108,80 @@ struct PyShSig {
     }
 
 private:
+    // The Python argument of each carrier (hidden out slots take none).
+    static constexpr size_t argument_of(size_t carrier) {
+        const bool hidden[] = {PyShHidden<A>::value..., false};
+        size_t n = 0;
+        for (size_t i = 0; i < carrier; ++i)
+            n += hidden[i] ? 0 : 1;
+        return n;
+    }
+
+    template <typename K, size_t I>
+    static bool convert_one(const PyShPositional& p, PyShRefusalSlot& slot, unsigned& held) {
+        PyShCarrier& carrier = p.carriers[I];
+        std::memset(carrier.bytes, 0, PyShCarriedSize<K>::value);
+        if constexpr (PyShHidden<K>::value) {
+            (void)slot;
+            (void)held;
+            return true;
+        } else {
+            PyObject* const arg = p.args[argument_of(I)];
+            int converted;
+            if constexpr (PyShQuietRefusal<K>::value) {
+                if (p.trial) {
+                    slot.quiet = arg;
+                    converted = K::convert(arg, &carrier);
+                    slot.quiet = nullptr;
+                } else {
+                    converted = K::convert(arg, &carrier);
+                }
+            } else {
+                if (p.trial)
+                    slot.deferred = arg;
+                converted = K::convert(arg, &carrier);
+            }
+            if (converted == 0)
+                return false;
+            // Only a kind that holds something asks to be called again.
+            if constexpr (PyShCleansUp<K>::value) {
+                if (converted == Py_CLEANUP_SUPPORTED)
+                    held |= 1u << I;
+            }
+            return true;
+        }
+    }
+
+    template <typename K, size_t I>
+    static void release_held(const PyShPositional& p, unsigned held) {
+        if constexpr (PyShCleansUp<K>::value) {
+            if (held & (1u << I))
+                K::convert(nullptr, &p.carriers[I]);
+        } else {
+            (void)p;
+            (void)held;
+        }
+    }
+
+    template <size_t... I>
+    static bool convert_all(const PyShPositional& p, std::index_sequence<I...>) {
+        PyShRefusalSlot& slot = pysh_refusal;
+        PyObject* const outer = slot.deferred;
+        unsigned held = 0;  // bit I: the converter of carrier I asked to be called again to release
+        const bool converted = (convert_one<A, I>(p, slot, held) && ...);
+        if (p.trial)
+            slot.deferred = outer;
+        if (converted)
+            return true;
+        if (cleans_up && held != 0) {
+            PyObject *type, *value, *traceback;
+            PyErr_Fetch(&type, &value, &traceback);
+            (release_held<A, I>(p, held), ...);
+            PyErr_Restore(type, value, traceback);
+        }
+        return false;
+    }
+
     template <size_t... I>
     static void cleanup_all(PyShCarrier* carriers, std::index_sequence<I...>) {
         (void)carriers;

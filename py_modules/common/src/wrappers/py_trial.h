@@ -29,9 +29,19 @@ using PyShInvoker = PyObject* (*)(void* fn, PyObject* self, PyShCarrier* carrier
 // Releases what converted arguments hold (buffer views) when no call follows.
 using PyShCleanup = void (*)(PyShCarrier* carriers);
 
+// A record's conversion of all its positional arguments at once, for the
+// trial: its signature's function, kept in its converter table right after
+// the converters of its parameters (a PyShConverter whose second argument
+// is this record; see fn_convert_positional).
+struct PyShPositional {
+    PyObject* const* args;   // exactly the record's arity of them
+    PyShCarrier* carriers;
+    bool trial;              // a trial of several records: refusals are kept for it
+};
+
 struct PyShOverload {
     const char* const* keywords;   // null-terminated, in parameter order
-    const PyShConverter* converters;
+    const PyShConverter* converters;  // one per parameter, then the positional conversion
     size_t arity;
     size_t slot;                   // index of the managed member in the host
     PyShInvoker invoke;            // releases what the arguments hold once called
@@ -40,6 +50,17 @@ struct PyShOverload {
     size_t carrier_count;          // carriers the invoker reads (hidden out slots included)
     size_t zeroed;                 // bytes of each carrier its kind uses, zeroed before converting
 };
+
+// Converts exactly `o.arity` positional arguments into the carriers, each
+// zeroed as far as its kind uses it first (the hidden out slots too), in
+// parameter order, as the parser would with no keywords; true, or false
+// with the failing converter's error set (or, in a trial, its refusal kept
+// without one) and what the earlier ones hold released.
+inline bool fn_convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* carriers,
+                                  bool trial) {
+    PyShPositional positional{args, carriers, trial};
+    return o.converters[o.arity](nullptr, &positional) != 0;
+}
 
 struct PyShMethodSpec {
     const PyShClassSpec* cls;
@@ -65,11 +86,17 @@ struct PyShStaticSpec {
 // takes the pending error of one attempt and holds its value; raise() sets
 // the TypeError whose value is the list of their texts (str of each value,
 // "" for an error without one). The destructor releases what is still held.
+// Making one costs a few stores, and so does recording a deferred refusal
+// or a passed-over overload: a trial that goes through after them releases
+// no more than what they hold.
 class PyShTrialFailures {
 public:
     // `gates`: the thread's gate failures when the trial began.
     explicit PyShTrialFailures(uint32_t gates = fn_gate_failures()) : gates_(gates) {}
-    ~PyShTrialFailures();
+    ~PyShTrialFailures() {
+        if (holds_)
+            release_propagating();
+    }
     PyShTrialFailures(const PyShTrialFailures&) = delete;
     PyShTrialFailures& operator=(const PyShTrialFailures&) = delete;
     void reserve(size_t count);
@@ -82,11 +109,40 @@ public:
     // Anything else (an interrupt, MemoryError, a binding failure met by a
     // converter) ends the trial: false, the error left pending as it is.
     bool keep_refusal();
+    // The common refusal: the thread's kept refusal (fn_refuse) whose bare
+    // TypeError is still the pending error, with no gate failure since the
+    // trial began. Takes it (no error is pending afterwards) and answers
+    // true; false, nothing changed, for anything else (keep_refusal decides).
+    bool keep_deferred() {
+        PyShRefusalSlot& slot = pysh_refusal;
+        if (slot.kept.type == nullptr || fn_gate_failures() != gates_ || !fn_take_bare_type_error())
+            return false;
+        keep_refused(slot.kept);
+        return true;
+    }
+    // The same for a quiet refusal (no error pending): taken, true. After a
+    // gate failure the trial ends: its text becomes the pending TypeError,
+    // false (and so when there is none).
+    bool keep_quiet() {
+        PyShRefusalSlot& slot = pysh_refusal;
+        if (slot.quiet_kept.type == nullptr)
+            return false;
+        if (fn_gate_failures() != gates_) {
+            raise_quiet();
+            return false;
+        }
+        keep_refused(slot.quiet_kept);
+        return true;
+    }
     // Keeps, without raising, the parser's text for an attempt of `arity`
     // parameters given `given` > arity positional arguments and no keywords.
-    void keep_too_many(size_t arity, Py_ssize_t given);
+    void keep_too_many(size_t arity, Py_ssize_t given) { push(Failure{nullptr, nullptr, arity, given, {}}); }
     // Releases the kept values (a later attempt went through).
-    void clear();
+    void clear() {
+        if (holds_ || count_ > kInline)
+            release();
+        count_ = 0;
+    }
     // Releases the kept values and raises TypeError with the list of their
     // texts (or the error of building it); always NULL.
     PyObject* raise();
@@ -99,7 +155,29 @@ private:
         Py_ssize_t given;      // (given 0: the empty text of an error without value)
         PyShRefusal refusal;   // a converter's refusal whose text is not made yet
     };
-    void push(const Failure& failure);
+    void push(const Failure& failure) {
+        if (count_ < kInline)
+            inline_[count_] = failure;
+        else
+            push_more(failure);
+        ++count_;
+    }
+    void push_more(const Failure& failure);
+    // Moves a kept refusal in (a failure with a refusal is read by it alone).
+    void keep_refused(PyShRefusal& refusal) {
+        Failure& failure = count_ < kInline ? inline_[count_] : next_more();
+        failure.type = nullptr;
+        failure.value = nullptr;
+        failure.refusal = refusal;
+        ++count_;
+        if (PyType_HasFeature(refusal.type, Py_TPFLAGS_HEAPTYPE))
+            holds_ = true;
+        refusal.type = nullptr;
+    }
+    Failure& next_more();
+    static void raise_quiet();
+    void release();
+    void release_propagating();
     const Failure& at(size_t index) const { return index < kInline ? inline_[index] : more_[index - kInline]; }
 
     // The first failures stay in the trial's frame, each set when it is

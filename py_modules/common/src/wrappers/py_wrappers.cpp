@@ -831,61 +831,6 @@ struct Group {
     size_t count;
 };
 
-// The failed attempts of a trial of `total` overloads, recorded from the
-// first failure on: a trial whose first attempt goes through records
-// nothing. The overloads passed over for taking fewer arguments than given
-// wait here, in order, until a refusal or the final error needs their
-// texts: a trial that goes through after them records nothing either. Gate
-// failures are counted from the trial's start.
-class TrialRecord {
-public:
-    // `gates`: the thread's gate failures when the trial began.
-    explicit TrialRecord(size_t total, uint32_t gates = fn_gate_failures()) : total_(total), gates_(gates) {}
-    // After an attempt that went through: what was recorded is released.
-    void clear() {
-        waiting_ = 0;
-        if (failures_)
-            failures_->clear();
-    }
-    bool keep_refusal() {
-        if (fn_gate_failures() != gates_) {
-            fn_make_refusal_text();
-            return false;
-        }
-        flush();
-        return failures_->keep_refusal();
-    }
-    void keep_too_many(size_t arity, Py_ssize_t given) {
-        if (waiting_ == kWaiting)
-            flush();
-        arity_[waiting_++] = arity;
-        given_ = given;
-    }
-    PyObject* raise() {
-        flush();
-        return failures_->raise();
-    }
-
-private:
-    // Makes the record if need be and moves the waiting texts into it.
-    void flush() {
-        if (!failures_) {
-            failures_.emplace(gates_);
-            failures_->reserve(total_);
-        }
-        for (size_t i = 0; i < waiting_; ++i)
-            failures_->keep_too_many(arity_[i], given_);
-        waiting_ = 0;
-    }
-    static constexpr size_t kWaiting = 8;
-    size_t total_;
-    uint32_t gates_;
-    size_t waiting_ = 0;
-    size_t arity_[kWaiting];
-    Py_ssize_t given_ = 0;
-    std::optional<PyShTrialFailures> failures_;
-};
-
 PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObject* args, PyObject* kwargs) {
     PyShCarrier carriers[kPyShMaxArity];
     size_t total = 0;
@@ -900,7 +845,7 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
             return nullptr;
         return call(*only.desc, only.overloads[0], self, carriers);
     }
-    TrialRecord failures(total);
+    PyShTrialFailures failures;
     for (size_t g = 0; g < group_count; ++g) {
         for (size_t i = 0; i < groups[g].count; ++i) {
             const PyShOverload& overload = groups[g].overloads[i];
@@ -917,11 +862,9 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 
 }  // namespace
 
-PyShTrialFailures::~PyShTrialFailures() {
+void PyShTrialFailures::release_propagating() {
     // The trial may end with an error propagating: releasing the values
     // may run code.
-    if (!holds_)
-        return;
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     clear();
@@ -962,23 +905,39 @@ void PyShTrialFailures::keep() {
     holds_ = true;
 }
 
-void PyShTrialFailures::keep_too_many(size_t arity, Py_ssize_t given) {
-    push(Failure{nullptr, nullptr, arity, given, {}});
+void PyShTrialFailures::raise_quiet() {
+    PyShRefusalSlot& slot = pysh_refusal;
+    const PyShRefusal refusal = slot.quiet_kept;
+    slot.quiet_kept = PyShRefusal{};
+    PyObject* text = fn_refusal_text(refusal);
+    fn_release_refused_type(refusal.type);
+    if (text == nullptr)
+        return;  // the error of making it stands
+    PyErr_SetObject(PyExc_TypeError, text);
+    Py_DECREF(text);
 }
 
-void PyShTrialFailures::push(const Failure& failure) {
-    if (count_ < kInline)
-        inline_[count_] = failure;
-    else
-        more_.push_back(failure);
-    ++count_;
+void PyShTrialFailures::push_more(const Failure& failure) {
+    more_.push_back(failure);
 }
 
-void PyShTrialFailures::clear() {
-    for (size_t i = 0; holds_ && i < count_; ++i) {
-        Py_XDECREF(at(i).type);
-        Py_XDECREF(at(i).value);
-        Py_XDECREF(at(i).refusal.type);
+PyShTrialFailures::Failure& PyShTrialFailures::next_more() {
+    more_.push_back(Failure{nullptr, nullptr, 0, 0, {}});
+    return more_.back();
+}
+
+void PyShTrialFailures::release() {
+    if (holds_) {
+        const auto release_one = [](const Failure& f) {
+            Py_XDECREF(f.type);
+            Py_XDECREF(f.value);
+            fn_release_refused_type(f.refusal.type);
+        };
+        const size_t kept = count_ < kInline ? count_ : kInline;
+        for (size_t i = 0; i < kept; ++i)
+            release_one(inline_[i]);
+        for (const Failure& f : more_)
+            release_one(f);
     }
     count_ = 0;
     holds_ = false;
@@ -1033,44 +992,6 @@ PyObject* PyShTrialFailures::raise() {
 
 namespace {
 
-// Converts exactly `o.arity` positional arguments with the record's
-// converters (carriers zeroed first), as the parser would with no keywords;
-// true, or false with the failing converter's error set and what the
-// earlier ones hold released. With `Defer`, a converter's refusal of its
-// argument is kept without its text (fn_refuse), for the trial to take:
-// the thread's slot names the argument being converted, and the one it
-// named before once the conversion is over.
-template <bool Defer>
-bool convert_positional(const PyShOverload& o, PyObject* const* args, PyShCarrier* c) {
-    zero_carriers(o, c, o.carrier_count);
-    PyShRefusalSlot& slot = pysh_refusal;
-    PyObject* const outer = Defer ? slot.deferred : nullptr;
-    unsigned held = 0;  // bit i: converter i asked to be called again to release
-    size_t i = 0;
-    for (; i < o.arity; ++i) {
-        if constexpr (Defer)
-            slot.deferred = args[i];
-        const int converted = o.converters[i](args[i], &c[o.carrier_of != nullptr ? o.carrier_of[i] : i]);
-        if (converted == 0)
-            break;
-        if (converted == Py_CLEANUP_SUPPORTED)
-            held |= 1u << i;
-    }
-    if constexpr (Defer)
-        slot.deferred = outer;
-    if (i == o.arity)
-        return true;
-    if (held != 0) {
-        PyObject *type, *value, *traceback;
-        PyErr_Fetch(&type, &value, &traceback);
-        for (size_t j = 0; j < i; ++j)
-            if (held & (1u << j))
-                o.converters[j](nullptr, &c[o.carrier_of != nullptr ? o.carrier_of[j] : j]);
-        PyErr_Restore(type, value, traceback);
-    }
-    return false;
-}
-
 // A tuple of the `nargs` arguments; null with the error set.
 PyObject* args_tuple(PyObject* const* args, Py_ssize_t nargs) {
     PyObject* tuple = PyTuple_New(nargs);
@@ -1081,6 +1002,34 @@ PyObject* args_tuple(PyObject* const* args, Py_ssize_t nargs) {
     return tuple;
 }
 
+// Converts the arguments for one overload through the parser, over a tuple
+// made once per trial: 1 converted, 0 refused (the error pending), -1 no
+// tuple could be made.
+int parse_positional(const PyShOverload& overload, PyObject* const* args, Py_ssize_t nargs, PyObject*& tuple,
+                     PyShCarrier* carriers) {
+    if (tuple == nullptr && (tuple = args_tuple(args, nargs)) == nullptr)
+        return -1;
+    return parse(overload, tuple, nullptr, carriers) ? 1 : 0;
+}
+
+// The one record of a method or constructor, over positional arguments: it
+// raises its own error.
+PyObject* single_positional(const PyShClassSpec& desc, const PyShOverload& overload, PyObject* self,
+                            PyObject* const* args, Py_ssize_t nargs) {
+    PyShCarrier carriers[kPyShMaxArity];
+    if (static_cast<Py_ssize_t>(overload.arity) == nargs) {
+        if (fn_convert_positional(overload, args, carriers, false))
+            return call(desc, overload, self, carriers);
+        if (PyErr_Occurred())
+            return nullptr;
+        // A converter that refused without a word: the parser's text.
+    }
+    PyObject* tuple = nullptr;
+    const int converted = parse_positional(overload, args, nargs, tuple, carriers);
+    Py_XDECREF(tuple);
+    return converted == 1 ? call(desc, overload, self, carriers) : nullptr;
+}
+
 // The trial over positional arguments only, every argument converted at
 // most once per overload. An overload of the same arity converts them
 // directly; one of greater arity goes through the parser (which converts
@@ -1089,49 +1038,50 @@ PyObject* args_tuple(PyObject* const* args, Py_ssize_t nargs) {
 // parser's, in trial order, as the trial over a tuple gives them.
 PyObject* trial_positional(const Group* groups, size_t group_count, PyObject* self, PyObject* const* args,
                            Py_ssize_t nargs) {
-    PyShCarrier carriers[kPyShMaxArity];
     size_t total = 0;
     for (size_t g = 0; g < group_count; ++g)
         total += groups[g].count;
-    TrialRecord failures(total);
+    if (total == 1) {
+        size_t g = 0;
+        while (groups[g].count == 0)
+            ++g;
+        return single_positional(*groups[g].desc, groups[g].overloads[0], self, args, nargs);
+    }
+    PyShCarrier carriers[kPyShMaxArity];
+    PyShTrialFailures failures;
     PyObject* tuple = nullptr;  // made for the first overload that needs the parser
-    // Converts the arguments for one overload: 1 converted, 0 refused (the
-    // error pending), -1 no tuple could be made.
-    auto convert = [&](const PyShOverload& overload) -> int {
-        const Py_ssize_t arity = static_cast<Py_ssize_t>(overload.arity);
-        if (arity == nargs) {
-            if (total > 1 ? convert_positional<true>(overload, args, carriers)
-                          : convert_positional<false>(overload, args, carriers))
-                return 1;
-            if (PyErr_Occurred())
-                return 0;
-            // A converter that refused without a word: the parser's text.
-        }
-        if (tuple == nullptr && (tuple = args_tuple(args, nargs)) == nullptr)
-            return -1;
-        return parse(overload, tuple, nullptr, carriers) ? 1 : 0;
-    };
     PyObject* result = nullptr;
-    bool ended = false;
-    for (size_t g = 0; !ended && g < group_count; ++g) {
-        for (size_t i = 0; !ended && i < groups[g].count; ++i) {
+    for (size_t g = 0; g < group_count; ++g) {
+        for (size_t i = 0; i < groups[g].count; ++i) {
             const PyShOverload& overload = groups[g].overloads[i];
-            if (static_cast<Py_ssize_t>(overload.arity) < nargs && total > 1) {
+            const Py_ssize_t arity = static_cast<Py_ssize_t>(overload.arity);
+            if (arity < nargs) {
                 failures.keep_too_many(overload.arity, nargs);
                 continue;
             }
-            const int converted = convert(overload);
+            int converted = 0;
+            if (arity == nargs && fn_convert_positional(overload, args, carriers, true))
+                converted = 1;
+            else if (arity == nargs && (failures.keep_quiet() || failures.keep_deferred()))
+                continue;
+            else if (arity != nargs || !PyErr_Occurred())
+                // A converter that refused without a word: the parser's text.
+                converted = parse_positional(overload, args, nargs, tuple, carriers);
             if (converted == 1) {
                 failures.clear();
                 result = call(*groups[g].desc, overload, self, carriers);
+                goto ended;
             }
-            // A single record raises its own error; a trial ends on anything
-            // but a refusal.
-            ended = converted != 0 || total == 1 || !failures.keep_refusal();
+            // A trial ends on anything but a refusal.
+            if (converted < 0 || !failures.keep_refusal())
+                goto ended;
         }
     }
     Py_XDECREF(tuple);
-    return ended ? result : failures.raise();
+    return failures.raise();
+ended:
+    Py_XDECREF(tuple);
+    return result;
 }
 
 // The trial of a vectorcall: positional arguments take the fast path;
