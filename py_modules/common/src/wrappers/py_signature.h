@@ -135,3 +135,71 @@ constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
     return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke,
                         S::cleans_up ? &S::cleanup : nullptr, S::carrier_of, S::carrier_count, S::zeroed};
 }
+
+// An instance method's call through the signature S of its first overload.
+// When S's kinds take the positional arguments by their type alone (no
+// keywords, as many as it has, each of a type its kind takes without a
+// converter: see PyShQuick), the call is the one the trial would make, so
+// it goes straight to S's invoker; any other call goes through the trial.
+template <typename S>
+struct PyShFirstCall {
+    static constexpr bool quick = false;
+};
+template <typename R, typename... A>
+struct PyShFirstCall<PyShSig<PyShForm::Instance, R, A...>> {
+    using S = PyShSig<PyShForm::Instance, R, A...>;
+    static constexpr bool quick = (PyShQuick<A>::value && ...);
+
+    // The Python argument each carrier takes (the hidden ones take none).
+    struct Positions {
+        size_t of[sizeof...(A) + 1] = {};
+    };
+    static constexpr Positions positions() {
+        Positions p{};
+        const bool hidden[] = {PyShHidden<A>::value..., false};
+        size_t n = 0;
+        for (size_t i = 0; i < sizeof...(A); ++i)
+            p.of[i] = hidden[i] ? 0 : n++;
+        return p;
+    }
+    static constexpr Positions kPositions = positions();
+
+    template <typename K, size_t I>
+    static bool take_one(PyObject* const* args, PyShCarrier& carrier) {
+        std::memset(carrier.bytes, 0, PyShCarriedSize<K>::value);
+        if constexpr (PyShHidden<K>::value)
+            return true;
+        else
+            return PyShQuick<K>::take(args[kPositions.of[I]], carrier.bytes);
+    }
+    template <size_t... I>
+    static bool take(PyObject* const* args, PyShCarrier* carriers, std::index_sequence<I...>) {
+        (void)args;
+        (void)carriers;
+        return (true && ... && take_one<A, I>(args, carriers[I]));
+    }
+    // Fills the carriers (zeroed first, as the trial zeroes them) from the
+    // arguments; false when one of them is not of a quick type.
+    static bool take(PyObject* const* args, PyShCarrier* carriers) {
+        return take(args, carriers, std::index_sequence_for<A...>{});
+    }
+};
+
+template <typename S>
+PyObject* fn_call_method_first(const PyShMethodSpec& method, PyObject* self, PyObject* const* args, size_t nargsf,
+                               PyObject* kwnames) {
+    using First = PyShFirstCall<S>;
+    if constexpr (First::quick) {
+        const PyShClassCache* cache = method.cls->cache;
+        if (PyVectorcall_NARGS(nargsf) == static_cast<Py_ssize_t>(S::arity) &&
+            (kwnames == nullptr || PyTuple_GET_SIZE(kwnames) == 0) && cache != nullptr && cache->host != nullptr) {
+            // An unbound member takes the trial's way to its error.
+            if (void* fn = cache->host->slot(method.overloads[0].slot)) {
+                PyShCarrier carriers[S::carrier_count > 0 ? S::carrier_count : 1];
+                if (First::take(args, carriers))
+                    return S::invoke(fn, self, carriers);
+            }
+        }
+    }
+    return fn_call_method_vector(method, self, args, nargsf, kwnames);
+}
