@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <tuple>
 
 #include "py_byref.h"
 
@@ -141,6 +142,8 @@ constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
 // keywords, as many as it has, each of a type its kind takes without a
 // converter: see PyShQuick), the call is the one the trial would make, so
 // it goes straight to S's invoker; any other call goes through the trial.
+// The arguments' types are looked at before anything is set up: a call
+// that goes to the trial pays for little more than these checks.
 template <typename S>
 struct PyShFirstCall {
     static constexpr bool quick = false;
@@ -165,23 +168,51 @@ struct PyShFirstCall<PyShSig<PyShForm::Instance, R, A...>> {
     static constexpr Positions kPositions = positions();
 
     template <typename K, size_t I>
-    static bool take_one(PyObject* const* args, PyShCarrier& carrier) {
-        std::memset(carrier.bytes, 0, PyShCarriedSize<K>::value);
+    static bool accepts_one(PyObject* const* args) {
         if constexpr (PyShHidden<K>::value)
             return true;
         else
-            return PyShQuick<K>::take(args[kPositions.of[I]], carrier.bytes);
+            return PyShQuick<K>::accepts(args[kPositions.of[I]]);
+    }
+    template <typename K, size_t I>
+    static void take_one(PyObject* const* args, PyShCarrier& carrier) {
+        std::memset(carrier.bytes, 0, PyShCarriedSize<K>::value);
+        if constexpr (!PyShHidden<K>::value)
+            PyShQuick<K>::take(args[kPositions.of[I]], carrier.bytes);
+    }
+    // Looked at from the last argument back: overloads that share their
+    // first parameters (a name) differ in the later ones.
+    template <size_t... I>
+    static bool accepts(PyObject* const* args, std::index_sequence<I...>) {
+        (void)args;
+        constexpr size_t last = sizeof...(A) - 1;
+        (void)last;
+        return (true && ... &&
+                accepts_one<std::tuple_element_t<last - I, std::tuple<A...>>, last - I>(args));
     }
     template <size_t... I>
-    static bool take(PyObject* const* args, PyShCarrier* carriers, std::index_sequence<I...>) {
+    static void take(PyObject* const* args, PyShCarrier* carriers, std::index_sequence<I...>) {
         (void)args;
         (void)carriers;
-        return (true && ... && take_one<A, I>(args, carriers[I]));
+        (take_one<A, I>(args, carriers[I]), ...);
     }
-    // Fills the carriers (zeroed first, as the trial zeroes them) from the
-    // arguments; false when one of them is not of a quick type.
-    static bool take(PyObject* const* args, PyShCarrier* carriers) {
-        return take(args, carriers, std::index_sequence_for<A...>{});
+
+    // True when every argument is of a type its kind takes.
+    static bool accepts(PyObject* const* args) { return accepts(args, std::index_sequence_for<A...>{}); }
+
+    // The accepted arguments converted into the carriers (zeroed first, as
+    // the trial zeroes them) and the first overload called; the trial when
+    // the host is not cached yet or the member not bound (the way to its
+    // error).
+    [[gnu::noinline]] static PyObject* call(const PyShMethodSpec& method, PyObject* self, PyObject* const* args,
+                                            size_t nargsf) {
+        const PyShClassCache* cache = method.cls->cache;
+        void* fn = cache != nullptr && cache->host != nullptr ? cache->host->slot(method.overloads[0].slot) : nullptr;
+        if (fn == nullptr)
+            return fn_call_method_vector(method, self, args, nargsf, nullptr);
+        PyShCarrier carriers[S::carrier_count > 0 ? S::carrier_count : 1];
+        take(args, carriers, std::index_sequence_for<A...>{});
+        return S::invoke(fn, self, carriers);
     }
 };
 
@@ -190,16 +221,9 @@ PyObject* fn_call_method_first(const PyShMethodSpec& method, PyObject* self, PyO
                                PyObject* kwnames) {
     using First = PyShFirstCall<S>;
     if constexpr (First::quick) {
-        const PyShClassCache* cache = method.cls->cache;
-        if (PyVectorcall_NARGS(nargsf) == static_cast<Py_ssize_t>(S::arity) &&
-            (kwnames == nullptr || PyTuple_GET_SIZE(kwnames) == 0) && cache != nullptr && cache->host != nullptr) {
-            // An unbound member takes the trial's way to its error.
-            if (void* fn = cache->host->slot(method.overloads[0].slot)) {
-                PyShCarrier carriers[S::carrier_count > 0 ? S::carrier_count : 1];
-                if (First::take(args, carriers))
-                    return S::invoke(fn, self, carriers);
-            }
-        }
+        if (PyVectorcall_NARGS(nargsf) == static_cast<Py_ssize_t>(S::arity) && kwnames == nullptr &&
+            First::accepts(args))
+            return First::call(method, self, args, nargsf);
     }
     return fn_call_method_vector(method, self, args, nargsf, kwnames);
 }
