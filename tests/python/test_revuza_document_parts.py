@@ -57,6 +57,51 @@ class TestDocumentProperties:
         assert props.remove_custom_property("big") is True and props.remove_custom_property("big") is False
         del p, props
 
+    # name, holder, the member called (its number) and its arguments after
+    # the handle, the holder afterwards; or the refusal's first text. The
+    # first overload (str, holder of bool) takes a str or None and a list
+    # that is empty or holds a bool or None first; anything else is the
+    # trial's to judge.
+    HOLDER_CASES = [
+        ("flag", [False], 0, "'flag', false", [True]),
+        ("flag", [True, "rest"], 0, "'flag', true", [True, "rest"]),
+        ("flag", [], 0, "'flag', false", [True]),
+        ("flag", [None], 0, "'flag', false", [True]),
+        ("absent", [True], 0, "'absent', true", [False]),  # nothing written: the output starts out false
+        (None, [True], 0, "None, true", [False]),
+        (type("Name", (str,), {})("flag"), [True], 0, "'flag', true", [True]),
+        ("count", [0], 1, "'count', 0", [7]),
+        ("text", [""], 3, "'text', ''", ["words"]),
+        ("flag", [1.5], 4, "'flag', 1.5", [1.0]),
+        ("flag", type("Holder", (list,), {})([True]), None,
+         "argument should be empty list or list contains default value, not 'Holder'", None),
+        (5, [True], None, "can't build String from 'int'", None),
+    ]
+
+    @pytest.mark.parametrize("name, holder, member, args, after", HOLDER_CASES)
+    def test_holder_calls_by_position_and_by_keyword(self, r, name, holder, member, args, after):
+        # A positional call of plain arguments skips the trial's set-up; the
+        # keyword call always goes through it: both end alike.
+        p = r.Presentation()
+        props = p.document_properties
+        props.set_custom_property_value("flag", True)
+        props.set_custom_property_value("count", 7)
+        props.set_custom_property_value("text", "words")
+        for call in (lambda h: props.get_custom_property_value(name, h),
+                     lambda h: props.get_custom_property_value(name=name, value=h)):
+            given = type(holder)(holder)
+            kit.clear_log()
+            if member is None:
+                with pytest.raises(TypeError) as caught:
+                    call(given)
+                assert caught.value.args[0] == [args] * 6 and kit.managed_calls() == []
+            else:
+                assert call(given) is None
+                assert [(c["member"], c["args"].split(", ", 1)[1]) for c in kit.managed_calls()] == [
+                    (f"call_{member:03d}_GetCustomPropertyValue", args)]
+                assert given == after
+        del p, props
+
     def test_dates_times_and_ranges_survive_a_save(self, r):
         p = r.Presentation()
         props = p.document_properties

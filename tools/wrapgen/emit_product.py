@@ -216,11 +216,12 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
             form = "Static" if static else "Instance"
             group_name = f"wrpPy_mthd_{c}_{m.py}{suffix}"
             records = []
+            signatures = []
             for i, overload in group:
                 kw = f"wrpPy_kwds_{c}_{m.py}_{i:03d}"
                 out.append(keywords(kw, overload.params))
-                records.append(f"fn_overload<{signature(form, overload.result_ref, overload.params, uses)}>("
-                               f"{kw}, {slot[f'call_{i:03d}_{m.name}']})")
+                signatures.append(signature(form, overload.result_ref, overload.params, uses))
+                records.append(f"fn_overload<{signatures[-1]}>({kw}, {slot[f'call_{i:03d}_{m.name}']})")
             out.append(f"const PyShOverload wrpPy_ovls_{c}_{m.py}{suffix}[] = {{\n    " + ",\n    ".join(records)
                        + "\n};\n")
             base = "nullptr"
@@ -259,8 +260,12 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                 flags = "METH_VARARGS | METH_KEYWORDS"
                 entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
             else:
+                # An instance method is called through its first overload's
+                # signature, which takes plain arguments without the trial.
+                entry_call = ("fn_call_method_vector" if static or not signatures
+                              else f"fn_call_method_first<{signatures[0]}>")
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) "
-                           f"{{ return fn_call_method_vector({group_name}, self, args, static_cast<size_t>(nargs), kwnames); }}\n")
+                           f"{{ return {entry_call}({group_name}, self, args, static_cast<size_t>(nargs), kwnames); }}\n")
                 flags = "METH_FASTCALL | METH_KEYWORDS"
                 entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
             if m.mixed:

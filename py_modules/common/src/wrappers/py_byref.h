@@ -349,3 +349,72 @@ PyObject* fn_write_back(PyObject* result, PyShCarrier* carriers, std::index_sequ
     }
     return result;
 }
+
+// Kinds that take some values by their type alone: PyShQuick<K>::accepts
+// tells, from the value's type (and a holder's first item), that its
+// conversion cannot fail and runs no Python code; `take` then fills the
+// kind's record from it as its converter would. Any other value is left to
+// the converter to judge. Hidden kinds take no Python value and are always
+// quick.
+template <typename K, typename = void>
+struct PyShQuick : std::false_type {};
+template <typename K>
+struct PyShQuick<K, std::enable_if_t<PyShHidden<K>::value>> : std::true_type {};
+
+// A bool.
+template <>
+struct PyShQuick<PyShKBool> : std::true_type {
+    static bool accepts(PyObject* object) { return PyBool_Check(object); }
+    static void take(PyObject* object, void* carrier) {
+        *static_cast<uint8_t*>(carrier) = object == Py_True ? 1 : 0;
+    }
+};
+
+// None (a null string), or a ready str the managed side can count: the
+// string converter's record, read in place.
+template <>
+struct PyShQuick<PyShKString> : std::true_type {
+    static bool accepts(PyObject* object) {
+        return object == Py_None || (PyUnicode_Check(object) && PyUnicode_IS_READY(object) &&
+                                     PyUnicode_GET_LENGTH(object) <= INT32_MAX);
+    }
+    static void take(PyObject* object, void* carrier) {
+        PyStringArg* record = static_cast<PyStringArg*>(carrier);
+        if (object == Py_None) {
+            record->length = -1;
+            return;
+        }
+        record->length = static_cast<int32_t>(PyUnicode_GET_LENGTH(object));
+        record->width = static_cast<int32_t>(PyUnicode_KIND(object));
+        record->data = PyUnicode_DATA(object);
+    }
+};
+
+// A by-reference holder of a quick kind: an exact list that is empty, holds
+// None first or a first item its kind takes (nothing runs between the
+// check and the take: the list keeps the item).
+template <typename K>
+struct PyShQuickHolder : std::true_type {
+    static bool accepts(PyObject* object) {
+        if (!PyList_CheckExact(object))
+            return false;
+        if (PyList_GET_SIZE(object) == 0)
+            return true;
+        PyObject* initial = PyList_GET_ITEM(object, 0);
+        return initial == Py_None || PyShQuick<K>::accepts(initial);
+    }
+    static void take(PyObject* object, void* carrier) {
+        PyShHolder<K>* holder = static_cast<PyShHolder<K>*>(carrier);
+        holder->ref.list = object;
+        holder->value = typename K::arg{};
+        if (PyList_GET_SIZE(object) == 0)
+            return;
+        PyObject* initial = PyList_GET_ITEM(object, 0);
+        if (initial != Py_None)
+            PyShQuick<K>::take(initial, &holder->value);
+    }
+};
+template <typename K>
+struct PyShQuick<PyShKByRefIn<K>, std::enable_if_t<PyShQuick<K>::value>> : PyShQuickHolder<K> {};
+template <typename K>
+struct PyShQuick<PyShKByRef<K>, std::enable_if_t<PyShQuick<K>::value>> : PyShQuickHolder<K> {};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <tuple>
 
 #include "py_byref.h"
 
@@ -249,4 +250,95 @@ template <typename S>
 constexpr PyShOverload fn_overload(const char* const* keywords, size_t slot) {
     return PyShOverload{keywords, S::converters, S::arity, slot, &S::invoke,
                         S::cleans_up ? &S::cleanup : nullptr, S::carrier_of, S::carrier_count, S::zeroed};
+}
+
+// An instance method's call through the signature S of its first overload.
+// When S's kinds take the positional arguments by their type alone (no
+// keywords, as many as it has, each of a type its kind takes without a
+// converter: see PyShQuick), the call is the one the trial would make, so
+// it goes straight to S's invoker; any other call goes through the trial.
+// The arguments' types are looked at before anything is set up: a call
+// that goes to the trial pays for little more than these checks.
+template <typename S>
+struct PyShFirstCall {
+    static constexpr bool quick = false;
+};
+template <typename R, typename... A>
+struct PyShFirstCall<PyShSig<PyShForm::Instance, R, A...>> {
+    using S = PyShSig<PyShForm::Instance, R, A...>;
+    static constexpr bool quick = (PyShQuick<A>::value && ...);
+
+    // The Python argument each carrier takes (the hidden ones take none).
+    struct Positions {
+        size_t of[sizeof...(A) + 1] = {};
+    };
+    static constexpr Positions positions() {
+        Positions p{};
+        const bool hidden[] = {PyShHidden<A>::value..., false};
+        size_t n = 0;
+        for (size_t i = 0; i < sizeof...(A); ++i)
+            p.of[i] = hidden[i] ? 0 : n++;
+        return p;
+    }
+    static constexpr Positions kPositions = positions();
+
+    template <typename K, size_t I>
+    static bool accepts_one(PyObject* const* args) {
+        if constexpr (PyShHidden<K>::value)
+            return true;
+        else
+            return PyShQuick<K>::accepts(args[kPositions.of[I]]);
+    }
+    template <typename K, size_t I>
+    static void take_one(PyObject* const* args, PyShCarrier& carrier) {
+        std::memset(carrier.bytes, 0, PyShCarriedSize<K>::value);
+        if constexpr (!PyShHidden<K>::value)
+            PyShQuick<K>::take(args[kPositions.of[I]], carrier.bytes);
+    }
+    // Looked at from the last argument back: overloads that share their
+    // first parameters (a name) differ in the later ones.
+    template <size_t... I>
+    static bool accepts(PyObject* const* args, std::index_sequence<I...>) {
+        (void)args;
+        constexpr size_t last = sizeof...(A) - 1;
+        (void)last;
+        return (true && ... &&
+                accepts_one<std::tuple_element_t<last - I, std::tuple<A...>>, last - I>(args));
+    }
+    template <size_t... I>
+    static void take(PyObject* const* args, PyShCarrier* carriers, std::index_sequence<I...>) {
+        (void)args;
+        (void)carriers;
+        (take_one<A, I>(args, carriers[I]), ...);
+    }
+
+    // True when every argument is of a type its kind takes.
+    static bool accepts(PyObject* const* args) { return accepts(args, std::index_sequence_for<A...>{}); }
+
+    // The accepted arguments converted into the carriers (zeroed first, as
+    // the trial zeroes them) and the first overload called; the trial when
+    // the host is not cached yet or the member not bound (the way to its
+    // error).
+    [[gnu::noinline]] static PyObject* call(const PyShMethodSpec& method, PyObject* self, PyObject* const* args,
+                                            size_t nargsf) {
+        const PyShClassCache* cache = method.cls->cache;
+        void* fn = cache != nullptr && cache->host != nullptr ? cache->host->slot(method.overloads[0].slot) : nullptr;
+        if (fn == nullptr)
+            return fn_call_method_vector(method, self, args, nargsf, nullptr);
+        PyShCarrier carriers[S::carrier_count > 0 ? S::carrier_count : 1];
+        take(args, carriers, std::index_sequence_for<A...>{});
+        return S::invoke(fn, self, carriers);
+    }
+};
+
+template <typename S>
+PyObject* fn_call_method_first(const PyShMethodSpec& method, PyObject* self, PyObject* const* args, size_t nargsf,
+                               PyObject* kwnames) {
+    using First = PyShFirstCall<S>;
+    if constexpr (First::quick) {
+        if (PyVectorcall_NARGS(nargsf) == static_cast<Py_ssize_t>(S::arity) && kwnames == nullptr &&
+            First::accepts(args))
+            return First::call(method, self, args, nargsf);
+    }
+    return fn_call_method_vector(method, self, args, nargsf, kwnames);
 }

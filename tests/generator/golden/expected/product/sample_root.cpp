@@ -49,7 +49,7 @@ const PyShOverload wrpPy_ovls_2B3C4D5E_Shape_move[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKInt32, PyShKInt32>>(wrpPy_kwds_2B3C4D5E_Shape_move_001, 1)
 };
 const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_move = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_move, 2, false, nullptr};
-PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_move(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_vector(wrpPy_mthd_2B3C4D5E_Shape_move, self, args, static_cast<size_t>(nargs), kwnames); }
+PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_move(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_first<PyShSig<PyShForm::Instance, PyShKVoid, PyShKValue<ShlPointObject, fn_conv_py_point_to_clr_point_v1, fn_conv_clr_point_to_py_point>>>(wrpPy_mthd_2B3C4D5E_Shape_move, self, args, static_cast<size_t>(nargs), kwnames); }
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_000[] = {"values", "count", nullptr};
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_001[] = {"id", "tag", "shapes", nullptr};
 const char* const wrpPy_kwds_2B3C4D5E_Shape_measure_002[] = {"data", "source", nullptr};
@@ -59,7 +59,7 @@ const PyShOverload wrpPy_ovls_2B3C4D5E_Shape_measure[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKBytesResult, PyShKBytes, PyShKArray<wrpPye_conv_py_to_clr_stream, &wrpPye_tyds_stream>>>(wrpPy_kwds_2B3C4D5E_Shape_measure_002, 4)
 };
 const PyShMethodSpec wrpPy_mthd_2B3C4D5E_Shape_measure = {&wrpPy_spec_2B3C4D5E_Shape, wrpPy_ovls_2B3C4D5E_Shape_measure, 3, false, nullptr};
-PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_measure(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_vector(wrpPy_mthd_2B3C4D5E_Shape_measure, self, args, static_cast<size_t>(nargs), kwnames); }
+PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_measure(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_first<PyShSig<PyShForm::Instance, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKArray<wrpPygn_conv_py_to_clr_array_FCB07591, &wrpPygn_tyds_FCB07591_ArrayWrapper>, PyShKByRef<PyShKInt32>>>(wrpPy_mthd_2B3C4D5E_Shape_measure, self, args, static_cast<size_t>(nargs), kwnames); }
 PyMethodDef wrpPy_tymd_2B3C4D5E_Shape[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
     {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},

@@ -32,7 +32,7 @@ const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_move[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKString>>(wrpPy_kwds_3C4D5E6F_Pen_move_000, 1)
 };
 const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_move = {&wrpPy_spec_3C4D5E6F_Pen, wrpPy_ovls_3C4D5E6F_Pen_move, 1, false, &wrpPy_mthd_2B3C4D5E_Shape_move};
-PyObject* wrpPy_mtfn_3C4D5E6F_Pen_000_move(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_vector(wrpPy_mthd_3C4D5E6F_Pen_move, self, args, static_cast<size_t>(nargs), kwnames); }
+PyObject* wrpPy_mtfn_3C4D5E6F_Pen_000_move(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) { return fn_call_method_first<PyShSig<PyShForm::Instance, PyShKVoid, PyShKString>>(wrpPy_mthd_3C4D5E6F_Pen_move, self, args, static_cast<size_t>(nargs), kwnames); }
 const char* const wrpPy_kwds_3C4D5E6F_Pen_clone_000[] = {nullptr};
 const PyShOverload wrpPy_ovls_3C4D5E6F_Pen_clone[] = {
     fn_overload<PyShSig<PyShForm::Instance, PyShKObject>>(wrpPy_kwds_3C4D5E6F_Pen_clone_000, 2)
