@@ -295,6 +295,8 @@ inline PyObject* create(void* handle, PyTypeObject* type) {
 
 }  // namespace
 
+PyShChosenType py_sh_chosen_types[kPyShChosenTypes];
+
 PyObject* PyShEmptyTuple() {
     static PyObject* empty = PyTuple_New(0);  // kept for the process
     return empty;
@@ -345,25 +347,37 @@ extern "C" PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type
 
 namespace {
 
-// What an interface result of a type key is wrapped as, once the key's
-// runtime type is remembered (neither it nor the interface sets of the
-// registered types change afterwards): a direct-mapped cache, touched only
-// with the interpreter lock held, that spares the type map and the
-// interface-set lookup on every later result.
-struct ChosenType {
-    int64_t key;
-    PyTypeObject* interface;  // null: an empty entry
-    PyTypeObject* chosen;
-};
-constexpr size_t kChosenTypes = 256;
-ChosenType chosen_types[kChosenTypes];
+using ChosenType = PyShChosenType;
 
 ChosenType& chosen_entry(int64_t key, PyTypeObject* interface) {
-    const uint64_t mixed = (static_cast<uint64_t>(key) ^ (reinterpret_cast<uintptr_t>(interface) >> 4)) *
-                           0x9E3779B97F4A7C15ull;
-    return chosen_types[mixed >> 56];
+    return fn_chosen_entry(key, interface);
 }
-static_assert(kChosenTypes == 256, "the entry is the product's top eight bits");
+
+// Whether a registered type implements an interface, by its interface set
+// (which, like the type's dictionary, does not change once it is
+// registered): a direct-mapped cache per pair, touched only with the
+// interpreter lock held, that spares the set's lookup when a result of a
+// type key not seen before has a runtime type met before.
+struct Implements {
+    PyTypeObject* type;       // null: an empty entry
+    PyTypeObject* interface;
+    bool answer;
+};
+constexpr size_t kImplements = 256;
+Implements implements_answers[kImplements];
+
+bool implements(PyTypeObject* type, PyTypeObject* interface) {
+    const uint64_t mixed =
+        ((reinterpret_cast<uintptr_t>(type) >> 4) ^ (reinterpret_cast<uintptr_t>(interface) << 8)) *
+        0x9E3779B97F4A7C15ull;
+    Implements& entry = implements_answers[mixed >> 56];
+    static_assert(kImplements == 256, "the entry is the product's top eight bits");
+    if (entry.type == type && entry.interface == interface)
+        return entry.answer;
+    const bool answer = fn_contains_implicit_ifc_markattr(type, interface);
+    entry = Implements{type, interface, answer};
+    return answer;
+}
 
 // The runtime type when it is registered and implements `interface`,
 // else the declared interface type; null when the lookup failed (its error
@@ -375,9 +389,9 @@ static_assert(kChosenTypes == 256, "the entry is the product's top eight bits");
     if (runtime == nullptr && PyErr_Occurred())
         return nullptr;
     PyTypeObject* chosen =
-        runtime != nullptr && fn_contains_implicit_ifc_markattr(runtime, interface) ? runtime : interface;
+        runtime != nullptr && implements(runtime, interface) ? runtime : interface;
     if (known && !PyErr_Occurred())
-        entry = ChosenType{arg.type_key, interface, chosen};
+        entry = ChosenType{arg.type_key, interface, chosen, ready_slot(chosen) == chosen ? chosen : nullptr};
     return chosen;
 }
 
@@ -402,23 +416,33 @@ extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTy
     }
     if (handle == nullptr)
         Py_RETURN_NONE;
-    ChosenType& entry = chosen_entry(arg->type_key, type);
-    if (entry.interface == type && entry.key == arg->type_key) {
+    const int64_t key = arg->type_key;
+    ChosenType& entry = chosen_entry(key, type);
+    PyObject* object = nullptr;
+    if (entry.interface == type && entry.key == key) {
         PyTypeObject* chosen = entry.chosen;
-        PyObject* object = ready_slot(chosen) == chosen ? allocate(chosen) : create_first(chosen);
+        object = entry.ready != nullptr || ready_slot(chosen) == chosen ? allocate(chosen) : create_first(chosen);
         if (object == nullptr) {
             exchange.free_instance(handle);
             return nullptr;
         }
         clr_handle(object) = handle;
-        return object;
+    } else {
+        PyTypeObject* chosen = choose_type(*arg, type, entry);
+        if (chosen == nullptr) {
+            exchange.free_instance(handle);
+            return nullptr;
+        }
+        object = create(handle, chosen);
+        if (object == nullptr)
+            return nullptr;
     }
-    PyTypeObject* chosen = choose_type(*arg, type, entry);
-    if (chosen == nullptr) {
-        exchange.free_instance(handle);
-        return nullptr;
-    }
-    return create(handle, chosen);
+    // The choice is noted ready once its first wrapper is made (the entry
+    // may have been taken by another choice meanwhile: only its own is).
+    ChosenType& now = chosen_entry(key, type);
+    if (now.ready == nullptr && now.interface == type && now.key == key && ready_slot(now.chosen) == now.chosen)
+        now.ready = now.chosen;
+    return object;
 }
 
 extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,
