@@ -24,23 +24,27 @@ uint64_t mix(uint64_t h) {
 }
 
 // The hash of a name: its length and its last sixteen UTF-16 units (at most),
-// four at a time. Registered names share their namespace's prefix and
-// differ mostly towards the end; equal hashes are told apart by the names.
+// four at a time, each word multiplied on its own (the products do not wait
+// for each other) before they are mixed. Registered names share their
+// namespace's prefix and differ mostly towards the end; equal hashes are
+// told apart by the names.
 uint64_t name_hash(std::u16string_view name) {
-    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    constexpr uint64_t kFactors[4] = {0xC4CEB9FE1A85EC53ull, 0xFF51AFD7ED558CCDull, 0x9FB21C651E98DF25ull,
+                                      0xD6E8FEB86659FD93ull};
     const size_t start = name.size() > 16 ? name.size() - 16 : 0;
     const char16_t* units = name.data() + start;
     const size_t count = name.size() - start;
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint64_t word;
-        std::memcpy(&word, units + i, sizeof word);
-        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 31;
+    uint64_t words[4] = {0, 0, 0, 0};
+    if (count == 16) {
+        std::memcpy(words, units, sizeof words);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            words[i / 4] |= static_cast<uint64_t>(units[i]) << (16 * (i % 4));
     }
-    for (; i < count; ++i)
-        h = (h ^ units[i]) * 0xC4CEB9FE1A85EC53ull;
-    return mix(h);
+    const uint64_t low = (words[0] * kFactors[0]) ^ (words[1] * kFactors[1]);
+    const uint64_t high = (words[2] * kFactors[2]) ^ (words[3] * kFactors[3]);
+    const uint64_t h = (name.size() * 0x9E3779B97F4A7C15ull) ^ low ^ ((high << 32) | (high >> 32));
+    return mix(mix(h));
 }
 
 // The first power of two at least twice `count` (16 at least).
