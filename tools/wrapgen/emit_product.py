@@ -165,6 +165,8 @@ class Uses:
         if isinstance(target, (model.Enum, model.ArrayTarget, model.GenericTarget)) or (
                 isinstance(target, model.Type) and target.kind != "value_type"):
             self.add(target, "conv")
+            if isinstance(target, model.Type) and target.kind == "interface":
+                self.add(target, "tyds")  # an interface result is wrapped from the type object
         return kind.engine
 
 
@@ -282,7 +284,8 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
             uses.add(p.origin.owner, f"pfn:{p.origin.py}")
             props.append(f"{{{cstr(p.py)}, {get}, {set_ or 'nullptr'}, nullptr, nullptr}}")
             continue
-        getter = f"fn_overload<{signature('Instance', p.kind_ref, [], uses)}>(nullptr, {slot[f'get_{p.name}']})"
+        read = signature('Instance', p.kind_ref, [], uses)
+        getter = f"fn_overload<{read}>(nullptr, {slot[f'get_{p.name}']})"
         if p.read_only:
             setter = "PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}"
         else:
@@ -291,7 +294,8 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                       f"(nullptr, {slot[f'set_{p.name}']})")
         out.append(f"const PyShPropertySpec wrpPy_prop_{c}_{p.py} = {{&wrpPy_spec_{c}, {getter}, {setter}}};\n")
         get, set_ = property_functions(p)
-        out.append(f"PyObject* {get}(PyObject* self, void*) {{ return fn_property_get(wrpPy_prop_{c}_{p.py}, self); }}\n")
+        out.append(f"PyObject* {get}(PyObject* self, void*) "
+                   f"{{ return fn_property_read<{read}>(wrpPy_prop_{c}_{p.py}, self); }}\n")
         if set_ is None:
             set_ = "nullptr"
         else:
@@ -299,14 +303,15 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                        f"{{ return fn_property_set(wrpPy_prop_{c}_{p.py}, self, value); }}\n")
         props.append(f"{{{cstr(p.py)}, {get}, {set_}, nullptr, nullptr}}")
     if t.statics:
-        records = []
+        records, reads = [], []
         for s_ in t.statics:
-            records.append(f"{{&wrpPy_spec_{c}, fn_overload<{signature('Static', s_.kind_ref, [], uses)}>"
-                           f"(nullptr, {slot[f'getsa_{s_.name}']})}}")
+            reads.append(signature('Static', s_.kind_ref, [], uses))
+            records.append(f"{{&wrpPy_spec_{c}, fn_overload<{reads[-1]}>(nullptr, {slot[f'getsa_{s_.name}']})}}")
         out.append(f"const PyShStaticSpec wrpPy_stsp_{c}[] = {{\n    " + ",\n    ".join(records) + "\n};\n")
         for i, s_ in enumerate(t.statics):
             fn = f"wrpPy_spvg_{c}_000_get_{s_.py}"
-            out.append(f"PyObject* {fn}(PyObject*, void*) {{ return fn_static_get(wrpPy_stsp_{c}[{i}]); }}\n")
+            out.append(f"PyObject* {fn}(PyObject*, void*) "
+                       f"{{ return fn_static_read<{reads[i]}>(wrpPy_stsp_{c}[{i}]); }}\n")
             statics.append(f"{{{cstr(s_.py)}, {fn}, nullptr, nullptr, nullptr}}")
     return "".join(out), rows, props, statics
 

@@ -232,7 +232,7 @@ DESCRIBED_KINDS = {
     "enum": ("PyShKEnum<{conv_in}, {conv_out}, {width}>", "KEnumOf<{width}>"),
     "class": ("PyShKClass<{conv_in}, {conv_out}>", "KClass<{name}>"),
     "static_class": ("PyShKClass<{conv_in}, {conv_out}>", "KClass<{name}>"),
-    "interface": ("PyShKInterface<{conv_in}, {conv_out}>", "KInterface<{name}>"),
+    "interface": ("PyShKInterface<{conv_in}, {conv_out}, &{tyds}>", "KInterface<{name}>"),
     "struct": ("PyShKStruct<{conv_in}, {conv_out}>", "KStruct<{name}>"),
     "value_type": ("PyShKValue<{record}, fn_conv_py_{word}_to_clr_{word}_v1, fn_conv_clr_{word}_to_py_{word}>",
                    "KValue<{ns}::{type}, {ns}::Fields<{ns}::{type}>, &{ns}::record_text<{ns}::{type}>>"),

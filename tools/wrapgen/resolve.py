@@ -130,6 +130,7 @@ class Kinds:
         fields = {"conv_in": f"wrpPy_conv_py_to_clr_{getattr(target, 'cname', '')}",
                   "conv_out": f"wrpPy_conv_clr_to_py_{getattr(target, 'cname', '')}",
                   "name": f"kTypeName_{getattr(target, 'cname', '')}", "type": target.name,
+                  "tyds": f"wrpPy_tyds_{getattr(target, 'cname', '')}",
                   "ns": self.product.standin_namespace}
         if value is not None:
             fields.update(record=value.record, word=value.word)

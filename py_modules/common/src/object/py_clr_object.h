@@ -121,7 +121,7 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
 class PyShManagedCall {
 public:
     PyShManagedCall() noexcept : outer_(innermost_) { innermost_ = this; }
-    ~PyShManagedCall() {
+    [[gnu::always_inline]] ~PyShManagedCall() {
         innermost_ = outer_;
         if (kept_ != nullptr)
             release();
@@ -368,6 +368,48 @@ extern "C" VELMOR_API void fn_register_wrapper_type(const char* name, PyTypeObje
 
 PyTypeObject* get_py_type_object_by_obj(void* handle, int64_t key);
 PyTypeObject* get_py_type_weak_object_by_arg(const PyObjectOutArg& arg);
+
+// What an interface result of a type key is wrapped as, once the key's
+// runtime type is remembered (neither it nor the interface sets of the
+// registered types change afterwards): a direct-mapped cache, touched only
+// with the interpreter lock held, that spares the type map and the
+// interface-set lookup on every later result.
+struct PyShChosenType {
+    int64_t key;
+    PyTypeObject* interface;  // null: an empty entry
+    PyTypeObject* chosen;
+    // `chosen` once a wrapper of it has been made (its gate passed, and a
+    // gate's state is kept for the process), else null: a wrapper of a
+    // ready type is allocated directly as a bare wrapper record.
+    PyTypeObject* ready;
+};
+constexpr size_t kPyShChosenTypes = 256;
+extern PyShChosenType py_sh_chosen_types[kPyShChosenTypes] __attribute__((visibility("hidden")));
+
+inline PyShChosenType& fn_chosen_entry(int64_t key, PyTypeObject* interface) {
+    static_assert(kPyShChosenTypes == 256, "the entry is the product's top eight bits");
+    const uint64_t mixed = (static_cast<uint64_t>(key) ^ (reinterpret_cast<uintptr_t>(interface) >> 4)) *
+                           0x9E3779B97F4A7C15ull;
+    return py_sh_chosen_types[mixed >> 56];
+}
+
+// An interface result of `type` whose choice is remembered and ready,
+// wrapped inline; anything else (no object, a failed call, a choice not
+// made yet, a failed allocation) is left to `wrap`, the type's converter,
+// which answers all of it from the start.
+[[gnu::always_inline]] inline PyObject* fn_interface_result(PyObjectOutArg* arg, PyTypeObject* type,
+                                                            PyObject* (*wrap)(PyObjectOutArg*)) {
+    if (void* handle = arg->handle; handle != nullptr && !PyErr_Occurred()) {
+        const PyShChosenType& entry = fn_chosen_entry(arg->type_key, type);
+        if (entry.key == arg->type_key && entry.interface == type && entry.ready != nullptr) {
+            if (PyObject* object = reinterpret_cast<PyObject*>(PyObject_New(PyClrObject, entry.ready))) {
+                clr_handle(object) = handle;
+                return object;
+            }
+        }
+    }
+    return wrap(arg);
+}
 
 extern "C" {
 VELMOR_API PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type);

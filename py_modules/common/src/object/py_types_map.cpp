@@ -24,23 +24,27 @@ uint64_t mix(uint64_t h) {
 }
 
 // The hash of a name: its length and its last sixteen UTF-16 units (at most),
-// four at a time. Registered names share their namespace's prefix and
-// differ mostly towards the end; equal hashes are told apart by the names.
+// four at a time, each word multiplied on its own (the products do not wait
+// for each other) before they are mixed. Registered names share their
+// namespace's prefix and differ mostly towards the end; equal hashes are
+// told apart by the names.
 uint64_t name_hash(std::u16string_view name) {
-    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    constexpr uint64_t kFactors[4] = {0xC4CEB9FE1A85EC53ull, 0xFF51AFD7ED558CCDull, 0x9FB21C651E98DF25ull,
+                                      0xD6E8FEB86659FD93ull};
     const size_t start = name.size() > 16 ? name.size() - 16 : 0;
     const char16_t* units = name.data() + start;
     const size_t count = name.size() - start;
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint64_t word;
-        std::memcpy(&word, units + i, sizeof word);
-        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 31;
+    uint64_t words[4] = {0, 0, 0, 0};
+    if (count == 16) {
+        std::memcpy(words, units, sizeof words);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            words[i / 4] |= static_cast<uint64_t>(units[i]) << (16 * (i % 4));
     }
-    for (; i < count; ++i)
-        h = (h ^ units[i]) * 0xC4CEB9FE1A85EC53ull;
-    return mix(h);
+    const uint64_t low = (words[0] * kFactors[0]) ^ (words[1] * kFactors[1]);
+    const uint64_t high = (words[2] * kFactors[2]) ^ (words[3] * kFactors[3]);
+    const uint64_t h = (name.size() * 0x9E3779B97F4A7C15ull) ^ low ^ ((high << 32) | (high >> 32));
+    return mix(mix(h));
 }
 
 // The first power of two at least twice `count` (16 at least).
@@ -295,6 +299,8 @@ inline PyObject* create(void* handle, PyTypeObject* type) {
 
 }  // namespace
 
+PyShChosenType py_sh_chosen_types[kPyShChosenTypes];
+
 PyObject* PyShEmptyTuple() {
     static PyObject* empty = PyTuple_New(0);  // kept for the process
     return empty;
@@ -345,25 +351,37 @@ extern "C" PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type
 
 namespace {
 
-// What an interface result of a type key is wrapped as, once the key's
-// runtime type is remembered (neither it nor the interface sets of the
-// registered types change afterwards): a direct-mapped cache, touched only
-// with the interpreter lock held, that spares the type map and the
-// interface-set lookup on every later result.
-struct ChosenType {
-    int64_t key;
-    PyTypeObject* interface;  // null: an empty entry
-    PyTypeObject* chosen;
-};
-constexpr size_t kChosenTypes = 256;
-ChosenType chosen_types[kChosenTypes];
+using ChosenType = PyShChosenType;
 
 ChosenType& chosen_entry(int64_t key, PyTypeObject* interface) {
-    const uint64_t mixed = (static_cast<uint64_t>(key) ^ (reinterpret_cast<uintptr_t>(interface) >> 4)) *
-                           0x9E3779B97F4A7C15ull;
-    return chosen_types[mixed >> 56];
+    return fn_chosen_entry(key, interface);
 }
-static_assert(kChosenTypes == 256, "the entry is the product's top eight bits");
+
+// Whether a registered type implements an interface, by its interface set
+// (which, like the type's dictionary, does not change once it is
+// registered): a direct-mapped cache per pair, touched only with the
+// interpreter lock held, that spares the set's lookup when a result of a
+// type key not seen before has a runtime type met before.
+struct Implements {
+    PyTypeObject* type;       // null: an empty entry
+    PyTypeObject* interface;
+    bool answer;
+};
+constexpr size_t kImplements = 256;
+Implements implements_answers[kImplements];
+
+bool implements(PyTypeObject* type, PyTypeObject* interface) {
+    const uint64_t mixed =
+        ((reinterpret_cast<uintptr_t>(type) >> 4) ^ (reinterpret_cast<uintptr_t>(interface) << 8)) *
+        0x9E3779B97F4A7C15ull;
+    Implements& entry = implements_answers[mixed >> 56];
+    static_assert(kImplements == 256, "the entry is the product's top eight bits");
+    if (entry.type == type && entry.interface == interface)
+        return entry.answer;
+    const bool answer = fn_contains_implicit_ifc_markattr(type, interface);
+    entry = Implements{type, interface, answer};
+    return answer;
+}
 
 // The runtime type when it is registered and implements `interface`,
 // else the declared interface type; null when the lookup failed (its error
@@ -375,9 +393,9 @@ static_assert(kChosenTypes == 256, "the entry is the product's top eight bits");
     if (runtime == nullptr && PyErr_Occurred())
         return nullptr;
     PyTypeObject* chosen =
-        runtime != nullptr && fn_contains_implicit_ifc_markattr(runtime, interface) ? runtime : interface;
+        runtime != nullptr && implements(runtime, interface) ? runtime : interface;
     if (known && !PyErr_Occurred())
-        entry = ChosenType{arg.type_key, interface, chosen};
+        entry = ChosenType{arg.type_key, interface, chosen, ready_slot(chosen) == chosen ? chosen : nullptr};
     return chosen;
 }
 
@@ -402,23 +420,33 @@ extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(PyObjectOutArg* arg, PyTy
     }
     if (handle == nullptr)
         Py_RETURN_NONE;
-    ChosenType& entry = chosen_entry(arg->type_key, type);
-    if (entry.interface == type && entry.key == arg->type_key) {
+    const int64_t key = arg->type_key;
+    ChosenType& entry = chosen_entry(key, type);
+    PyObject* object = nullptr;
+    if (entry.interface == type && entry.key == key) {
         PyTypeObject* chosen = entry.chosen;
-        PyObject* object = ready_slot(chosen) == chosen ? allocate(chosen) : create_first(chosen);
+        object = entry.ready != nullptr || ready_slot(chosen) == chosen ? allocate(chosen) : create_first(chosen);
         if (object == nullptr) {
             exchange.free_instance(handle);
             return nullptr;
         }
         clr_handle(object) = handle;
-        return object;
+    } else {
+        PyTypeObject* chosen = choose_type(*arg, type, entry);
+        if (chosen == nullptr) {
+            exchange.free_instance(handle);
+            return nullptr;
+        }
+        object = create(handle, chosen);
+        if (object == nullptr)
+            return nullptr;
     }
-    PyTypeObject* chosen = choose_type(*arg, type, entry);
-    if (chosen == nullptr) {
-        exchange.free_instance(handle);
-        return nullptr;
-    }
-    return create(handle, chosen);
+    // The choice is noted ready once its first wrapper is made (the entry
+    // may have been taken by another choice meanwhile: only its own is).
+    ChosenType& now = chosen_entry(key, type);
+    if (now.ready == nullptr && now.interface == type && now.key == key && ready_slot(now.chosen) == now.chosen)
+        now.ready = now.chosen;
+    return object;
 }
 
 extern "C" PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(PyCollectionArg* arg,

@@ -342,3 +342,30 @@ PyObject* fn_call_method_first(const PyShMethodSpec& method, PyObject* self, PyO
     }
     return fn_call_method_vector(method, self, args, nargsf, kwnames);
 }
+
+// A property read of signature S (the record's getter): a bound member of a
+// cached host is found in the host's slot table and called at once, its
+// invoker inline in the generated getter; the rest goes the long way
+// (fn_property_get).
+template <typename S>
+[[gnu::always_inline]] inline PyObject* fn_property_read(const PyShPropertySpec& property, PyObject* self) {
+    static_assert(S::carrier_count == 0, "a getter takes no arguments");
+    if (const PyShClassCache* cache = property.cls->cache; cache != nullptr && cache->slots != nullptr) {
+        if (void* fn = cache->slots[property.get.slot])
+            return S::invoke(fn, self, nullptr);
+    }
+    return fn_property_get(property, self);
+}
+
+// The same for a static read: an open gate and a bound member of a cached
+// host go straight to the member (fn_static_get the rest).
+template <typename S>
+[[gnu::always_inline]] inline PyObject* fn_static_read(const PyShStaticSpec& field) {
+    static_assert(S::carrier_count == 0, "a getter takes no arguments");
+    if (const PyShClassCache* cache = field.cls->cache;
+        cache != nullptr && cache->slots != nullptr && cache->state != nullptr && !cache->state->not_valid) {
+        if (void* fn = cache->slots[field.get.slot])
+            return S::invoke(fn, nullptr, nullptr);
+    }
+    return fn_static_get(field);
+}

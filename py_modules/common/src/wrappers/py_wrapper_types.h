@@ -111,6 +111,7 @@ class PyShClassHost : public PyHostBase {
 public:
     PyShClassHost(const char* interop_class, const char* const* members, size_t count);
     void* slot(size_t index) const { return slots_[index]; }
+    void* const* slots() const { return slots_.data(); }
 
 private:
     std::vector<void*> slots_;
@@ -118,11 +119,13 @@ private:
 
 struct PyShOverload;
 
-// What the engine finds once per type and keeps: the host and the validity
-// state (one per generated type, written on first use).
+// What the engine finds once per type and keeps: the host, its slot table
+// (a read finds its member in one step) and the validity state (one per
+// generated type, written on first use).
 struct PyShClassCache {
     PyShClassHost* host = nullptr;
     const PyHostState* state = nullptr;
+    void* const* slots = nullptr;  // the host's slots, once the host is cached
 };
 
 struct PyShClassSpec {

@@ -467,8 +467,10 @@ PyShClassHost& fn_class_host_first(const PyShClassSpec& desc) {
     PyShClassHost& host = per_spec<PyShClassHost>(desc, [&] {
         return std::make_unique<PyShClassHost>(desc.interop_class, desc.members, desc.member_count);
     });
-    if (desc.cache != nullptr)
+    if (desc.cache != nullptr) {
         desc.cache->host = &host;
+        desc.cache->slots = host.slots();
+    }
     return host;
 }
 

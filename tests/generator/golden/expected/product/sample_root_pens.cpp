@@ -56,10 +56,10 @@ const PyShMethodSpec wrpPy_mthd_3C4D5E6F_Pen_header_static = {&wrpPy_spec_3C4D5E
 PyObject* wrpPy_mgfn_3C4D5E6F_Pen_001_header(PyObject* self, PyObject* args, PyObject* kwargs) { return fn_call_method(wrpPy_mthd_3C4D5E6F_Pen_header_static, self, args, kwargs); }
 PyMethodDef wrpPy_mxml_3C4D5E6F_Pen_001_header[] = {{"header", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_3C4D5E6F_Pen_001_header)), METH_VARARGS | METH_KEYWORDS, nullptr}, {nullptr, nullptr, 0, nullptr}};
 const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_start_cap = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap, int32_t>>>(nullptr, 6), fn_overload<PyShSig<PyShForm::Instance, PyShKVoid, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap, int32_t>>>(nullptr, 7)};
-PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap(PyObject* self, void*) { return fn_property_get(wrpPy_prop_3C4D5E6F_Pen_start_cap, self); }
+PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap(PyObject* self, void*) { return fn_property_read<PyShSig<PyShForm::Instance, PyShKEnum<wrpPy_conv_py_to_clr_1A2B3C4D_LineCap, wrpPy_conv_clr_to_py_1A2B3C4D_LineCap, int32_t>>>(wrpPy_prop_3C4D5E6F_Pen_start_cap, self); }
 int wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap(PyObject* self, PyObject* value, void*) { return fn_property_set(wrpPy_prop_3C4D5E6F_Pen_start_cap, self, value); }
 const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_width = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKSingle>>(nullptr, 8), PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}};
-PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_width(PyObject* self, void*) { return fn_property_get(wrpPy_prop_3C4D5E6F_Pen_width, self); }
+PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_width(PyObject* self, void*) { return fn_property_read<PyShSig<PyShForm::Instance, PyShKSingle>>(wrpPy_prop_3C4D5E6F_Pen_width, self); }
 PyGetSetDef wrpPy_typd_3C4D5E6F_Pen[] = {
     {"start_cap", wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap, wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap, nullptr, nullptr},
     {"width", wrpPy_pafn_3C4D5E6F_Pen_000_get_width, nullptr, nullptr, nullptr},
