@@ -371,20 +371,42 @@ bool replace_mixin_methods(BuiltClass& built, PyObject* base, PyObject* member_t
     return true;
 }
 
+// True where `new_member(enum_class, value)` is `int.__new__` on a class
+// whose chain to `int` (the class, then `base`, then `int`) shares one
+// constructor: that builtin's checks pass, and it calls int's constructor
+// on the class with the value, which is then called at once.
+VELMOR_STARTUP
+bool int_members(PyObject* new_member, PyObject* enum_class, PyObject* base) {
+    auto* type = reinterpret_cast<PyTypeObject*>(enum_class);
+    auto* base_type = reinterpret_cast<PyTypeObject*>(base);
+    return PyCFunction_Check(new_member) && new_member == _PyType_Lookup(&PyLong_Type, names[kNew]) &&
+           type->tp_base == base_type && base_type->tp_base == &PyLong_Type && type->tp_new == base_type->tp_new;
+}
+
+// The member made by `new_member(enum_class, value)`; new reference or NULL.
+VELMOR_STARTUP
+PyObject* make_member(PyObject* new_member, bool int_new, PyObject* enum_class, PyObject* value) {
+    if (!int_new) {
+        PyObject* args[] = {enum_class, value};
+        return PyObject_Vectorcall(new_member, args, 2, nullptr);
+    }
+    Ref args(PyTuple_Pack(1, value));
+    return args ? PyLong_Type.tp_new(reinterpret_cast<PyTypeObject*>(enum_class), args.get(), nullptr) : nullptr;
+}
+
 // One member: made by the mixin's `__new__` from its value, given its value,
 // name and class, initialised, redirected and entered in the tables.
 VELMOR_STARTUP
 bool add_member(BuiltClass& built, const DirectRedirects& redirects, PyObject* property, PyObject* new_member,
-                PyObject* name, PyObject* value, const Tables& tables, bool is_flag, int64_t* single_bits,
-                int64_t* multi_bits) {
+                bool int_new, PyObject* name, PyObject* value, const Tables& tables, bool is_flag,
+                int64_t* single_bits, int64_t* multi_bits) {
     PyObject* alias = PyDict_GetItemWithError(tables.value2member_map, value);
     if (alias != nullptr)
         return redirect(built, redirects, property, name) && PyDict_SetItem(tables.member_map, name, alias) == 0;
     if (PyErr_Occurred())
         return false;
     PyObject* enum_class = built.enum_class;
-    PyObject* args[] = {enum_class, value};
-    Ref member(PyObject_Vectorcall(new_member, args, 2, nullptr));
+    Ref member(make_member(new_member, int_new, enum_class, value));
     if (!member || !built.name_member(member.get(), value, name))
         return false;
     Ref order(PyLong_FromSsize_t(PyList_GET_SIZE(tables.member_names)));
@@ -474,10 +496,11 @@ int fn_build_simple_enum_natively(PyObject* simple, PyObject* enum_module, const
     Ref new_member(attr(member_type.get(), kNew));
     if (!new_member)
         return -1;
+    const bool int_new = int_members(new_member.get(), enum_class.get(), base);
     int64_t single_bits = 0, multi_bits = 0;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(members); ++i) {
         PyObject* pair = PyTuple_GET_ITEM(members, i);
-        if (!add_member(built, redirects, property.get(), new_member.get(), PyTuple_GET_ITEM(pair, 0),
+        if (!add_member(built, redirects, property.get(), new_member.get(), int_new, PyTuple_GET_ITEM(pair, 0),
                         PyTuple_GET_ITEM(pair, 1), tables, is_flag == 1, &single_bits, &multi_bits))
             return -1;
     }
