@@ -161,14 +161,38 @@ def test_field_order_decides_and_sibling_version_objects_do_not_compare():
     assert report["cross_lt"] == "TypeError"
 
 
-@pytest.mark.parametrize("enabled", [True, False])
-def test_import_leaves_the_collector_as_it_found_it(enabled):
+# (module, collector enabled, objects frozen before the import)
+COLLECTOR_CASES = [
+    ("velmor.gravia", True, False),
+    ("velmor.gravia", False, False),
+    ("velmor.gravia", True, True),
+    ("velmor.revuza", True, False),
+    ("velmor.revuza", False, False),
+    ("velmor.revuza", True, True),
+]
+
+
+@pytest.mark.parametrize("module, enabled, frozen", COLLECTOR_CASES)
+def test_import_leaves_the_collector_as_it_found_it(module, enabled, frozen):
+    # The builders' objects go straight to the oldest generation when the
+    # builders paused a running collector; nothing frozen is thawed, and a
+    # stopped collector is left alone.
     report = start(before=f"""
         import gc
         {'gc.enable()' if enabled else 'gc.disable()'}
-        """, after="""
-        import gc
+        {'gc.freeze()' if frozen else ''}
+        result["frozen_before"] = gc.get_freeze_count()
+        """, after=f"""
+        import gc, sys
         result["collector"] = gc.isenabled()
-        """)
+        result["frozen_after"] = gc.get_freeze_count()
+        made = sys.modules["{module}"].__dict__["_wrpgen"]
+        result["oldest"] = any(o is made for o in gc.get_objects(generation=2))
+        """, module=module)
     assert report["ok"], report
     assert report["collector"] is enabled
+    if frozen:
+        assert 0 < report["frozen_after"] <= report["frozen_before"]
+    else:
+        assert report["frozen_after"] == 0
+    assert report["oldest"] is (enabled and not frozen)

@@ -256,3 +256,36 @@ void fn_make_refusal_text() {
     PyErr_SetObject(PyExc_TypeError, text);
     Py_DECREF(text);
 }
+
+VELMOR_STARTUP
+void fn_gc_promote_young() {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyObject* gc = PyImport_ImportModule("gc");
+    PyObject* frozen = gc != nullptr ? PyObject_GetAttrString(gc, "get_freeze_count") : nullptr;
+    PyObject* freeze = frozen != nullptr ? PyObject_GetAttrString(gc, "freeze") : nullptr;
+    PyObject* unfreeze = freeze != nullptr ? PyObject_GetAttrString(gc, "unfreeze") : nullptr;
+    // Only the interpreter's own functions do what is said above.
+    const bool own = unfreeze != nullptr && PyCFunction_Check(frozen) && PyCFunction_Check(freeze) &&
+                     PyCFunction_Check(unfreeze) && PyCFunction_GET_SELF(frozen) == gc &&
+                     PyCFunction_GET_SELF(freeze) == gc && PyCFunction_GET_SELF(unfreeze) == gc;
+    PyObject* count = own ? PyObject_CallNoArgs(frozen) : nullptr;
+    const long already = count != nullptr ? PyLong_AsLong(count) : -1;
+    if (already == 0) {
+        PyObject* done = PyObject_CallNoArgs(freeze);
+        if (done != nullptr) {
+            Py_DECREF(done);
+            // Back from the permanent generation, into the oldest one.
+            Py_XDECREF(PyObject_CallNoArgs(unfreeze));
+        }
+    }
+    Py_XDECREF(count);
+    Py_XDECREF(unfreeze);
+    Py_XDECREF(freeze);
+    Py_XDECREF(frozen);
+    Py_XDECREF(gc);
+    PyErr_Clear();
+    PyErr_Restore(type, value, traceback);
+}

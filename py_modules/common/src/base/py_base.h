@@ -268,15 +268,27 @@ constexpr bool fn_build_fault(const char*, const char*) { return false; }
 #endif
 
 // ---------------------------------------------------------------------------
+// Moves every object the collector tracks in its young generations to the
+// oldest one, as gc.freeze() followed by gc.unfreeze() does, without
+// collecting; nothing where objects are frozen already (gc.unfreeze() would
+// thaw them too) or the module gc is not the interpreter's own. Keeps a
+// pending error as it is.
+void fn_gc_promote_young();
+
 // Holds the cyclic garbage collector off for a scope (a module's start-up,
 // which makes many objects and no cycles worth collecting meanwhile) and
-// gives it back as it was.
+// gives it back as it was. What the scope made is long-lived: unless it
+// failed (an error is pending), it goes to the oldest generation at once
+// rather than through young collections that would find nothing to free.
 class PyShGcPause {
 public:
     PyShGcPause() : was_enabled_(PyGC_Disable()) {}
     ~PyShGcPause() {
-        if (was_enabled_)
-            PyGC_Enable();
+        if (!was_enabled_)
+            return;
+        if (!PyErr_Occurred())
+            fn_gc_promote_young();
+        PyGC_Enable();
     }
     PyShGcPause(const PyShGcPause&) = delete;
     PyShGcPause& operator=(const PyShGcPause&) = delete;

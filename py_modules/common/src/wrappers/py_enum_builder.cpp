@@ -42,7 +42,8 @@ enum Name {
     kUnhashableValues, kMemberType, kValueRepr, kBoundary, kFlagMask, kAllBits, kInverted,
     kOr, kXor, kAnd, kRor, kRxor, kRand, kInvert, kModule, kDoc, kRepr, kStr, kFormat,
     kReduceEx, kValue, kName_, kObjclass, kInit, kSetName, kSortOrder, kIterMember,
-    kIterMemberByDef, kNew, kFlag, kEnum, kProperty, kSetAttr, kDunderName, kRedirectName, kClsName, kNameCount
+    kIterMemberByDef, kNew, kFlag, kEnum, kProperty, kSetAttr, kDunderName, kRedirectName, kClsName, kFget, kFset,
+    kFdel, kOverwriteDoc, kIsAbstract, kNameCount
 };
 
 const char* const kNameTexts[] = {
@@ -52,7 +53,8 @@ const char* const kNameTexts[] = {
     "__rxor__", "__rand__", "__invert__", "__module__", "__doc__", "__repr__",
     "__str__", "__format__", "__reduce_ex__", "_value_", "_name_", "__objclass__", "__init__",
     "__set_name__", "_sort_order_", "_iter_member_", "_iter_member_by_def_", "__new__", "Flag",
-    "Enum", "property", "__setattr__", "__name__", "name", "clsname",
+    "Enum", "property", "__setattr__", "__name__", "name", "clsname", "fget", "fset",
+    "fdel", "overwrite_doc", "__isabstractmethod__",
 };
 static_assert(sizeof kNameTexts / sizeof kNameTexts[0] == kNameCount, "one text per name");
 
@@ -77,23 +79,93 @@ bool set_attr(PyObject* object, Name name, PyObject* value) {
 
 bool set_item(PyObject* dict, Name name, PyObject* value) { return PyDict_SetItem(dict, names[name], value) == 0; }
 
-// True when `function` is the function `qualname` of the module `enum`.
+// True when `function` is the function `qualname` of the module `module_name`.
 VELMOR_STARTUP
-bool is_enum_function(PyObject* function, const char* qualname) {
+bool is_library_function(PyObject* function, const char* module_name, const char* qualname) {
     if (function == nullptr || !PyFunction_Check(function))
         return false;
     PyObject* module = PyFunction_GetModule(function);
     PyObject* own = reinterpret_cast<PyFunctionObject*>(function)->func_qualname;
-    return module != nullptr && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, "enum") == 0 &&
+    return module != nullptr && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, module_name) == 0 &&
            own != nullptr && PyUnicode_Check(own) && PyUnicode_CompareWithASCIIString(own, qualname) == 0;
 }
+
+// True when `function` is the function `qualname` of the module `enum`.
+VELMOR_STARTUP
+bool is_enum_function(PyObject* function, const char* qualname) {
+    return is_library_function(function, "enum", qualname);
+}
+
+// The redirect `property()` makes, where `property` is a plain class whose
+// `__init__` is the library's `DynamicClassAttribute.__init__`: a bare
+// instance given the six attributes that `__init__` sets without arguments,
+// in its order (`__doc__` is `None.__doc__`, `__isabstractmethod__` whether
+// None has one). Null where the class is another: it is called then.
+class DirectRedirects {
+public:
+    VELMOR_STARTUP
+    explicit DirectRedirects(PyObject* property) {
+        if (!PyType_Check(property) || Py_TYPE(property) != &PyType_Type)
+            return;
+        auto* type = reinterpret_cast<PyTypeObject*>(property);
+        if (type->tp_new != PyBaseObject_Type.tp_new ||
+            !is_library_function(_PyType_Lookup(type, names[kInit]), "types", "DynamicClassAttribute.__init__"))
+            return;
+        Ref doc(PyObject_GetAttr(Py_None, names[kDoc]));
+        PyObject* abstract = nullptr;
+        const int found = doc ? _PyObject_LookupAttr(Py_None, names[kIsAbstract], &abstract) : -1;
+        const int truth = found > 0 ? PyObject_IsTrue(abstract) : found;
+        Py_XDECREF(abstract);
+        Ref no_args(truth >= 0 ? PyTuple_New(0) : nullptr);
+        if (!no_args) {
+            PyErr_Clear();  // the class is called instead, as the builder calls it
+            return;
+        }
+        type_ = type;
+        doc_ = doc.release();
+        abstract_ = truth == 1 ? Py_True : Py_False;
+        no_args_ = no_args.release();
+    }
+    DirectRedirects(const DirectRedirects&) = delete;
+    DirectRedirects& operator=(const DirectRedirects&) = delete;
+    ~DirectRedirects() {
+        Py_XDECREF(doc_);
+        Py_XDECREF(no_args_);
+    }
+
+    // A new redirect, or NULL with the error set.
+    VELMOR_STARTUP
+    PyObject* make(PyObject* property) const {
+        if (type_ == nullptr)
+            return PyObject_CallNoArgs(property);
+        Ref redirect(type_->tp_new(type_, no_args_, nullptr));
+        if (!redirect || PyObject_SetAttr(redirect.get(), names[kFget], Py_None) < 0 ||
+            PyObject_SetAttr(redirect.get(), names[kFset], Py_None) < 0 ||
+            PyObject_SetAttr(redirect.get(), names[kFdel], Py_None) < 0 ||
+            PyObject_SetAttr(redirect.get(), names[kDoc], doc_) < 0 ||
+            PyObject_SetAttr(redirect.get(), names[kOverwriteDoc], Py_True) < 0 ||
+            PyObject_SetAttr(redirect.get(), names[kIsAbstract], abstract_) < 0)
+            return nullptr;
+        return redirect.release();
+    }
+
+private:
+    PyTypeObject* type_ = nullptr;
+    PyObject* doc_ = nullptr;
+    PyObject* abstract_ = nullptr;
+    PyObject* no_args_ = nullptr;
+};
 
 // The class being built, and which of the library's steps on it are taken
 // directly. The metaclass's own `__setattr__` refuses only the names of
 // members already made, which the builder never sets again, then sets as
 // `type` does; `Enum.__init__` does nothing; `property.__set_name__` sets
 // the redirect's `name` and `clsname`. Where the class has those very
-// functions, their effect is had without calling them.
+// functions, their effect is had without calling them. A member's own
+// attributes go straight into its dictionary where setting them as
+// attributes would put them there: the class sets attributes the generic
+// way, keeps them in a dictionary of its own (not inline), and neither it
+// nor its bases have any of those names.
 class BuiltClass {
 public:
     VELMOR_STARTUP
@@ -104,7 +176,8 @@ public:
                                       "Enum.__init__")),
           direct_name_(PyType_Check(property) &&
                        is_enum_function(_PyType_Lookup(reinterpret_cast<PyTypeObject*>(property), names[kSetName]),
-                                        "property.__set_name__")) {}
+                                        "property.__set_name__")),
+          direct_member_(init_noop_ && members_take_dict_items(reinterpret_cast<PyTypeObject*>(built))) {}
 
     bool set(PyObject* name, PyObject* value) const {
         return (direct_set_ ? PyType_Type.tp_setattro(enum_class, name, value)
@@ -135,10 +208,44 @@ public:
         return set_attr(redirect, kRedirectName, name) && set_attr(redirect, kClsName, clsname_.get());
     }
 
+    // The member's `_value_`, `_name_` and `__objclass__`, then what
+    // `__init__(value)` does.
+    VELMOR_STARTUP
+    bool name_member(PyObject* member, PyObject* value, PyObject* name) const {
+        if (!direct_member_) {
+            return set_attr(member, kValue, value) && set_attr(member, kName_, name) &&
+                   set_attr(member, kObjclass, enum_class) && init(member, value);
+        }
+        Ref dict(PyObject_GenericGetDict(member, nullptr));
+        return dict && set_item(dict.get(), kValue, value) && set_item(dict.get(), kName_, name) &&
+               set_item(dict.get(), kObjclass, enum_class);
+    }
+
+    // member._sort_order_ = order
+    VELMOR_STARTUP
+    bool order_member(PyObject* member, PyObject* order) const {
+        if (!direct_member_)
+            return set_attr(member, kSortOrder, order);
+        Ref dict(PyObject_GenericGetDict(member, nullptr));
+        return dict && set_item(dict.get(), kSortOrder, order);
+    }
+
     PyObject* const enum_class;
 
 private:
-    const bool direct_set_, init_noop_, direct_name_;
+    VELMOR_STARTUP
+    static bool members_take_dict_items(PyTypeObject* type) {
+        if (type->tp_setattro != PyObject_GenericSetAttr || type->tp_dictoffset == 0 ||
+            (type->tp_flags & Py_TPFLAGS_MANAGED_DICT) != 0)
+            return false;
+        for (Name name : {kValue, kName_, kObjclass, kSortOrder}) {
+            if (_PyType_Lookup(type, names[name]) != nullptr)
+                return false;
+        }
+        return true;
+    }
+
+    const bool direct_set_, init_noop_, direct_name_, direct_member_;
     Ref clsname_;
 };
 
@@ -171,9 +278,32 @@ int bit_length(int64_t value) {
 // `property()` named after the member and set on the class, as the builder
 // redirects a member's name.
 VELMOR_STARTUP
-bool redirect(BuiltClass& built, PyObject* property, PyObject* name) {
-    Ref redirect(PyObject_CallNoArgs(property));
+bool redirect(BuiltClass& built, const DirectRedirects& redirects, PyObject* property, PyObject* name) {
+    Ref redirect(redirects.make(property));
     return redirect && built.name_redirect(redirect.get(), name) && built.set(name, redirect.get());
+}
+
+// type(name, (base,), body, boundary=None, _simple=True), the builder's
+// metaclass call. Where the metaclass is the library's `EnumType` on `type`
+// with the library's `__new__` (which, for a simple class, hands the class
+// to `type.__new__` without the two keywords) and `type`'s `__init__`,
+// `type.__new__` is called with it at once.
+VELMOR_STARTUP
+PyObject* make_class(PyObject* base, PyObject* class_name, PyObject* body) {
+    Ref args(Py_BuildValue("(O(O)O)", class_name, base, body));
+    if (!args)
+        return nullptr;
+    PyTypeObject* metatype = Py_TYPE(base);
+    if (metatype->tp_base == &PyType_Type && metatype->tp_init == PyType_Type.tp_init &&
+        (metatype->tp_flags & Py_TPFLAGS_HEAPTYPE) != 0) {
+        Ref new_function(PyObject_GetAttr(reinterpret_cast<PyObject*>(metatype), names[kNew]));
+        if (!new_function)
+            return nullptr;
+        if (is_enum_function(new_function.get(), "EnumType.__new__"))
+            return PyType_Type.tp_new(metatype, args.get(), nullptr);
+    }
+    Ref kwargs(Py_BuildValue("{sOsO}", "boundary", Py_None, "_simple", Py_True));
+    return kwargs ? PyObject_Call(reinterpret_cast<PyObject*>(&PyType_Type), args.get(), kwargs.get()) : nullptr;
 }
 
 struct Tables {
@@ -241,35 +371,55 @@ bool replace_mixin_methods(BuiltClass& built, PyObject* base, PyObject* member_t
     return true;
 }
 
+// True where `new_member(enum_class, value)` is `int.__new__` on a class
+// whose chain to `int` (the class, then `base`, then `int`) shares one
+// constructor: that builtin's checks pass, and it calls int's constructor
+// on the class with the value, which is then called at once.
+VELMOR_STARTUP
+bool int_members(PyObject* new_member, PyObject* enum_class, PyObject* base) {
+    auto* type = reinterpret_cast<PyTypeObject*>(enum_class);
+    auto* base_type = reinterpret_cast<PyTypeObject*>(base);
+    return PyCFunction_Check(new_member) && new_member == _PyType_Lookup(&PyLong_Type, names[kNew]) &&
+           type->tp_base == base_type && base_type->tp_base == &PyLong_Type && type->tp_new == base_type->tp_new;
+}
+
+// The member made by `new_member(enum_class, value)`; new reference or NULL.
+VELMOR_STARTUP
+PyObject* make_member(PyObject* new_member, bool int_new, PyObject* enum_class, PyObject* value) {
+    if (!int_new) {
+        PyObject* args[] = {enum_class, value};
+        return PyObject_Vectorcall(new_member, args, 2, nullptr);
+    }
+    Ref args(PyTuple_Pack(1, value));
+    return args ? PyLong_Type.tp_new(reinterpret_cast<PyTypeObject*>(enum_class), args.get(), nullptr) : nullptr;
+}
+
 // One member: made by the mixin's `__new__` from its value, given its value,
 // name and class, initialised, redirected and entered in the tables.
 VELMOR_STARTUP
-bool add_member(BuiltClass& built, PyObject* property, PyObject* new_member, PyObject* name, PyObject* value,
-                const Tables& tables, bool is_flag, int64_t* single_bits, int64_t* multi_bits) {
+bool add_member(BuiltClass& built, const DirectRedirects& redirects, PyObject* property, PyObject* new_member,
+                bool int_new, PyObject* name, PyObject* value, const Tables& tables, bool is_flag,
+                int64_t* single_bits, int64_t* multi_bits) {
     PyObject* alias = PyDict_GetItemWithError(tables.value2member_map, value);
     if (alias != nullptr)
-        return redirect(built, property, name) && PyDict_SetItem(tables.member_map, name, alias) == 0;
+        return redirect(built, redirects, property, name) && PyDict_SetItem(tables.member_map, name, alias) == 0;
     if (PyErr_Occurred())
         return false;
     PyObject* enum_class = built.enum_class;
-    PyObject* args[] = {enum_class, value};
-    Ref member(PyObject_Vectorcall(new_member, args, 2, nullptr));
-    if (!member || !set_attr(member.get(), kValue, value) || !set_attr(member.get(), kName_, name) ||
-        !set_attr(member.get(), kObjclass, enum_class))
-        return false;
-    if (!built.init(member.get(), value))
+    Ref member(make_member(new_member, int_new, enum_class, value));
+    if (!member || !built.name_member(member.get(), value, name))
         return false;
     Ref order(PyLong_FromSsize_t(PyList_GET_SIZE(tables.member_names)));
     if (!order)
         return false;
     if (!is_flag) {
-        return set_attr(member.get(), kSortOrder, order.get()) && redirect(built, property, name) &&
+        return built.order_member(member.get(), order.get()) && redirect(built, redirects, property, name) &&
                PyDict_SetItem(tables.member_map, name, member.get()) == 0 &&
                PyDict_SetItem(tables.value2member_map, value, member.get()) == 0 &&
                PyList_Append(tables.member_names, name) == 0;
     }
-    if (!redirect(built, property, name) || PyDict_SetItem(tables.member_map, name, member.get()) < 0 ||
-        !set_attr(member.get(), kSortOrder, order.get()) ||
+    if (!redirect(built, redirects, property, name) || PyDict_SetItem(tables.member_map, name, member.get()) < 0 ||
+        !built.order_member(member.get(), order.get()) ||
         PyDict_SetItem(tables.value2member_map, value, member.get()) < 0)
         return false;
     const int64_t bits = PyLong_AsLongLong(value);
@@ -333,25 +483,24 @@ int fn_build_simple_enum_natively(PyObject* simple, PyObject* enum_module, const
     Ref body(module_name ? make_body(base, enum_module, module_name.get(), is_flag == 1, member_type.get(), &tables)
                          : nullptr);
     Ref class_name(body ? PyUnicode_FromString(desc.name) : nullptr);
-    Ref args(class_name ? Py_BuildValue("(O(O)O)", class_name.get(), base, body.get()) : nullptr);
-    Ref kwargs(args ? Py_BuildValue("{sOsO}", "boundary", Py_None, "_simple", Py_True) : nullptr);
-    Ref enum_class(kwargs ? PyObject_Call(reinterpret_cast<PyObject*>(&PyType_Type), args.get(), kwargs.get())
-                          : nullptr);
+    Ref enum_class(class_name ? make_class(base, class_name.get(), body.get()) : nullptr);
     if (!enum_class)
         return -1;
     Ref property(PyObject_GetAttr(enum_module, names[kProperty]));
     if (!property)
         return -1;
     BuiltClass built(enum_class.get(), property.get());
+    const DirectRedirects redirects(property.get());
     if (!replace_mixin_methods(built, base, member_type.get()))
         return -1;
     Ref new_member(attr(member_type.get(), kNew));
     if (!new_member)
         return -1;
+    const bool int_new = int_members(new_member.get(), enum_class.get(), base);
     int64_t single_bits = 0, multi_bits = 0;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(members); ++i) {
         PyObject* pair = PyTuple_GET_ITEM(members, i);
-        if (!add_member(built, property.get(), new_member.get(), PyTuple_GET_ITEM(pair, 0),
+        if (!add_member(built, redirects, property.get(), new_member.get(), int_new, PyTuple_GET_ITEM(pair, 0),
                         PyTuple_GET_ITEM(pair, 1), tables, is_flag == 1, &single_bits, &multi_bits))
             return -1;
     }

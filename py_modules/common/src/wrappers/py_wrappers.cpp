@@ -150,6 +150,24 @@ PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* 
     return type;
 }
 
+// dict[row's name] = descriptor for the helper row `index`: the rows are the
+// same in every enumeration, so their interned names are kept for the
+// process (PyDict_SetItemString interns the name anew each time).
+VELMOR_STARTUP
+int set_helper(PyObject* dict, ptrdiff_t index, const char* text, PyObject* descriptor) {
+    static PyObject* kept[16];
+    if (index < 0 || index >= 16)
+        return PyDict_SetItemString(dict, text, descriptor);
+    PyObject*& name = kept[index];
+    if (name == nullptr || PyUnicode_CompareWithASCIIString(name, text) != 0) {
+        PyObject* fresh = PyUnicode_InternFromString(text);
+        if (fresh == nullptr)
+            return -1;
+        Py_XSETREF(name, fresh);
+    }
+    return PyDict_SetItem(dict, name, descriptor);
+}
+
 }  // namespace
 
 VELMOR_STARTUP
@@ -164,13 +182,15 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
                               ? PyLong_FromUnsignedLong(static_cast<unsigned long>(desc.members[i].value))
                               : PyLong_FromLong(desc.members[i].value);
         PyObject* name = value != nullptr ? PyUnicode_FromString(desc.members[i].name) : nullptr;
-        PyObject* pair = name != nullptr ? Py_BuildValue("(NN)", name, value) : nullptr;
+        PyObject* pair = name != nullptr ? PyTuple_New(2) : nullptr;
         if (pair == nullptr) {
-            if (name == nullptr)
-                Py_XDECREF(value);
+            Py_XDECREF(name);
+            Py_XDECREF(value);
             Py_CLEAR(members);
             break;
         }
+        PyTuple_SET_ITEM(pair, 0, name);
+        PyTuple_SET_ITEM(pair, 1, value);
         PyTuple_SET_ITEM(members, i, pair);
     }
     PyObject* type = nullptr;
@@ -208,7 +228,7 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
             Py_DECREF(type);
             return nullptr;
         }
-        if (PyDict_SetItemString(enum_type->tp_dict, row->ml_name, descriptor) < 0) {
+        if (set_helper(enum_type->tp_dict, row - desc.helpers, row->ml_name, descriptor) < 0) {
             PyShlErr_TypeInitializationInternalError(kErrExtraDescriptors, desc.qualified, row->ml_name);
             Py_DECREF(descriptor);
             Py_DECREF(type);
