@@ -235,9 +235,12 @@ public:
 private:
     VELMOR_STARTUP
     static bool members_take_dict_items(PyTypeObject* type) {
-        if (type->tp_setattro != PyObject_GenericSetAttr || type->tp_dictoffset == 0 ||
-            (type->tp_flags & Py_TPFLAGS_MANAGED_DICT) != 0)
+        if (type->tp_setattro != PyObject_GenericSetAttr || type->tp_dictoffset == 0)
             return false;
+#ifdef Py_TPFLAGS_MANAGED_DICT
+        if ((type->tp_flags & Py_TPFLAGS_MANAGED_DICT) != 0)
+            return false;  // attributes kept inline, not in a dictionary
+#endif
         for (Name name : {kValue, kName_, kObjclass, kSortOrder}) {
             if (_PyType_Lookup(type, names[name]) != nullptr)
                 return false;

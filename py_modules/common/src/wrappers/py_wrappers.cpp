@@ -2,13 +2,13 @@
 // and of the table-driven module builders.
 #include "py_wrappers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "exchange_host.h"
 #include "object_host.h"
@@ -90,13 +90,11 @@ PyObject* declared_members(PyObject* type) {
 
 // True when no member name is given twice.
 bool distinct_names(const PyShEnumSpec& desc) {
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(static_cast<size_t>(desc.count));
-    for (int32_t i = 0; i < desc.count; ++i) {
-        if (!seen.insert(desc.members[i].name).second)
-            return false;
-    }
-    return true;
+    std::vector<std::string_view> sorted(static_cast<size_t>(desc.count));
+    for (int32_t i = 0; i < desc.count; ++i)
+        sorted[static_cast<size_t>(i)] = desc.members[i].name;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 // The enumeration built the quick way the standard library builds its own
