@@ -249,20 +249,26 @@ def test_nine_parameters_by_keyword(gravia, live):
 
 # ---- deallocators ------------------------------------------------------------------
 
-def test_a_release_that_fails_in_a_deallocator_is_unraisable(gravia, live):
+@pytest.mark.parametrize("propagating", [True, False])
+def test_a_release_that_fails_in_a_deallocator_is_unraisable(gravia, live, propagating):
     """The last reference to a wrapper goes while an error propagates (the
-    interpreter pops it off the stack of the frame being unwound): the
-    error stands, and the failed release is reported as unraisable."""
+    interpreter pops it off the stack of the frame being unwound) or with no
+    error pending: the propagating error stands, no error is left behind,
+    and the failed release is reported as unraisable."""
     holder = [gravia.Pen(gravia.Color.red, 1.0)]
     handle = handle_of(holder[0])
     seen = []
     hook, sys.unraisablehook = sys.unraisablehook, recorder(seen)
     kit.set_throw(GRAVIA, EXCHANGE_HOST, "FreeInstance", "System.InvalidOperationException", "not freed")
     try:
-        with pytest.raises(AttributeError, match="no_such_member") as raised:
-            getattr(holder.pop(), "no_such_member")
-        assert raised.value.__context__ is None
-        del raised
+        if propagating:
+            with pytest.raises(AttributeError, match="no_such_member") as raised:
+                getattr(holder.pop(), "no_such_member")
+            assert raised.value.__context__ is None
+            del raised
+        else:
+            del holder[0]
+            assert sys.exc_info() == (None, None, None)
     finally:
         kit.clear_throw()
         sys.unraisablehook = hook

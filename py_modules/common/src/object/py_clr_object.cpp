@@ -200,6 +200,25 @@ template <bool ValueType>
     PyErr_Restore(held_type, held_value, held_traceback);
 }
 
+// The thread's pending error, looked at twice by a deallocator: CPython
+// 3.11 keeps it in the thread state (curexc_type), which is found once and
+// stays the thread's across the managed call; other versions ask for it.
+#if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
+class PendingError {
+public:
+    PendingError() : state_(_PyThreadState_UncheckedGet()) {}
+    bool operator()() const { return state_->curexc_type != nullptr; }
+
+private:
+    PyThreadState* state_;
+};
+#else
+class PendingError {
+public:
+    bool operator()() const { return PyErr_Occurred() != nullptr; }
+};
+#endif
+
 // A deallocator never lets an error out: a propagating exception is kept
 // across the release, and a failure of the release is reported as
 // unraisable (named by the type: the object itself can no longer be
@@ -208,14 +227,15 @@ template <bool ValueType>
 void release_in_dealloc(PyObject* self) {
     void* handle = std::exchange(clr_handle(self), nullptr);
     if (handle != nullptr) {
-        if (PyErr_Occurred()) {
+        const PendingError pending;
+        if (pending()) {
             release_propagating<ValueType>(handle, Py_TYPE(self));
         } else {
             if constexpr (ValueType)
                 exchange.free_struct(handle);
             else
                 exchange.free_instance(handle);
-            if (PyErr_Occurred())
+            if (pending())
                 PyErr_WriteUnraisable(reinterpret_cast<PyObject*>(Py_TYPE(self)));
         }
     }

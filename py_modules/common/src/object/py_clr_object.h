@@ -396,13 +396,24 @@ inline PyShChosenType& fn_chosen_entry(int64_t key, PyTypeObject* interface) {
 // An interface result of `type` whose choice is remembered and ready,
 // wrapped inline; anything else (no object, a failed call, a choice not
 // made yet, a failed allocation) is left to `wrap`, the type's converter,
-// which answers all of it from the start.
+// which answers all of it from the start. `last` (one per interface kind)
+// is the ready choice of the kind's last result: a run of results of one
+// type key finds it without the cache's hash.
 [[gnu::always_inline]] inline PyObject* fn_interface_result(PyObjectOutArg* arg, PyTypeObject* type,
+                                                            PyShChosenType& last,
                                                             PyObject* (*wrap)(PyObjectOutArg*)) {
     if (void* handle = arg->handle; handle != nullptr && !PyErr_Occurred()) {
-        const PyShChosenType& entry = fn_chosen_entry(arg->type_key, type);
-        if (entry.key == arg->type_key && entry.interface == type && entry.ready != nullptr) {
-            if (PyObject* object = reinterpret_cast<PyObject*>(PyObject_New(PyClrObject, entry.ready))) {
+        const int64_t key = arg->type_key;
+        PyTypeObject* ready = last.key == key ? last.ready : nullptr;
+        if (ready == nullptr) {
+            const PyShChosenType& entry = fn_chosen_entry(key, type);
+            if (entry.key == key && entry.interface == type && entry.ready != nullptr) {
+                last = entry;
+                ready = entry.ready;
+            }
+        }
+        if (ready != nullptr) {
+            if (PyObject* object = reinterpret_cast<PyObject*>(PyObject_New(PyClrObject, ready))) {
                 clr_handle(object) = handle;
                 return object;
             }

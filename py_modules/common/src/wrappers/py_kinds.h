@@ -197,8 +197,9 @@ struct PyShKStruct {
 // An interface: a VariantArg as an argument; a result comes in a
 // PyObjectOutArg and is wrapped by its runtime type (the wrapping answers a
 // failed call itself: the handle released, NULL). A result whose choice of
-// type is remembered is wrapped inline from the interface's type object;
-// the type's converter does the rest.
+// type is remembered is wrapped inline from the interface's type object
+// (the kind keeps its last ready choice); the type's converter does the
+// rest.
 template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(PyObjectOutArg*), PyTypeObject* Type>
 struct PyShKInterface {
     using carried = VariantArg;
@@ -207,7 +208,8 @@ struct PyShKInterface {
     static constexpr bool out = true;
     static int convert(PyObject* object, void* carrier) { return Conv(object, static_cast<VariantArg*>(carrier)); }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<VariantArg>(carrier); }
-    static PyObject* result_out(out_t& record) { return fn_interface_result(&record, Type, Wrap); }
+    static PyObject* result_out(out_t& record) { return fn_interface_result(&record, Type, last, Wrap); }
+    static inline PyShChosenType last{};  // the ready choice of the last result
 };
 
 // A native value type: the address of its payload record; a result is an
