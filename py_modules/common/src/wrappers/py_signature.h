@@ -322,7 +322,7 @@ struct PyShFirstCall<PyShSig<PyShForm::Instance, R, A...>> {
     [[gnu::noinline]] static PyObject* call(const PyShMethodSpec& method, PyObject* self, PyObject* const* args,
                                             size_t nargsf) {
         const PyShClassCache* cache = method.cls->cache;
-        void* fn = cache != nullptr && cache->host != nullptr ? cache->host->slot(method.overloads[0].slot) : nullptr;
+        void* fn = cache != nullptr && cache->slots != nullptr ? cache->slots[method.overloads[0].slot] : nullptr;
         if (fn == nullptr)
             return fn_call_method_vector(method, self, args, nargsf, nullptr);
         PyShCarrier carriers[S::carrier_count > 0 ? S::carrier_count : 1];
