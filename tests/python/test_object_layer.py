@@ -1,7 +1,9 @@
 """Wrapper objects, shared slots, result wrapping and the disposable,
 enumerator and enumerable protocol types, against the stand-in."""
 import ctypes
+import itertools
 import sys
+import threading
 
 import pytest
 
@@ -320,6 +322,39 @@ class TestResultWrapping:
             made = native.fn_write_py_tpo(kit.new_object(name), kit.type_key(name))
             assert type(made) is type_, name
             del made
+
+    @pytest.mark.first_use
+    def test_names_of_every_length_on_every_thread(self, native, interop, standin, live):
+        # The names arrive in blocks that a thread reuses up to a size: names
+        # on both sides of it, in turns (a long one after a short one reads
+        # its whole text), each under a new key so that it is asked for, on
+        # the main thread and on threads that end.
+        kinds = [interop._IDisposableWrapper, interop._IterableWrapper, interop._IterWrapper]
+        names = {}
+        for i, length in enumerate([20, 119, 120, 121, 300, 120]):
+            prefix = f"Velmor.Test.Length{i}."
+            name = prefix + "N" * (length - len(prefix))
+            assert len(name) == length
+            names[name] = kinds[i % 3]
+            native.fn_register_wrapper_type(name.encode(), names[name])
+        keys = itertools.count(0x7E5800000000)
+        got = []
+
+        def wrap_all():
+            for name in list(names) + list(names)[::-1]:
+                made = native.fn_write_py_tpo(kit.new_object(name), next(keys))
+                got.append(type(made) is names[name])
+                del made
+
+        kit.clear_log()
+        wrap_all()
+        threads = [threading.Thread(target=wrap_all) for _ in range(3)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        assert got == [True] * 48
+        assert len([c for c in kit.managed_calls() if c["member"] == "GetTypeName"]) == 48
 
 
 # A fresh interpreter wraps results of two runtime types under ever new

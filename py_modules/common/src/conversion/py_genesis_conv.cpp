@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "py_base.h"
 #include "py_clr_object.h"
@@ -60,29 +61,69 @@ extern "C" PyObject* fn_conv_clr_string_to_py_unraisable(const char16_t* units, 
 
 namespace {
 
-// The block of a UTF-16 buffer: its length, then its units.
+// The block of a UTF-16 buffer: its length and the units it has room
+// for, then its units.
 struct U16Buffer {
     size_t count;
+    size_t capacity;
     char16_t* units() { return reinterpret_cast<char16_t*>(this + 1); }
     const char16_t* units() const { return reinterpret_cast<const char16_t*>(this + 1); }
 };
 static_assert(sizeof(U16Buffer) % alignof(char16_t) == 0, "the units follow the length");
 
+// The answers are type names, built and destroyed in one step of a result's
+// wrapping: each thread keeps the last block it destroyed, when it is no
+// larger than a type name needs, for the next one it builds. A thread's
+// block is freed when the thread ends (by an object registered the first
+// time the thread keeps one).
+constexpr size_t kSpareUnits = 120;
+__thread U16Buffer* spare_u16 __attribute__((tls_model("initial-exec")));
+// 0: nothing registered yet; 1: the block is freed when the thread ends;
+// 2: the thread is ending, blocks are freed at once.
+__thread uint8_t spare_u16_state __attribute__((tls_model("initial-exec")));
+
+struct SpareU16Release {
+    ~SpareU16Release() {
+        spare_u16_state = 2;
+        std::free(std::exchange(spare_u16, nullptr));
+    }
+};
+
+[[gnu::noinline]] void release_spare_u16_at_exit() {
+    static thread_local SpareU16Release release;
+    (void)release;
+    spare_u16_state = 1;
+}
+
 }  // namespace
 
 extern "C" void* fn_create_u16_buffer(const char16_t* units, int32_t count) {
     const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    void* memory = std::malloc(sizeof(U16Buffer) + n * sizeof(char16_t));
-    if (memory == nullptr)
-        return nullptr;
-    U16Buffer* buffer = new (memory) U16Buffer{n};
+    U16Buffer* buffer = nullptr;
+    if (n <= kSpareUnits && spare_u16 != nullptr) {
+        buffer = std::exchange(spare_u16, nullptr);
+    } else {
+        const size_t room = n <= kSpareUnits ? kSpareUnits : n;
+        void* memory = std::malloc(sizeof(U16Buffer) + room * sizeof(char16_t));
+        if (memory == nullptr)
+            return nullptr;
+        buffer = new (memory) U16Buffer{0, room};
+    }
+    buffer->count = n;
     if (n > 0)
         std::memcpy(buffer->units(), units, n * sizeof(char16_t));
     return buffer;
 }
 
 void fn_destroy_u16_buffer(void* buffer) {
-    std::free(buffer);
+    U16Buffer* block = static_cast<U16Buffer*>(buffer);
+    if (block != nullptr && block->capacity == kSpareUnits && spare_u16 == nullptr && spare_u16_state != 2) {
+        if (spare_u16_state == 0)
+            release_spare_u16_at_exit();
+        spare_u16 = block;
+    } else {
+        std::free(block);
+    }
 }
 
 std::u16string_view fn_u16_buffer_text(const void* buffer) {

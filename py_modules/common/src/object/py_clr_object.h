@@ -346,6 +346,15 @@ private:
         bool grow(size_t capacity);
         std::vector<Slot> slots_;
         size_t count_ = 0;
+        // Where the last lookup that found nothing ended: an empty slot,
+        // the one its key is stored in when it is added next, unless the
+        // table changed meanwhile (every change resets it).
+        static constexpr size_t kNoSlot = ~size_t{0};
+        struct Miss {
+            int64_t key = 0;
+            size_t slot = kNoSlot;
+        };
+        mutable Miss miss_;
     };
 
     // Names to types, the same way over the registered names' hashes; a

@@ -78,8 +78,10 @@ bool PyWrpTypesMap::KeyTable::find(int64_t key, PyTypeObject*& type) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = index_of(key);; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.type == nullptr)
+        if (slot.type == nullptr) {
+            miss_ = Miss{key, i};
             return false;
+        }
         if (slot.key == key) {
             type = slot.type == kUnknown ? nullptr : slot.type;
             return true;
@@ -88,6 +90,7 @@ bool PyWrpTypesMap::KeyTable::find(int64_t key, PyTypeObject*& type) const {
 }
 
 bool PyWrpTypesMap::KeyTable::grow(size_t capacity) {
+    miss_ = Miss{};
     std::vector<Slot> old;
     try {
         old = std::exchange(slots_, std::vector<Slot>(capacity));
@@ -107,6 +110,15 @@ bool PyWrpTypesMap::KeyTable::grow(size_t capacity) {
 }
 
 void PyWrpTypesMap::KeyTable::add(int64_t key, PyTypeObject* type) {
+    PyTypeObject* const stored = type != nullptr ? type : kUnknown;
+    const Miss miss = std::exchange(miss_, Miss{});
+    if (miss.slot != kNoSlot && miss.key == key && 2 * (count_ + 1) <= slots_.size()) {
+        // The empty slot where the key's lookup ended: nothing was stored
+        // since, so the key goes there.
+        slots_[miss.slot] = Slot{key, stored};
+        ++count_;
+        return;
+    }
     if (2 * (count_ + 1) > slots_.size()) {
         if (slots_.size() >= kMaxSlots) {
             // Full: every answer is found again by name from here on.
@@ -117,7 +129,6 @@ void PyWrpTypesMap::KeyTable::add(int64_t key, PyTypeObject* type) {
         }
     }
     const size_t mask = slots_.size() - 1;
-    PyTypeObject* const stored = type != nullptr ? type : kUnknown;
     size_t i = index_of(key);
     for (; slots_[i].type != nullptr; i = (i + 1) & mask) {
         if (slots_[i].key == key) {
