@@ -552,6 +552,18 @@ def test_result_converter_keeps_a_negative_value_no_member_has(revuza, native, n
     assert int(result_converter(native, BY_NAME[name])(value)) == value
 
 
+def test_results_of_every_member_in_turns(revuza, native):
+    # A value's member is found again however many results of other
+    # enumerations and values came between, in any order.
+    cases = [(getattr(revuza, entry["name"]), result_converter(native, entry), value)
+             for entry in ENUMS if entry["converters"] in ("both", "out")
+             for _, value in entry["members"]]
+    assert len(cases) > 1000
+    for order in (cases, cases[::-1], cases[::7] + cases):
+        for t, convert, value in order:
+            assert convert(value) is t._value2member_map_[value], (t, value)
+
+
 def test_only_the_described_converters_exist(revuza, native):
     for entry in ENUMS:
         c = f"{entry['hash']}_{entry['name']}"

@@ -54,6 +54,9 @@ struct PyShEnumSpec {
     PyShEnumWidth width = PyShEnumWidth::Int32;
 };
 
+// Drops the enumeration's value-to-member map, and what was found in it.
+void fn_enum_forget_members(const PyShEnumSpec& desc);
+
 // The enumeration's host and gate (one per desc, made on first use).
 PyShEnumHost& fn_enum_host(const PyShEnumSpec& desc);
 bool fn_enum_invalidate(const PyShEnumSpec& desc);

@@ -238,10 +238,39 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     // Published only once complete: the converters must never see a type
     // that a failed build is about to release. The value-to-member map is
     // made at the first conversion (fn_enum_clr_to_py).
-    if (desc.by_value != nullptr)
-        Py_CLEAR(*desc.by_value);
+    fn_enum_forget_members(desc);
     *desc.slot = type;
     return type;
+}
+
+namespace {
+
+// Members already found for (enumeration, value): a direct-mapped cache of
+// borrowed references into the enumeration's own value map, which holds
+// them until it is dropped with its type (the cache is emptied then).
+// Touched only with the interpreter lock held.
+struct KnownMember {
+    const PyShEnumSpec* desc;  // null: an empty entry
+    int32_t value;
+    PyObject* member;
+};
+constexpr size_t kKnownMembers = 256;
+KnownMember known_members[kKnownMembers];
+
+KnownMember& known_member(const PyShEnumSpec& desc, int32_t value) {
+    const uint64_t mixed = ((reinterpret_cast<uintptr_t>(&desc) >> 3) ^
+                            (static_cast<uint64_t>(static_cast<uint32_t>(value)) << 24)) *
+                           0x9E3779B97F4A7C15ull;
+    static_assert(kKnownMembers == 256, "the entry is the product's top eight bits");
+    return known_members[mixed >> 56];
+}
+
+}  // namespace
+
+void fn_enum_forget_members(const PyShEnumSpec& desc) {
+    if (desc.by_value != nullptr)
+        Py_CLEAR(*desc.by_value);
+    std::fill(std::begin(known_members), std::end(known_members), KnownMember{});
 }
 
 namespace {
@@ -327,6 +356,10 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
         PyShlErr_EnumTypeInitialization("the enumeration type has not been created", desc.qualified);
         return nullptr;
     }
+    if (const KnownMember& known = known_member(desc, value); known.desc == &desc && known.value == value) {
+        Py_INCREF(known.member);
+        return known.member;
+    }
     PyObject* number = PyLong_FromLong(value);
     if (number == nullptr)
         return nullptr;
@@ -354,6 +387,8 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     if (own)
         Py_XDECREF(members);
     if (member != nullptr) {
+        if (!own)
+            known_member(desc, value) = KnownMember{&desc, value, member};
         Py_DECREF(number);
         return member;
     }
@@ -1381,8 +1416,7 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
             {
                 const PyShEnumSpec& built = *desc.parts[p]->enums[i].desc;
                 *built.slot = nullptr;
-                if (built.by_value != nullptr)
-                    Py_CLEAR(*built.by_value);
+                fn_enum_forget_members(built);
             }
         Py_DECREF(module);
         return nullptr;
