@@ -256,6 +256,7 @@ struct KnownMember {
 };
 constexpr size_t kKnownMembers = 256;
 KnownMember known_members[kKnownMembers];
+bool known_members_kept = false;  // an entry was filled since the cache was last emptied
 
 KnownMember& known_member(const PyShEnumSpec& desc, int32_t value) {
     const uint64_t mixed = ((reinterpret_cast<uintptr_t>(&desc) >> 3) ^
@@ -270,7 +271,10 @@ KnownMember& known_member(const PyShEnumSpec& desc, int32_t value) {
 void fn_enum_forget_members(const PyShEnumSpec& desc) {
     if (desc.by_value != nullptr)
         Py_CLEAR(*desc.by_value);
-    std::fill(std::begin(known_members), std::end(known_members), KnownMember{});
+    if (known_members_kept) {
+        std::fill(std::begin(known_members), std::end(known_members), KnownMember{});
+        known_members_kept = false;
+    }
 }
 
 namespace {
@@ -387,8 +391,10 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     if (own)
         Py_XDECREF(members);
     if (member != nullptr) {
-        if (!own)
+        if (!own) {
             known_member(desc, value) = KnownMember{&desc, value, member};
+            known_members_kept = true;
+        }
         Py_DECREF(number);
         return member;
     }
