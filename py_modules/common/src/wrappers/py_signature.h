@@ -98,6 +98,15 @@ struct PyShSig {
 
     static void cleanup(PyShCarrier* carriers) { cleanup_all(carriers, std::index_sequence_for<A...>{}); }
 
+    // The Python argument of each carrier (hidden out slots take none).
+    static constexpr size_t argument_of(size_t carrier) {
+        const bool hidden[] = {PyShHidden<A>::value..., false};
+        size_t n = 0;
+        for (size_t i = 0; i < carrier; ++i)
+            n += hidden[i] ? 0 : 1;
+        return n;
+    }
+
     static PyObject* invoke(void* fn, PyObject* self, PyShCarrier* carriers) {
         PyObject* result = call(fn, self, carriers, std::index_sequence_for<A...>{});
         if constexpr (cleans_up)
@@ -109,14 +118,6 @@ struct PyShSig {
     }
 
 private:
-    // The Python argument of each carrier (hidden out slots take none).
-    static constexpr size_t argument_of(size_t carrier) {
-        const bool hidden[] = {PyShHidden<A>::value..., false};
-        size_t n = 0;
-        for (size_t i = 0; i < carrier; ++i)
-            n += hidden[i] ? 0 : 1;
-        return n;
-    }
 
     template <typename K, size_t I>
     static bool convert_one(const PyShPositional& p, PyShRefusalSlot& slot, unsigned& held) {
@@ -268,32 +269,18 @@ struct PyShFirstCall<PyShSig<PyShForm::Instance, R, A...>> {
     using S = PyShSig<PyShForm::Instance, R, A...>;
     static constexpr bool quick = (PyShQuick<A>::value && ...);
 
-    // The Python argument each carrier takes (the hidden ones take none).
-    struct Positions {
-        size_t of[sizeof...(A) + 1] = {};
-    };
-    static constexpr Positions positions() {
-        Positions p{};
-        const bool hidden[] = {PyShHidden<A>::value..., false};
-        size_t n = 0;
-        for (size_t i = 0; i < sizeof...(A); ++i)
-            p.of[i] = hidden[i] ? 0 : n++;
-        return p;
-    }
-    static constexpr Positions kPositions = positions();
-
     template <typename K, size_t I>
     static bool accepts_one(PyObject* const* args) {
         if constexpr (PyShHidden<K>::value)
             return true;
         else
-            return PyShQuick<K>::accepts(args[kPositions.of[I]]);
+            return PyShQuick<K>::accepts(args[S::argument_of(I)]);
     }
     template <typename K, size_t I>
     static void take_one(PyObject* const* args, PyShCarrier& carrier) {
         std::memset(carrier.bytes, 0, PyShCarriedSize<K>::value);
         if constexpr (!PyShHidden<K>::value)
-            PyShQuick<K>::take(args[kPositions.of[I]], carrier.bytes);
+            PyShQuick<K>::take(args[S::argument_of(I)], carrier.bytes);
     }
     // Looked at from the last argument back: overloads that share their
     // first parameters (a name) differ in the later ones.
