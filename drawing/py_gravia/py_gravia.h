@@ -243,13 +243,19 @@ PyObject* fn_varargs_entry(PyObject* self, PyObject* args, PyObject* kwargs) {
     return F(self, arguments);
 }
 
+// The value types' own overload trial, with the generated trial's rule: a
+// refusal is kept as one message of the list and the next overload is
+// tried; any other error (an interrupt, MemoryError) ends the trial as it is.
 class PyShOverloadTrial {
 public:
     // True when the arguments parse with `format` (of "O&" pairs) and
-    // `keywords`; the converters and targets follow.
+    // `keywords`; the converters and targets follow. False without trying
+    // once the trial has ended.
     template <typename... P>
     bool attempt(PyShArgs& args, const char* format, const char* const* keywords, P... pairs) {
         constexpr size_t n = sizeof...(P) / 2;
+        if (ended_)
+            return false;
         if (!args.has_keywords()) {
             if (args.size() > static_cast<Py_ssize_t>(n)) {
                 failures_.keep_too_many(n, args.size());  // the parser's text, made only if every attempt fails
@@ -260,18 +266,25 @@ public:
                 fn_conv_pairs(table, pairs...);
                 if (args.convert(table, n))
                     return true;
-                failures_.keep();
+                keep_or_end();
                 return false;
             }
         }
         return attempt_v(args, format, keywords, pairs...);
     }
     bool attempt_v(PyShArgs& args, const char* format, const char* const* keywords, ...);
-    // Raises TypeError with the list of the kept texts; NULL.
-    PyObject* fail() { return failures_.raise(); }
+    // Raises TypeError with the list of the kept texts, or leaves the error
+    // that ended the trial; NULL.
+    PyObject* fail() { return ended_ ? nullptr : failures_.raise(); }
 
 private:
+    void keep_or_end() {
+        if (!failures_.keep_refusal())
+            ended_ = true;
+    }
+
     PyShTrialFailures failures_;
+    bool ended_ = false;  // an attempt failed with an error that is no refusal (pending)
 };
 
 // Constructors take positional arguments only.

@@ -141,6 +141,8 @@ int PyShArgs::parse_v(const char* format, const char* const* keywords, ...) {
 }
 
 bool PyShOverloadTrial::attempt_v(PyShArgs& args, const char* format, const char* const* keywords, ...) {
+    if (ended_)
+        return false;
     va_list vargs;
     va_start(vargs, keywords);
     size_t arity = 0;
@@ -151,7 +153,7 @@ bool PyShOverloadTrial::attempt_v(PyShArgs& args, const char* format, const char
     if (parsed < 0)
         failures_.keep_too_many(arity, args.size());  // the parser's text, made only if every attempt fails
     else
-        failures_.keep();
+        keep_or_end();
     return false;
 }
 

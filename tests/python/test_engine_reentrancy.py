@@ -1,16 +1,22 @@
 """Python code that runs while the engine works: a `__class__` or
 `__getitem__` met while managed code reads Python objects back (it may take
 the item out of its list, call into managed code again, or call `__init__`
-again on the object in use), an interrupt raised in the middle of an
-overload trial, a release that fails in a deallocator, and sizes that a
-user `__len__` makes overflow."""
+again on the object in use, from this thread or another), a collection that
+finds a list the engine is filling, an enumeration type no module attribute
+holds, an interrupt raised wherever the engine runs Python code, a release
+that fails in a deallocator, and sizes that a user `__len__` makes
+overflow."""
+import contextlib
 import gc
+import io
 import sys
+import threading
+import uuid
 
 import pytest
 
 import velmor_standin as kit
-from managed_collections import handle_of, ilist, wrap
+from managed_collections import handle_of, icol, ilist, wrap
 from unraisable import recorder
 
 GRAVIA = "WrpInterop.Velmor.Gravia"
@@ -146,6 +152,206 @@ def test_init_called_again_while_the_object_is_in_use(gravia, live):
     assert (pen.color, pen.width) == (gravia.Color.blue, 3.0)
 
 
+def test_a_handle_another_thread_replaces_outlives_the_call_using_it(gravia, live):
+    """The read-back gives up the interpreter lock; another thread calls
+    `__init__` again on the object the managed call still uses: the old
+    object is released only once no managed call runs."""
+    pen = gravia.Pen(gravia.Color.red, 1.0)
+    before = kit.live_handles()
+    reading, replaced = threading.Event(), threading.Event()
+
+    class Pattern:
+        def __len__(self):
+            return 3
+
+        def __getitem__(self, index):
+            if index >= 3:
+                raise IndexError(index)
+            if index == 1:
+                reading.set()
+                assert replaced.wait(10)
+                assert kit.live_handles() == before + 1  # both pens, for now
+            return float(index + 1)
+
+    def replace():
+        assert reading.wait(10)
+        pen.__init__(gravia.Color.blue, 3.0)
+        replaced.set()
+
+    other = threading.Thread(target=replace)
+    other.start()
+    try:
+        pen.dash_pattern = Pattern()
+    finally:
+        replaced.set()
+        other.join()
+    assert kit.faults() == []
+    assert kit.live_handles() == before
+    assert (pen.color, pen.width) == (gravia.Color.blue, 3.0)
+
+
+def test_a_handle_replaced_during_another_modules_call_waits_for_it(gravia, revuza, live):
+    """Every module's calls count: a drawing object replaced while a call of
+    the presentation module runs is released when that call returns."""
+    pen = gravia.Pen(gravia.Color.red, 1.0)
+    before = kit.live_handles()
+    during = []
+
+    def slides():
+        pen.__init__(gravia.Color.blue, 3.0)
+        during.append(kit.live_handles())
+        yield from ()
+
+    presentation = revuza.Presentation()
+    generator = revuza.export.PresentationAnimationsGenerator(presentation)
+    during_base = kit.live_handles()
+    generator.run(slides())
+    assert during == [during_base + 1]  # both pens, for now
+    del generator, presentation
+    gc.collect()
+    assert kit.live_handles() == before
+    assert kit.faults() == []
+
+
+# ---- lists Python code can reach while the engine fills them ---------------------
+
+@contextlib.contextmanager
+def collecting_after_every_allocation(action):
+    """Runs `action(list)` on every list of the youngest generation at the
+    start of each collection while the block runs, with a collection after
+    every allocation: a list is met as soon as it was made."""
+    def callback(phase, info):
+        if phase == "start":
+            for found in gc.get_objects(generation=0):
+                if type(found) is list:
+                    action(found)
+
+    threshold = gc.get_threshold()
+    gc.callbacks.append(callback)
+    gc.set_threshold(1)
+    try:
+        yield
+    finally:
+        gc.set_threshold(*threshold)
+        gc.callbacks.remove(callback)
+
+
+def test_a_list_the_managed_side_fills_is_out_of_the_collectors_reach(gravia, live):
+    """A list value read back: the managed side fills its item array while
+    it builds each item (a UUID, made by Python code); code run by a
+    collection meanwhile must not find the list and move its items."""
+    items = [uuid.UUID(int=i) for i in range(7)]
+    w = ilist(items)
+    resized = []
+
+    def resize(found):
+        if len(found) == 7 and None in found and all(x is None or isinstance(x, uuid.UUID) for x in found):
+            resized.append(len(found))
+            found.clear()
+            found.extend([0] * 100)
+
+    with collecting_after_every_allocation(resize):
+        value = w[0]
+    assert resized == []
+    assert value == items
+    assert gc.is_tracked(value)
+    del w
+
+
+def uuids(count):
+    return [uuid.UUID(int=i) for i in range(count)]
+
+
+# Results built while every item read runs Python code (a UUID made for it).
+LIST_RESULTS = [
+    ("repetition", lambda: icol(*uuids(3)) * 2, uuids(3) * 2),
+    ("copy", lambda: icol(*uuids(3)).copy(), uuids(3)),
+    ("list-repetition", lambda: ilist(*uuids(3)) * 2, uuids(3) * 2),
+    ("concatenation", lambda: icol(*uuids(2)) + uuids(3), uuids(2) + uuids(3)),
+    ("slice", lambda: ilist(*uuids(4))[1:3], uuids(4)[1:3]),
+]
+
+
+@pytest.mark.parametrize("build, expected", [c[1:] for c in LIST_RESULTS], ids=[c[0] for c in LIST_RESULTS])
+def test_a_result_list_is_a_valid_list_while_it_is_filled(gravia, live, build, expected):
+    read = []
+    with collecting_after_every_allocation(lambda found: read.append(list(found))):
+        result = build()
+    assert result == expected
+    assert read  # the collections met the lists being built
+
+
+def test_a_concatenation_is_a_valid_list_while_the_other_sequence_is_read(gravia, live):
+    seen = []
+
+    class Seq:
+        def __len__(self):
+            return 3
+
+        def __getitem__(self, index):
+            if index == 1:
+                for found in gc.get_objects():
+                    if type(found) is list and len(found) == 5 and found[:3] == [1, 2, 0]:
+                        seen.append(list(found))
+            if index >= 3:
+                raise IndexError(index)
+            return index
+
+    assert ilist(1, 2) + Seq() == [1, 2, 0, 1, 2]
+    assert seen == [[1, 2, 0, None, None]]
+
+
+# ---- enumeration types no module attribute holds ----------------------------------
+
+ENUMERATIONS_UNHELD = """
+import ctypes, gc
+import velmor_standin as kit
+import velmor.gravia as g
+import velmor.revuza as r
+
+library = ctypes.PyDLL(r.__file__)
+library.fn_write_py_tpo.restype = ctypes.py_object
+library.fn_write_py_tpo.argtypes = [ctypes.c_void_p, ctypes.c_int64]
+
+def made(key):
+    return library.fn_write_py_tpo(kit.new_object(key), kit.type_key(key))
+
+pen = g.Pen(g.Color.red, 1.0)
+paragraph = r.ParagraphFormat()
+output, font = made("Velmor.Revuza.Export.Web.Output"), made("Velmor.Revuza.FontData")
+del g.drawing2d.DashStyle, r.TextAlignment, g.FontStyle
+gc.collect()
+print(repr(pen.dash_style), repr(paragraph.alignment))
+for assign in (lambda: setattr(pen, "dash_style", 1), lambda: setattr(paragraph, "alignment", 1)):
+    try:
+        assign()
+    except TypeError as error:
+        print(error)
+try:
+    output.add("a", font, 1)
+except TypeError as error:
+    print(error.args[0][3])
+print(kit.faults())
+"""
+
+
+def test_an_enumeration_type_outlives_its_module_attribute():
+    """The converters of an enumeration (a result, an argument, an argument
+    of the drawing module's enumeration converted by the presentation
+    module) keep its type when nothing else holds it."""
+    from conftest import run
+
+    out = run(ENUMERATIONS_UNHELD)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == [
+        "<DashStyle.SOLID: 0> <TextAlignment.LEFT: 0>",
+        "can't build DashStyle value from 'int'",
+        "can't build TextAlignment value from 'int'",
+        "can't build FontStyle value from 'int'",
+        "[]",
+    ]
+
+
 # ---- the overload trial ----------------------------------------------------------
 
 def test_an_int_subclass_is_no_integer_whatever_class_it_claims(gravia, live, hostile):
@@ -183,6 +389,180 @@ def test_a_refusal_is_listed_and_the_trial_goes_on(gravia, live, hostile):
         font.to_log_font(argument)
     assert raised.value.args == (["not this one"] * 2,)
     assert type(argument).reads == 2
+
+
+def test_a_refusal_met_inside_a_conversion_is_made_there(gravia, live):
+    """Python code run while a trial converts an argument (its class asked
+    for) calls into the engine, which refuses the same object: that refusal
+    is made in full where it happens, and nothing of it is left for a later
+    trial."""
+    pen = gravia.Pen(gravia.Color.red, 1.0)
+    texts = []
+
+    class X:
+        @property
+        def __class__(self):
+            try:
+                pen.width = self
+            except TypeError as error:
+                texts.append(str(error))
+            return X
+
+    with pytest.raises(TypeError):
+        gravia.Font("Arial", 10.0).to_log_font(X())
+    assert texts and set(texts) == {"can't build 'Single' from 'X'"}
+
+    class Interrupting(int):
+        @property
+        def __class__(self):
+            raise KeyboardInterrupt
+
+    with pytest.raises(KeyboardInterrupt):
+        gravia.Bitmap(Interrupting(1), 2)
+
+
+# In a process of its own: each allocation of a failing trial of the value
+# types in turn fails; a MemoryError ends the trial as it is, never one
+# message of its list.
+FAILING_TRIAL_ALLOCATIONS = """
+import _testcapi
+import velmor.gravia as g
+
+calls = {"offset": lambda: g.Point(1, 2).offset("x", 1),
+         "from_argb": lambda: g.Color.from_argb("x", 1, 2, 3)}
+outcomes = {}
+for name, call in calls.items():
+    for n in range(200):
+        failed = None
+        _testcapi.set_nomemory(n, n + 1)
+        try:
+            call()
+        except BaseException as error:
+            failed = error
+        finally:
+            _testcapi.remove_mem_hooks()
+        outcome = type(failed).__name__ if type(failed) is not TypeError else repr(failed.args)
+        outcomes.setdefault(name, set()).add(outcome)
+for name in calls:
+    print(name, sorted(outcomes[name]))
+"""
+
+
+def test_an_error_that_is_no_refusal_ends_the_value_types_trial():
+    from conftest import run
+
+    out = run(FAILING_TRIAL_ALLOCATIONS)
+    assert out.returncode == 0, out.stderr
+    offset = repr((["can't build 'Int32' from 'str'", "function takes at most 1 argument (2 given)"],))
+    from_argb = repr((["function takes at most 1 argument (4 given)", "can't build 'Int32' from 'str'",
+                       "function takes at most 2 arguments (4 given)", "function takes at most 3 arguments (4 given)"],))
+    assert out.stdout.splitlines() == [f"offset {sorted(['MemoryError', offset])}",
+                                       f"from_argb {sorted(['MemoryError', from_argb])}"]
+
+
+# ---- interrupts ------------------------------------------------------------------
+
+class Interrupting:
+    """An object whose class, when asked for, raises KeyboardInterrupt."""
+    @property
+    def __class__(self):
+        raise KeyboardInterrupt
+
+
+def interrupting_sequence(at=1):
+    class Seq:
+        def __len__(self):
+            return 3
+
+        def __getitem__(self, index):
+            if index == at:
+                raise KeyboardInterrupt
+            if index >= 3:
+                raise IndexError(index)
+            return float(index + 1)
+
+    return Seq()
+
+
+def interrupting_generator():
+    raise KeyboardInterrupt
+    yield
+
+
+class InterruptingStream(io.RawIOBase):
+    def readable(self):
+        return True
+
+    def seekable(self):
+        return True
+
+    def readinto(self, buffer):
+        raise KeyboardInterrupt
+
+
+@contextlib.contextmanager
+def interrupting_flag_members(enumeration):
+    """Making a combination of `enumeration`'s members raises KeyboardInterrupt."""
+    def missing(cls, value):
+        raise KeyboardInterrupt
+
+    enumeration._missing_ = classmethod(missing)
+    try:
+        yield
+    finally:
+        del enumeration._missing_
+
+
+def read_combined_alignment(revuza):
+    alignment = revuza.TextAlignment
+    paragraph = revuza.ParagraphFormat()
+    paragraph.alignment = alignment.RIGHT | alignment.JUSTIFY_LOW  # no member has 6
+    alignment._value2member_map_.pop(6, None)
+    with interrupting_flag_members(alignment):
+        return paragraph.alignment
+
+
+# (where the engine runs Python code, what runs it): each raises
+# KeyboardInterrupt there, which reaches the caller as itself.
+INTERRUPTED = [
+    ("trial-converter", lambda g, r: g.Bitmap(Interrupting(), 2)),
+    ("single-converter", lambda g, r: ilist(1).__setitem__(0, Interrupting())),
+    ("list-read-back", lambda g, r: wrap("_IListWrapper", kit.list_over([Interrupting()]))[0]),
+    ("generic-read-back", lambda g, r: kit.generic_array_from("A4A29720", interrupting_sequence(0))),
+    ("sequence-read-back", lambda g, r: setattr(g.Pen(g.Color.red, 1.0), "dash_pattern", interrupting_sequence())),
+    ("sequence-first-item", lambda g, r: setattr(g.Pen(g.Color.red, 1.0), "dash_pattern", interrupting_sequence(0))),
+    ("iterator-read-back", lambda g, r: r.export.PresentationAnimationsGenerator(r.Presentation()).run(
+        interrupting_generator())),
+    ("stream-callback", lambda g, r: g.Image.from_stream(InterruptingStream())),
+    ("enumeration-member", lambda g, r: read_combined_alignment(r)),
+]
+
+
+@pytest.mark.parametrize("call", [c[1] for c in INTERRUPTED], ids=[c[0] for c in INTERRUPTED])
+def test_an_interrupt_reaches_the_caller_as_itself(gravia, revuza, live, call):
+    with pytest.raises(KeyboardInterrupt):
+        call(gravia, revuza)
+    assert kit.faults() == []
+
+
+@pytest.mark.parametrize("error", [KeyboardInterrupt, SystemExit], ids=lambda e: e.__name__)
+def test_an_interrupt_managed_code_took_the_text_of_comes_back(gravia, live, error):
+    """The text goes to the managed side; the interrupt waits in the
+    managed call and is raised again when the managed exception carrying it
+    comes back, or when the call ends without one."""
+    import velmor_testprobe
+
+    address = kit.registered_callback_address(GRAVIA, "SetCatchAndClearErrorCallback")
+    with pytest.raises(error, match="^stop$"):
+        with kit.managed_call():
+            status, text, pending = velmor_testprobe.catch_and_clear(address, error("stop"))
+            assert (status, text, pending) == (0, f"{error.__name__}: stop\n", False)
+            kit.raise_managed(GRAVIA, "System.ArgumentException", text)
+    with pytest.raises(error, match="^stop$"):
+        with kit.managed_call():
+            assert velmor_testprobe.catch_and_clear(address, error("stop"))[0] == 0
+    # Outside a managed call there is nothing to wait in: the text is all.
+    assert velmor_testprobe.catch_and_clear(address, error("stop"))[:2] == (0, f"{error.__name__}: stop\n")
 
 
 BINDING_FAILURE = """

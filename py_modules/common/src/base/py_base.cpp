@@ -213,6 +213,29 @@ void** fn_import_capsule_table(const char* name) {
     return table;
 }
 
+PyObject* fn_new_list_of_none(Py_ssize_t count) {
+    PyObject* list = PyList_New(count);
+    if (list == nullptr)
+        return nullptr;
+    for (Py_ssize_t i = 0; i < count; ++i)
+        PyList_SET_ITEM(list, i, Py_NewRef(Py_None));
+    return list;
+}
+
+bool fn_error_is_refusal() {
+    PyObject* const type = PyErr_Occurred();
+    return type != nullptr &&
+           (type == PyExc_TypeError || PyErr_GivenExceptionMatches(type, PyExc_TypeError) ||
+            PyErr_GivenExceptionMatches(type, PyExc_ValueError) ||
+            PyErr_GivenExceptionMatches(type, PyExc_OverflowError) ||
+            PyErr_GivenExceptionMatches(type, PyExc_BufferError));
+}
+
+bool fn_error_is_interrupt() {
+    PyObject* const type = PyErr_Occurred();
+    return type != nullptr && !PyErr_GivenExceptionMatches(type, PyExc_Exception);
+}
+
 int fn_refuse(const char* format, const char* name, PyObject* object) {
     PyShRefusalSlot& slot = pysh_refusal;
     if (object != nullptr && object == slot.quiet) {
@@ -233,10 +256,14 @@ int fn_refuse(const char* format, const char* name, PyObject* object) {
         fn_set_bare_type_error();
         return 0;
     }
-    if (name != nullptr)
-        PyErr_Format(PyExc_TypeError, format, name, Py_TYPE(object)->tp_name);
-    else
-        PyErr_Format(PyExc_TypeError, format, Py_TYPE(object)->tp_name);
+    // Made before it is set: PyErr_Format would set a TypeError without
+    // text when making the text fails, where the MemoryError stands.
+    PyObject* text = name != nullptr ? PyUnicode_FromFormat(format, name, Py_TYPE(object)->tp_name)
+                                     : PyUnicode_FromFormat(format, Py_TYPE(object)->tp_name);
+    if (text != nullptr) {
+        PyErr_SetObject(PyExc_TypeError, text);
+        Py_DECREF(text);
+    }
     return 0;
 }
 
@@ -249,6 +276,10 @@ void fn_make_refusal_text() {
     PyShRefusal refusal;
     if (!fn_take_refusal(&refusal))
         return;
+    if (!fn_take_bare_type_error()) {
+        fn_release_refused_type(refusal.type);
+        return;
+    }
     PyObject* text = fn_refusal_text(refusal);
     fn_release_refused_type(refusal.type);
     if (text == nullptr)

@@ -130,10 +130,23 @@ void PyShlErr_ModulePyInitError(const char* module_name, int code);
 void PyShlErr_CapsuleImportError(const char* capsule_name);
 void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name);
 
+// What a pending error is to the paths that take a refusal (an overload
+// trial, the result of an enumeration value, the list callbacks, the error
+// bridge): a refusal is the TypeError, ValueError or OverflowError of a
+// converter or of the machinery whose value does not fit (and the
+// BufferError of a byte-array converter); an interrupt or exit (any
+// BaseException that is not an Exception: KeyboardInterrupt, SystemExit)
+// always reaches the caller as itself. Both answer false with no error
+// pending.
+bool fn_error_is_refusal();
+bool fn_error_is_interrupt();
+
 // A converter's refusal of an argument of the wrong type: TypeError with
 // `format` over the argument's type name, after `name` when not null
 // ("can't build %s value from '%s'"); always 0. While an overload trial
-// converts exactly this argument (fn_defer_refusal), the text is not made:
+// converts exactly this argument with a converter that runs no Python code
+// (fn_defer_refusal; so no other call of the engine can meet the argument
+// named), the text is not made:
 // the TypeError is set without a value and the refusal kept for the thread,
 // which the trial takes (fn_take_refusal) and formats only if a text is
 // needed; otherwise it is made at once (fn_make_refusal_text).
@@ -222,7 +235,9 @@ inline bool fn_take_bare_type_error() {
     return false;
 #endif
 }
-// The kept refusal, if any, becomes the pending TypeError's text.
+// The kept refusal, if any, becomes the text of the bare TypeError that
+// stands for it; when another error replaced that one, the refusal is
+// dropped and the error pending stands.
 void fn_make_refusal_text();
 // The text of a refusal (new reference, or NULL with an error).
 PyObject* fn_refusal_text(const PyShRefusal& refusal);
@@ -237,6 +252,16 @@ VELMOR_API int fn_conv_py_obj_to_ssize_t(PyObject* object, Py_ssize_t* out);
 // Reads the first item of `args`: None leaves `out` unchanged.
 VELMOR_API int fn_conv_py_optional_to_ssize_t(PyObject* args, Py_ssize_t* out);
 }
+
+// ---------------------------------------------------------------------------
+// The lists the engine fills while Python code may run (an item read through
+// a managed call, an iterator or `__getitem__`, a text made by `__str__`):
+// Python code may find such a list (through the collector) and read or even
+// resize it, so it is a valid list at every moment. It is made with every
+// slot holding None (a new reference, or NULL with MemoryError), and each
+// slot is then replaced through PyList_SetItem, which checks the index
+// against the list as it is (-1 with IndexError when Python code shrank it).
+PyObject* fn_new_list_of_none(Py_ssize_t count);
 
 // ---------------------------------------------------------------------------
 // Import helpers and the dependency version check.

@@ -103,11 +103,73 @@ __thread PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
 
 namespace {
 
+// The module's own record, until it joins the process's.
+PyShCallsRunning own_calls{sizeof(PyShCallsRunning), 0, 0, 0, nullptr};
+
+// The name of the process's record in the interpreter's dictionary.
+constexpr const char* kCallsRunningName = "velmor.managed_calls_running";
+
 void release_object(void* object) {
     Py_DECREF(static_cast<PyObject*>(object));
 }
 
+// A list kept out of the collector's reach: tracked again, then released.
+void track_and_release(void* object) {
+    PyObject* list = static_cast<PyObject*>(object);
+    if (!PyObject_GC_IsTracked(list))
+        PyObject_GC_Track(list);
+    Py_DECREF(list);
+}
+
+// The entry of a kept interrupt: never called; release() raises it again.
+void interrupt_entry(void*) {}
+
 }  // namespace
+
+PyShCallsRunning* PyShManagedCall::calls_ = &own_calls;
+
+bool PyShManagedCall::join_process() {
+    if (calls_ != &own_calls)
+        return true;
+    PyObject* dict = PyInterpreterState_GetDict(PyInterpreterState_Get());
+    if (dict == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "the interpreter has no dictionary for module state");
+        return false;
+    }
+    PyObject* found = PyDict_GetItemString(dict, kCallsRunningName);  // borrowed
+    PyShCallsRunning* shared = nullptr;
+    if (found != nullptr) {
+        shared = static_cast<PyShCallsRunning*>(PyCapsule_GetPointer(found, kCallsRunningName));
+        if (shared == nullptr)
+            return false;
+        if (shared->size != sizeof(PyShCallsRunning)) {
+            PyErr_SetString(PyExc_RuntimeError, "the process's record of managed calls has another layout");
+            return false;
+        }
+    } else {
+        // Never freed: modules stay loaded for the process.
+        shared = static_cast<PyShCallsRunning*>(PyMem_RawCalloc(1, sizeof(PyShCallsRunning)));
+        if (shared == nullptr) {
+            PyErr_NoMemory();
+            return false;
+        }
+        shared->size = sizeof(PyShCallsRunning);
+        PyObject* capsule = PyCapsule_New(shared, kCallsRunningName, nullptr);
+        if (capsule == nullptr || PyDict_SetItemString(dict, kCallsRunningName, capsule) < 0) {
+            Py_XDECREF(capsule);
+            PyMem_RawFree(shared);
+            return false;
+        }
+        Py_DECREF(capsule);
+    }
+    // Nothing of the module runs or waits yet: its start-up joins first.
+    if (own_calls.running != 0 || own_calls.waiting != 0) {
+        PyErr_SetString(PyExc_RuntimeError, "managed calls ran before the module joined the process's record");
+        return false;
+    }
+    calls_ = shared;
+    return true;
+}
 
 bool PyShManagedCall::hold(void* object, void (*release)(void*)) {
     try {
@@ -130,16 +192,58 @@ bool PyShManagedCall::keep(PyObject* object) {
     return true;
 }
 
+bool PyShManagedCall::keep_untracked(PyObject* list) {
+    if (innermost_ == nullptr || !PyObject_GC_IsTracked(list))
+        return true;
+    if (!innermost_->hold(list, track_and_release))
+        return false;
+    Py_INCREF(list);
+    PyObject_GC_UnTrack(list);
+    return true;
+}
+
+bool PyShManagedCall::keep_interrupt(PyObject* exception) {
+    if (innermost_ == nullptr)
+        return false;
+    if (!innermost_->hold(exception, interrupt_entry)) {
+        PyErr_Clear();  // no room: the caller keeps it
+        return false;
+    }
+    return true;
+}
+
+PyObject* PyShManagedCall::take_interrupt() {
+    if (innermost_ == nullptr || innermost_->kept_ == nullptr)
+        return nullptr;
+    std::vector<Kept>& kept = *innermost_->kept_;
+    for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+        if (entry->release == interrupt_entry) {
+            PyObject* exception = static_cast<PyObject*>(entry->object);
+            kept.erase(entry);
+            return exception;
+        }
+    }
+    return nullptr;
+}
+
 void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
     if (handle == nullptr)
         return;
-    PyShManagedCall* outermost = innermost_;
-    while (outermost != nullptr && outermost->outer_ != nullptr)
-        outermost = outermost->outer_;
-    if (outermost != nullptr) {
-        if (outermost->hold(handle, release))
+    PyShCallsRunning& calls = *calls_;
+    if (calls.running != 0) {
+        if (calls.waiting == calls.capacity) {
+            const size_t capacity = calls.capacity == 0 ? 8 : 2 * calls.capacity;
+            void* grown = PyMem_RawRealloc(calls.handles, capacity * sizeof(PyShWaitingHandle));
+            if (grown != nullptr) {
+                calls.handles = static_cast<PyShWaitingHandle*>(grown);
+                calls.capacity = capacity;
+            }
+        }
+        if (calls.waiting < calls.capacity) {
+            calls.handles[calls.waiting++] = PyShWaitingHandle{handle, release};
             return;
-        PyErr_Clear();  // no room to wait for the call: released now
+        }
+        // No room to wait for the calls: released now.
     }
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
@@ -149,18 +253,51 @@ void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
     PyErr_Restore(type, value, traceback);
 }
 
+void PyShManagedCall::release_waiting() {
+    // Releasing may run any code, managed calls that replace more handles
+    // included: what waits is taken out first. A pending error is kept
+    // across; a release that fails is reported as unraisable.
+    PyShCallsRunning& calls = *calls_;
+    PyShWaitingHandle* const handles = std::exchange(calls.handles, nullptr);
+    const size_t count = std::exchange(calls.waiting, 0);
+    calls.capacity = 0;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    for (size_t i = 0; i < count; ++i) {
+        handles[i].release(handles[i].handle);
+        if (PyErr_Occurred())
+            PyErr_WriteUnraisable(nullptr);
+    }
+    PyErr_Restore(type, value, traceback);
+    PyMem_RawFree(handles);
+}
+
 void PyShManagedCall::release() {
     // Releasing may run any code, managed calls and their frames included:
     // this frame is no longer the innermost one, and what it kept is taken
-    // out first. A pending error is kept across; a release that fails is
+    // out first. A pending error is kept across, unless an interrupt was
+    // kept: it is raised again in its place. A release that fails is
     // reported as unraisable.
     std::unique_ptr<std::vector<Kept>> kept(std::exchange(kept_, nullptr));
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
+    PyObject* interrupt = nullptr;
     for (const Kept& entry : *kept) {
+        if (entry.release == interrupt_entry) {
+            Py_XSETREF(interrupt, static_cast<PyObject*>(entry.object));
+            continue;
+        }
         entry.release(entry.object);
         if (PyErr_Occurred())
             PyErr_WriteUnraisable(nullptr);
+    }
+    if (interrupt != nullptr) {
+        Py_XDECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+        type = Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(interrupt)));
+        traceback = PyException_GetTraceback(interrupt);
+        value = interrupt;
     }
     PyErr_Restore(type, value, traceback);
 }

@@ -112,19 +112,48 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
 // members' invoker, fn_managed for a slot called by address). Managed code
 // may call back into Python while it runs; what such a callback lends it
 // (the item of a list it reads back, a wrapper a sequence made for this read
-// alone) is kept in the innermost frame, which releases it once its call has
-// returned. A handle that a re-entrant `__init__` replaced is released when
-// the outermost call returns, since any call still running on the thread may
-// be using it. The interpreter lock is held throughout: the managed side
-// calls back only on the thread that called it.
+// alone, a list it fills) is kept in the innermost frame, which releases it
+// once its call has returned. An interrupt that managed code took the text
+// of (fn_catch_and_clear_py_error) is kept there too, and raised again when
+// the managed exception carrying it comes back or, at the latest, when the
+// call returns.
+//
+// A handle that a re-entrant `__init__` replaced is released once no
+// managed call runs in the process: Python code inside a call may give the
+// interpreter lock to another thread, whose calls may be given the same
+// object, and a module's calls may be given the objects of another module.
+// The count of running calls and the handles that wait for it are one
+// record for the process (PyShCallsRunning), which every module joins at
+// start-up. Frames are made and ended with the interpreter lock held (the
+// managed side calls back only on the thread that called it), which orders
+// every access to the record.
+
+// The process-wide record: plain C data, the same in every module.
+struct PyShWaitingHandle {
+    void* handle;
+    void (*release)(void*);
+};
+struct PyShCallsRunning {
+    uint32_t size;             // sizeof the record, checked by a module that joins
+    uint32_t running;          // managed calls running, all modules and threads
+    size_t waiting;            // handles in `handles`
+    size_t capacity;
+    PyShWaitingHandle* handles;  // PyMem_RawMalloc'd
+};
 
 class PyShManagedCall {
 public:
-    PyShManagedCall() noexcept : outer_(innermost_) { innermost_ = this; }
+    PyShManagedCall() noexcept : outer_(innermost_) {
+        innermost_ = this;
+        ++calls_->running;
+    }
     [[gnu::always_inline]] ~PyShManagedCall() {
         innermost_ = outer_;
         if (kept_ != nullptr)
             release();
+        PyShCallsRunning* const calls = calls_;
+        if (--calls->running == 0 && calls->waiting != 0)
+            release_waiting();
     }
     PyShManagedCall(const PyShManagedCall&) = delete;
     PyShManagedCall& operator=(const PyShManagedCall&) = delete;
@@ -133,11 +162,26 @@ public:
     // call returns; outside any managed call of the engine nothing is kept
     // (there is no call to outlive). False with MemoryError.
     static bool keep(PyObject* object);
-    // Releases `handle` with `release` once the outermost managed call of
-    // the thread returns, or at once when none runs. `handle` may be null.
+    // Keeps `list`, which the managed side fills slot by slot, out of the
+    // collector's reach until the innermost managed call returns (no Python
+    // code can find it meanwhile); it is tracked again then. Outside any
+    // managed call it stays tracked. False with MemoryError.
+    static bool keep_untracked(PyObject* list);
+    // Keeps `exception` (a normalised interrupt, the reference taken) in the
+    // innermost managed call; false when none runs (nothing taken).
+    static bool keep_interrupt(PyObject* exception);
+    // The interrupt the innermost managed call keeps (new reference), or
+    // null; the call keeps it no longer.
+    static PyObject* take_interrupt();
+    // Releases `handle` with `release` once no managed call runs in the
+    // process, or at once when none does. `handle` may be null.
     static void release_later(void* handle, void (*release)(void*));
     // True while a managed call of the engine runs on this thread.
     static bool active() { return innermost_ != nullptr; }
+    // Makes this module count its calls in the process-wide record (the
+    // first module to start makes it); at start-up, before any call of the
+    // module runs. False with an error set.
+    static bool join_process();
 
 private:
     struct Kept {
@@ -146,11 +190,14 @@ private:
     };
     bool hold(void* object, void (*release)(void*));
     void release();
+    [[gnu::cold, gnu::noinline]] static void release_waiting();
 
     // A plain thread-local word (constant-initialised, so no initialisation
     // check on access; the fast access model): every frame reads and writes
     // it, and the frames chain on the stack from there.
     static __thread PyShManagedCall* innermost_ __attribute__((tls_model("initial-exec")));
+    // The process-wide record (the module's own until it joins the process).
+    static PyShCallsRunning* calls_;
     PyShManagedCall* outer_;
     std::vector<Kept>* kept_ = nullptr;  // made by the first hold (most calls keep nothing)
 };

@@ -200,7 +200,7 @@ PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyS
     Py_ssize_t size = 0;
     if (!repeat_size(length, count, &size))
         return nullptr;
-    PyObject* result = PyList_New(size);
+    PyObject* result = fn_new_list_of_none(size);
     if (result == nullptr || size == 0)
         return result;  // nothing to read for an empty result
     for (Py_ssize_t i = 0; i < length; ++i) {
@@ -210,8 +210,11 @@ PyObject* fn_seq_repeat(PyObject* self, Py_ssize_t length, Py_ssize_t count, PyS
             return nullptr;
         }
         for (Py_ssize_t r = 0; r < count; ++r) {
-            Py_INCREF(item);
-            PyList_SET_ITEM(result, r * length + i, item);
+            if (PyList_SetItem(result, r * length + i, Py_NewRef(item)) < 0) {
+                Py_DECREF(item);
+                Py_DECREF(result);
+                return nullptr;
+            }
         }
         Py_DECREF(item);
     }
@@ -227,17 +230,16 @@ int concat_other(PyObject* result, Py_ssize_t length, PyObject* other, PyObject*
     if (fast != nullptr) {
         PyObject** items = PySequence_Fast_ITEMS(fast);
         for (Py_ssize_t k = 0; k < size; ++k) {
-            Py_INCREF(items[k]);
-            PyList_SET_ITEM(result, length + k, items[k]);
+            if (PyList_SetItem(result, length + k, Py_NewRef(items[k])) < 0)
+                return -1;
         }
         return 0;
     }
     if (size >= 0) {
         for (Py_ssize_t k = 0; k < size; ++k) {
             PyObject* item = PySequence_GetItem(other, k);
-            if (item == nullptr)
+            if (item == nullptr || PyList_SetItem(result, length + k, item) < 0)
                 return -1;
-            PyList_SET_ITEM(result, length + k, item);
         }
         return 0;
     }
@@ -286,7 +288,7 @@ PyObject* fn_seq_concat(PyObject* self, Py_ssize_t length, PyObject* other, PySh
         Py_XDECREF(fast);
         return PyErr_NoMemory();
     }
-    PyObject* result = PyList_New(length + (size > 0 ? size : 0));
+    PyObject* result = fn_new_list_of_none(length + (size > 0 ? size : 0));
     if (result == nullptr) {
         Py_XDECREF(fast);
         return nullptr;
@@ -339,9 +341,8 @@ int fill_own(PyObject* self, PyObject* result, Py_ssize_t length, PyShItemReader
     if (read != nullptr) {
         for (Py_ssize_t i = 0; i < length; ++i) {
             PyObject* item = read(self, i);
-            if (item == nullptr)
+            if (item == nullptr || PyList_SetItem(result, i, item) < 0)
                 return -1;
-            PyList_SET_ITEM(result, i, item);
         }
         return 0;
     }
@@ -359,7 +360,8 @@ int fill_own(PyObject* self, PyObject* result, Py_ssize_t length, PyShItemReader
             Py_DECREF(item);
             break;
         }
-        PyList_SET_ITEM(result, i++, item);
+        if (PyList_SetItem(result, i++, item) < 0)
+            break;
     }
     Py_DECREF(iterator);
     if (PyErr_Occurred())
@@ -373,11 +375,10 @@ int fill_own(PyObject* self, PyObject* result, Py_ssize_t length, PyShItemReader
 
 // The collection's items as a new list, read through its enumerator.
 PyObject* icol_items(PyObject* self, Py_ssize_t length) {
-    PyObject* items = PyList_New(length);
+    PyObject* items = fn_new_list_of_none(length);
     if (items == nullptr)
         return nullptr;
     if (fill_own(self, items, length, nullptr) < 0) {
-        // Unfilled slots are null, which list deallocation tolerates.
         Py_DECREF(items);
         return nullptr;
     }

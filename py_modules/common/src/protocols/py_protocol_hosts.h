@@ -518,25 +518,19 @@ struct PyShVariantElem {
 };
 
 // The n items of a slice (from `start` by `step`) as a new list, each read
-// by `read(index)` (a new reference, or NULL with the error). The list is
-// filled with None first: reading an item may run Python code, which must
-// never see a list with empty slots.
+// by `read(index)` (a new reference, or NULL with the error). Reading an
+// item may run Python code: the list is one of fn_new_list_of_none.
 template <typename Read>
 PyObject* fn_seq_slice_items(Py_ssize_t start, Py_ssize_t n, Py_ssize_t step, const Read& read) {
-    PyObject* list = PyList_New(n);
+    PyObject* list = fn_new_list_of_none(n);
     if (list == nullptr)
         return nullptr;
-    for (Py_ssize_t k = 0; k < n; ++k)
-        PyList_SET_ITEM(list, k, Py_NewRef(Py_None));
     for (Py_ssize_t k = 0; k < n; ++k) {
         PyObject* item = read(start + k * step);
-        if (item == nullptr) {
+        if (item == nullptr || PyList_SetItem(list, k, item) < 0) {
             Py_DECREF(list);
             return nullptr;
         }
-        PyObject* old = PyList_GET_ITEM(list, k);
-        PyList_SET_ITEM(list, k, item);
-        Py_DECREF(old);
     }
     return list;
 }

@@ -93,20 +93,25 @@ extern "C" VELMOR_API Py_ssize_t fn_clbk_ucol_object_length(PyObject* object) {
 
 namespace {
 
-// A list of `count` slots for the managed side to fill. The slots hold None
-// until they are filled, so the list is a valid list at every moment.
+// A list of `count` slots for the managed side to fill through the address
+// of its item array. The slots hold None until they are filled, so the list
+// is a valid list at every moment; and building an item may run Python code
+// (a collection, a finalizer, a constructor written in Python) that must
+// not find the list and resize it under the managed side: the list is kept
+// out of the collector's reach until the managed call returns (an empty
+// list has no item array: the address is null).
 PyObject** fast_list(Py_ssize_t count, PyObject** out) {
     *out = nullptr;
     if (count < 0) {
         PyErr_SetString(PyExc_ValueError, "negative list size");
         return nullptr;
     }
-    PyObject* list = PyList_New(count);
+    PyObject* list = fn_new_list_of_none(count);
     if (list == nullptr)
         return nullptr;
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        Py_INCREF(Py_None);
-        PyList_SET_ITEM(list, i, Py_None);
+    if (!PyShManagedCall::keep_untracked(list)) {
+        Py_DECREF(list);
+        return nullptr;
     }
     *out = list;
     return reinterpret_cast<PyListObject*>(list)->ob_item;

@@ -6,6 +6,7 @@
 #include "host_environment.h"
 #include "object_host.h"
 #include "py_base.h"
+#include "py_clr_object.h"
 
 using velmor::host::ExchangeHost;
 using velmor::host::HostEnvironment;
@@ -38,10 +39,18 @@ void* m_py_obj_api_callbacks[] = {
 // ---------------------------------------------------------------------------
 // Error bridge
 
+// An interrupt or exit raised in Python code that managed code called
+// reaches the caller as itself: the managed exception that carries its text
+// back gives way to it, and so does one raised while it is still pending.
 extern "C" void on_clr_exception(PyObject* name, PyObject* message) {
-    PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U",
-                 name != nullptr ? name : PyWrpIdTraceBack_Unknown,
-                 message != nullptr ? message : PyWrpIdTraceBack_Unknown);
+    if (PyObject* interrupt = PyShManagedCall::take_interrupt()) {
+        PyErr_Restore(Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(interrupt))), interrupt,
+                      PyException_GetTraceback(interrupt));
+    } else if (!fn_error_is_interrupt()) {
+        PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U",
+                     name != nullptr ? name : PyWrpIdTraceBack_Unknown,
+                     message != nullptr ? message : PyWrpIdTraceBack_Unknown);
+    }
     Py_XDECREF(name);
     Py_XDECREF(message);
 }
@@ -110,6 +119,16 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
+    // The managed side gets the text of an interrupt too, while the
+    // interrupt itself waits in the managed call for its way back
+    // (on_clr_exception, or the call's end).
+    if (value != nullptr && !PyErr_GivenExceptionMatches(type, PyExc_Exception)) {
+        if (traceback != nullptr)
+            PyException_SetTraceback(value, traceback);
+        PyObject* kept = Py_NewRef(value);
+        if (!PyShManagedCall::keep_interrupt(kept))
+            Py_DECREF(kept);
+    }
 
     PyObject* text = value != nullptr ? format_with_traceback(type, value, traceback) : nullptr;
     PyObject *aside_type = nullptr, *aside_value = nullptr, *aside_traceback = nullptr;
@@ -150,6 +169,8 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
 VELMOR_STARTUP
 int32_t initialize_clr_host(const char* first_text, const char* assembly_name, bool startup_flag,
                             const char* package_word, const char* module_name) {
+    if (!PyShManagedCall::join_process())
+        return -1;
     try {
         HostEnvironment::instance(first_text, startup_flag, package_word, module_name, nullptr,
                                   nullptr);

@@ -51,6 +51,25 @@ struct PyShQuietRefusal<PyShKSingle> : std::true_type {};
 template <>
 struct PyShQuietRefusal<PyShKDouble> : std::true_type {};
 
+// Kinds whose converter runs no Python code before its refusal (fn_refuse)
+// and converts nothing of another object: the described enumerations,
+// classes, structs and interfaces, whose converters look at types alone. In
+// a trial their refusal is deferred (see PyShRefusalSlot). Any other kind's
+// converter may run Python code (a `__class__` asked for, an ABC check, an
+// import, an iteration) that calls into the engine again; the slot names no
+// argument while such a converter runs, so no refusal made by that code is
+// taken for the trial's own.
+template <typename K>
+struct PyShDeferredRefusal : std::false_type {};
+template <int (*Conv)(PyObject*, int32_t*), PyObject* (*Wrap)(int32_t), typename T>
+struct PyShDeferredRefusal<PyShKEnum<Conv, Wrap, T>> : std::true_type {};
+template <int (*Conv)(PyObject*, void**), PyObject* (*Wrap)(void*)>
+struct PyShDeferredRefusal<PyShKClass<Conv, Wrap>> : std::true_type {};
+template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(void*)>
+struct PyShDeferredRefusal<PyShKStruct<Conv, Wrap>> : std::true_type {};
+template <int (*Conv)(PyObject*, VariantArg*), PyObject* (*Wrap)(PyObjectOutArg*), PyTypeObject* Type>
+struct PyShDeferredRefusal<PyShKInterface<Conv, Wrap, Type>> : std::true_type {};
+
 // One overload's signature: its converters and its invoker.
 template <PyShForm F, typename R, typename... A>
 struct PyShSig {
@@ -90,8 +109,10 @@ struct PyShSig {
     // converters of the parameters one after the other, as the record's
     // table lists them, each carrier zeroed as far as its kind uses it.
     // In a trial the argument being converted is named in the thread's
-    // refusal slot: as `quiet` for a kind whose refusal sets no error, else
-    // as `deferred` (and the one named before is named again at the end).
+    // refusal slot: as `quiet` for a kind whose refusal sets no error, as
+    // `deferred` for a kind whose refusal may wait (PyShDeferredRefusal),
+    // and not at all for the others; what was named before is named again
+    // at the end.
     static int positional(PyObject*, void* record) {
         return convert_all(*static_cast<const PyShPositional*>(record), std::index_sequence_for<A...>{}) ? 1 : 0;
     }
@@ -140,7 +161,7 @@ private:
                 }
             } else {
                 if (p.trial)
-                    slot.deferred = arg;
+                    slot.deferred = PyShDeferredRefusal<K>::value ? arg : nullptr;
                 converted = K::convert(arg, &carrier);
             }
             if (converted == 0)

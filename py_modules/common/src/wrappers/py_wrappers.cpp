@@ -67,9 +67,9 @@ bool fn_enum_invalidate(const PyShEnumSpec& desc) {
 namespace {
 
 // The value-to-member map of the type's declared members (new reference),
-// or NULL with no error pending: made from the members themselves (the
-// first member of a value keeps it), never from the type's own map, to
-// which the enumeration machinery adds the values it makes up.
+// or NULL (with the error pending, if any): made from the members
+// themselves (the first member of a value keeps it), never from the type's
+// own map, to which the enumeration machinery adds the values it makes up.
 PyObject* declared_members(PyObject* type) {
     PyObject* names = PyObject_GetAttrString(type, "_member_map_");
     PyObject* map = names != nullptr && PyDict_Check(names) ? PyDict_New() : nullptr;
@@ -83,9 +83,19 @@ PyObject* declared_members(PyObject* type) {
         Py_XDECREF(value);
     }
     Py_XDECREF(names);
-    if (map == nullptr)
-        PyErr_Clear();
     return map;
+}
+
+// After a failed step of making an enumeration result: true when the
+// machinery refused (cleared: the plain value stands for the member), false
+// when an interrupt or any other error is pending, which the result raises.
+bool enum_step_refused() {
+    if (!PyErr_Occurred())
+        return true;
+    if (!fn_error_is_refusal())
+        return false;
+    PyErr_Clear();
+    return true;
 }
 
 // True when no member name is given twice.
@@ -238,8 +248,11 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
     // Published only once complete: the converters must never see a type
     // that a failed build is about to release. The value-to-member map is
     // made at the first conversion (fn_enum_clr_to_py).
+    // The slot holds a reference of its own: the converters keep using the
+    // type when nothing else holds it (its module attribute deleted or
+    // rebound). It is dropped only when the module's build fails.
     fn_enum_forget_members(desc);
-    *desc.slot = type;
+    Py_XSETREF(*desc.slot, Py_NewRef(type));
     return type;
 }
 
@@ -371,6 +384,8 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     // enumeration machinery made up. The members never change: their map is
     // made once, from the declared members (the machinery adds the values
     // it made up to the type's own map).
+    // A step the machinery refuses gives the plain value; an interrupt (or
+    // any other error) raised on the way is the result's error.
     PyObject* members = desc.by_value != nullptr ? *desc.by_value : nullptr;
     bool own = false;
     if (members == nullptr) {
@@ -386,10 +401,12 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
         member = PyDict_GetItemWithError(members, number);
         Py_XINCREF(member);
     }
-    if (member == nullptr || PyErr_Occurred())
-        PyErr_Clear();  // a failed lookup is no member (a member found sets no error)
     if (own)
         Py_XDECREF(members);
+    if (member == nullptr && !enum_step_refused()) {
+        Py_DECREF(number);
+        return nullptr;
+    }
     if (member != nullptr) {
         if (!own) {
             known_member(desc, value) = KnownMember{&desc, value, member};
@@ -404,18 +421,17 @@ PyObject* fn_enum_clr_to_py(const PyShEnumSpec& desc, int32_t value) {
     // machinery would give another value (a negative value, bits it drops):
     // then the plain value, unchanged.
     member = PyObject_CallOneArg(*desc.slot, number);
-    if (member == nullptr) {
-        PyErr_Clear();
-        return number;
+    const int same = member != nullptr ? PyObject_RichCompareBool(member, number, Py_EQ) : -1;
+    if (same == 1) {
+        Py_DECREF(number);
+        return member;
     }
-    const int same = PyObject_RichCompareBool(member, number, Py_EQ);
-    if (same != 1) {
-        PyErr_Clear();
-        Py_DECREF(member);
-        return number;
+    Py_XDECREF(member);
+    if (same < 0 && !enum_step_refused()) {
+        Py_DECREF(number);
+        return nullptr;
     }
-    Py_DECREF(number);
-    return member;
+    return number;
 }
 
 PyObject* fn_enum_type_of(const PyShEnumSpec& desc) {
@@ -933,12 +949,7 @@ void PyShTrialFailures::release_propagating() {
 }
 
 bool PyShTrialFailures::keep_refusal() {
-    // A refusal is most often a converter's TypeError itself.
-    PyObject* const type = PyErr_Occurred();
-    if (fn_gate_failures() != gates_ ||
-        !(type == PyExc_TypeError || PyErr_ExceptionMatches(PyExc_TypeError) ||
-          PyErr_ExceptionMatches(PyExc_ValueError) || PyErr_ExceptionMatches(PyExc_OverflowError) ||
-          PyErr_ExceptionMatches(PyExc_BufferError))) {
+    if (fn_gate_failures() != gates_ || !fn_error_is_refusal()) {
         fn_make_refusal_text();
         return false;
     }
@@ -958,10 +969,16 @@ void PyShTrialFailures::keep() {
     PyErr_Fetch(&type, &value, &traceback);
     Py_XDECREF(traceback);
     // Normalised only if the texts are made: most trials end in a later
-    // overload that takes the arguments. A deferred refusal has no value.
+    // overload that takes the arguments. A deferred refusal has no value;
+    // a refusal kept for an error that another one replaced is dropped.
     Failure failure{type, value, 0, 0, {}};
-    if (value == nullptr)
-        fn_take_refusal(&failure.refusal);
+    PyShRefusal refusal;
+    if (fn_take_refusal(&refusal)) {
+        if (value == nullptr && type == PyExc_TypeError)
+            failure.refusal = refusal;
+        else
+            fn_release_refused_type(refusal.type);
+    }
     push(failure);
     holds_ = true;
 }
@@ -1007,12 +1024,18 @@ void PyShTrialFailures::release() {
 
 namespace {
 
-// The text of a kept error: str of its value once normalised.
+// The text of a kept error: str of its value once normalised; NULL with the
+// error of normalising it (an instance that could not be made).
 PyObject* failure_text(PyObject* type, PyObject* value) {
+    PyObject* const kept = type;
     PyObject* traceback = nullptr;
     Py_INCREF(type);
     Py_XINCREF(value);
     PyErr_NormalizeException(&type, &value, &traceback);
+    if (type != kept) {
+        PyErr_Restore(type, value, traceback);
+        return nullptr;
+    }
     PyObject* text = value != nullptr ? PyObject_Str(value) : PyUnicode_FromString("");
     Py_DECREF(type);
     Py_XDECREF(value);
@@ -1023,7 +1046,8 @@ PyObject* failure_text(PyObject* type, PyObject* value) {
 }  // namespace
 
 PyObject* PyShTrialFailures::raise() {
-    PyObject* messages = PyList_New(static_cast<Py_ssize_t>(count_));
+    // A text may be made by Python code (an error's __str__).
+    PyObject* messages = fn_new_list_of_none(static_cast<Py_ssize_t>(count_));
     for (size_t i = 0; messages != nullptr && i < count_; ++i) {
         const Failure& f = at(i);
         PyObject* text = nullptr;
@@ -1037,10 +1061,8 @@ PyObject* PyShTrialFailures::raise() {
                                         f.arity == 1 ? "" : "s", f.given);
         else
             text = PyUnicode_FromString("");
-        if (text == nullptr)
+        if (text == nullptr || PyList_SetItem(messages, static_cast<Py_ssize_t>(i), text) < 0)
             Py_CLEAR(messages);
-        else
-            PyList_SET_ITEM(messages, static_cast<Py_ssize_t>(i), text);
     }
     // The values go before the error is set: releasing them may run code.
     clear();
@@ -1421,7 +1443,7 @@ PyObject* fn_build_module(const PyShModuleSpec& desc) {
             for (size_t i = 0; i < desc.parts[p]->enum_count && left > 0; ++i, --left)
             {
                 const PyShEnumSpec& built = *desc.parts[p]->enums[i].desc;
-                *built.slot = nullptr;
+                Py_CLEAR(*built.slot);
                 fn_enum_forget_members(built);
             }
         Py_DECREF(module);
