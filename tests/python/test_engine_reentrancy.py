@@ -127,39 +127,23 @@ def test_items_made_for_the_read_outlive_calls_made_while_reading(gravia, live):
         assert kit.faults() == []
 
 
-def test_init_called_again_while_the_object_is_in_use(gravia, live):
-    """`__init__` again from inside a managed call on the same object: the
-    call goes on with the object it was given, which is released once the
-    outermost call has returned."""
-    pen = gravia.Pen(gravia.Color.red, 1.0)
-    before = kit.live_handles()
-
-    class Pattern:
-        def __len__(self):
-            return 3
-
-        def __getitem__(self, index):
-            if index >= 3:
-                raise IndexError(index)
-            if index == 1:
-                pen.__init__(gravia.Color.blue, 3.0)
-                assert kit.live_handles() == before + 1  # both pens, for now
-            return float(index + 1)
-
-    pen.dash_pattern = Pattern()
-    assert kit.faults() == []
-    assert kit.live_handles() == before
-    assert (pen.color, pen.width) == (gravia.Color.blue, 3.0)
-
-
-def test_a_handle_another_thread_replaces_outlives_the_call_using_it(gravia, live):
-    """The read-back gives up the interpreter lock; another thread calls
-    `__init__` again on the object the managed call still uses: the old
-    object is released only once no managed call runs."""
+@pytest.mark.parametrize("elsewhere", [False, True], ids=["this-thread", "other-thread"])
+def test_init_called_again_while_the_object_is_in_use(gravia, live, elsewhere):
+    """`__init__` again on the object a managed call uses, from inside the
+    call or from another thread while the call's read-back has given up the
+    interpreter lock: the call goes on with the object it was given, which
+    is released once no managed call runs."""
     pen = gravia.Pen(gravia.Color.red, 1.0)
     before = kit.live_handles()
     reading, replaced = threading.Event(), threading.Event()
 
+    def replace():
+        assert not elsewhere or reading.wait(10)
+        pen.__init__(gravia.Color.blue, 3.0)
+        replaced.set()
+
+    other = threading.Thread(target=replace) if elsewhere else None
+
     class Pattern:
         def __len__(self):
             return 3
@@ -168,23 +152,22 @@ def test_a_handle_another_thread_replaces_outlives_the_call_using_it(gravia, liv
             if index >= 3:
                 raise IndexError(index)
             if index == 1:
-                reading.set()
-                assert replaced.wait(10)
+                if other is None:
+                    replace()
+                else:
+                    reading.set()
+                    assert replaced.wait(10)
                 assert kit.live_handles() == before + 1  # both pens, for now
             return float(index + 1)
 
-    def replace():
-        assert reading.wait(10)
-        pen.__init__(gravia.Color.blue, 3.0)
-        replaced.set()
-
-    other = threading.Thread(target=replace)
-    other.start()
+    if other is not None:
+        other.start()
     try:
         pen.dash_pattern = Pattern()
     finally:
         replaced.set()
-        other.join()
+        if other is not None:
+            other.join()
     assert kit.faults() == []
     assert kit.live_handles() == before
     assert (pen.color, pen.width) == (gravia.Color.blue, 3.0)
