@@ -104,7 +104,7 @@ __thread PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
 namespace {
 
 // The module's own record, until it joins the process's.
-PyShCallsRunning own_calls{sizeof(PyShCallsRunning), 0, 0, 0, nullptr};
+PyShCallsRunning own_calls{0, sizeof(PyShCallsRunning), 0, 0, nullptr};
 
 // The name of the process's record in the interpreter's dictionary.
 constexpr const char* kCallsRunningName = "velmor.managed_calls_running";
@@ -230,7 +230,7 @@ void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
     if (handle == nullptr)
         return;
     PyShCallsRunning& calls = *calls_;
-    if (calls.running != 0) {
+    if ((calls.running & ~PyShCallsRunning::kWaiting) != 0) {
         if (calls.waiting == calls.capacity) {
             const size_t capacity = calls.capacity == 0 ? 8 : 2 * calls.capacity;
             void* grown = PyMem_RawRealloc(calls.handles, capacity * sizeof(PyShWaitingHandle));
@@ -241,6 +241,7 @@ void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
         }
         if (calls.waiting < calls.capacity) {
             calls.handles[calls.waiting++] = PyShWaitingHandle{handle, release};
+            calls.running |= PyShCallsRunning::kWaiting;
             return;
         }
         // No room to wait for the calls: released now.
@@ -261,6 +262,7 @@ void PyShManagedCall::release_waiting() {
     PyShWaitingHandle* const handles = std::exchange(calls.handles, nullptr);
     const size_t count = std::exchange(calls.waiting, 0);
     calls.capacity = 0;
+    calls.running &= ~PyShCallsRunning::kWaiting;
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     for (size_t i = 0; i < count; ++i) {

@@ -134,8 +134,11 @@ struct PyShWaitingHandle {
     void (*release)(void*);
 };
 struct PyShCallsRunning {
+    // The managed calls running, all modules and threads, and kWaiting
+    // while handles wait: a frame's end finds both in one word.
+    static constexpr uint32_t kWaiting = 1u << 31;
+    uint32_t running;
     uint32_t size;             // sizeof the record, checked by a module that joins
-    uint32_t running;          // managed calls running, all modules and threads
     size_t waiting;            // handles in `handles`
     size_t capacity;
     PyShWaitingHandle* handles;  // PyMem_RawMalloc'd
@@ -151,8 +154,7 @@ public:
         innermost_ = outer_;
         if (kept_ != nullptr)
             release();
-        PyShCallsRunning* const calls = calls_;
-        if (--calls->running == 0 && calls->waiting != 0)
+        if (--calls_->running == PyShCallsRunning::kWaiting)
             release_waiting();
     }
     PyShManagedCall(const PyShManagedCall&) = delete;
