@@ -178,3 +178,61 @@ def test_a_byte_array_view_that_is_refused_is_given_back(gravia, live, call):
         call(gravia, view)
     assert "can't get internal buffer" in str(raised.value)
     view.release()
+
+
+# ---- list searches, integer read-back, by-reference arrays, null objects ----
+
+class _Refusing:
+    """An item whose comparison raises an error of type `error`."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def __eq__(self, other):
+        raise self.error("no comparing")
+
+
+class _Emptying:
+    """An item whose comparison empties the list it is in."""
+
+    def __init__(self, backing):
+        self.backing = backing
+
+    def __eq__(self, other):
+        self.backing.clear()
+        return False
+
+
+def _outcome(call):
+    try:
+        return call()
+    except ValueError as error:
+        return str(error)
+
+
+# A search of a managed list over a Python list, and its answer for an
+# absent value.
+LIST_SEARCHES = {
+    "in": (lambda w, x: x in w, False),
+    "index": (lambda w, x: w.index(x), "value is not in list"),
+}
+
+
+@pytest.mark.parametrize("name", list(LIST_SEARCHES))
+def test_a_search_of_a_python_list_propagates_what_a_comparison_raises(gravia, live, name):
+    from managed_collections import wrap
+
+    search, absent = LIST_SEARCHES[name]
+    # As for a Python list: the item's own error, never "absent".
+    for error in (ValueError, KeyboardInterrupt):
+        managed = wrap("_IListWrapper", kit.list_over([1, _Refusing(error)]))
+        with pytest.raises(error) as raised:
+            search(managed, 2)
+        assert type(raised.value) is error and raised.value.args == ("no comparing",)
+        del raised, managed
+    # A comparison that empties the list ends the walk there.
+    backing = []
+    backing.extend([_Emptying(backing), 2])
+    managed = wrap("_IListWrapper", kit.list_over(backing))
+    assert _outcome(lambda: search(managed, 2)) == absent
+    assert backing == []
