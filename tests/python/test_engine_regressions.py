@@ -236,3 +236,13 @@ def test_a_search_of_a_python_list_propagates_what_a_comparison_raises(gravia, l
     managed = wrap("_IListWrapper", kit.list_over(backing))
     assert _outcome(lambda: search(managed, 2)) == absent
     assert backing == []
+
+
+@pytest.mark.parametrize("value", [2**64, -2**63 - 1], ids=["above", "below"])
+def test_an_int_beyond_64_bits_read_back_overflows(gravia, live, value):
+    from managed_collections import ilist
+
+    managed = ilist()
+    with pytest.raises(OverflowError, match="^int too big to convert$"):
+        managed.append(value)
+    assert len(managed) == 0
