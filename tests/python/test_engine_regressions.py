@@ -246,3 +246,41 @@ def test_an_int_beyond_64_bits_read_back_overflows(gravia, live, value):
     with pytest.raises(OverflowError, match="^int too big to convert$"):
         managed.append(value)
     assert len(managed) == 0
+
+
+class _Lending:
+    """A sequence of three PointF values that takes itself out of `holder`
+    when its first item is read, and logs its reads and its end."""
+
+    def __init__(self, gravia, holder, events):
+        self.gravia, self.holder, self.events = gravia, holder, events
+
+    def __len__(self):
+        return 3
+
+    def __getitem__(self, index):
+        if not 0 <= index < 3:
+            raise IndexError(index)
+        self.events.append(index)
+        if index == 0:
+            self.holder[0] = None
+        return self.gravia.PointF(float(index), 1.0)
+
+    def __del__(self):
+        self.events.append("freed")
+
+
+@pytest.mark.parametrize("method, extra", [("enumerate", ()), ("copy_data", (0, 1))])
+def test_a_by_reference_array_outlives_its_holder_during_the_call(d2, gravia, live, method, extra):
+    # The managed member reads the array given in; the holder's item is
+    # replaced under that read, and the array must still be there for the
+    # rest of it.
+    path = d2.GraphicsPath()
+    path.add_lines([gravia.Point(0, 0), gravia.Point(4, 0)])
+    walker = d2.GraphicsPathIterator(path)
+    events, holder, types = [], [None], []
+    holder[0] = _Lending(gravia, holder, events)
+    assert getattr(walker, method)(holder, types, *extra) == 2
+    assert events == [0, 1, 2, "freed"]
+    assert [(p.x, p.y) for p in holder[0]] == [(0.0, 0.0), (4.0, 0.0)]
+    assert kit.faults() == []
