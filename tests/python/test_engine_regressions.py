@@ -284,3 +284,33 @@ def test_a_by_reference_array_outlives_its_holder_during_the_call(d2, gravia, li
     assert events == [0, 1, 2, "freed"]
     assert [(p.x, p.y) for p in holder[0]] == [(0.0, 0.0), (4.0, 0.0)]
     assert kit.faults() == []
+
+
+NULL_REFERENCE = ("Proxy error(System.NullReferenceException): "
+                  "Object reference not set to an instance of an object.")
+
+
+def _null(gravia, name):
+    from managed_collections import interop
+
+    cls = getattr(gravia, name, None) or getattr(interop(), name)
+    return cls.__new__(cls)
+
+
+# What reaches the object host or the enumerable host with a null object.
+NULL_OBJECT_CALLS = {
+    "hash": lambda g: hash(_null(g, "Pen")),
+    "equality": lambda g: _null(g, "Pen") == _null(g, "Pen"),
+    "get_type": lambda g: _null(g, "Pen").get_type(),
+    "exit": lambda g: _null(g, "Pen").__exit__(None, None, None),
+    "iter": lambda g: iter(_null(g, "_IListWrapper")),
+}
+
+
+@pytest.mark.parametrize("call", list(NULL_OBJECT_CALLS))
+def test_a_wrapper_without_an_object_raises_the_managed_error_in_the_host_members(gravia, live, call):
+    with pytest.raises(RuntimeError) as raised:
+        NULL_OBJECT_CALLS[call](gravia)
+    assert str(raised.value) == NULL_REFERENCE
+    del raised
+    assert kit.faults() == []
