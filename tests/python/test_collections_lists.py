@@ -468,14 +468,15 @@ class TestManagedListOverAPythonList:
             del managed[7]
         assert python == [1, "b", None]
 
-    def test_an_index_from_python_code_is_validated(self, gravia, live):
+    def test_a_search_walks_the_items_of_the_python_list(self, gravia, live):
+        # The items are compared one by one, as the list's own search does:
+        # an `index` of a list subclass is not asked.
         class Odd(list):
             def index(self, *args):
                 return 2**40
 
-        managed = wrap("_IListWrapper", kit.list_over(Odd([1])))
-        with pytest.raises(IndexError, match="^index too big to convert to 'Int32'$"):
-            managed.index(1)
+        managed = wrap("_IListWrapper", kit.list_over(Odd(["a", 1])))
+        assert (managed.index(1), 1 in managed, 2 in managed) == (1, True, False)
 
     def test_the_managed_list_keeps_its_python_list(self, gravia, live):
         import weakref

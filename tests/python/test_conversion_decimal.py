@@ -71,6 +71,19 @@ def test_decimal_to_managed(native, text, sign, mantissa, scale):
     assert value_of(to_managed(native, Decimal(text))) == (sign, mantissa, scale)
 
 
+# Leading zero digits of a hand-made tuple carry no value: the limits on
+# digits and scale count from the first significant digit.
+@pytest.mark.parametrize("value, sign, mantissa, scale", [
+    (decimal.DecimalTuple(0, (0, 1), 28), 0, 10 ** 28, 0),
+    (decimal.DecimalTuple(0, (0, 0, 0), 28), 0, 0, 0),
+    (decimal.DecimalTuple(1, (0,) * 29 + (1,), 0), 1, 1, 0),
+    (decimal.DecimalTuple(0, (0,) + Decimal("12345678901234567890123456789").as_tuple().digits, -28),
+     0, 12345678901234567890123456789, 28),
+], ids=["1E+28", "zero", "one", "29-digits"])
+def test_decimal_tuples_with_leading_zero_digits(native, value, sign, mantissa, scale):
+    assert value_of(to_managed(native, value)) == (sign, mantissa, scale)
+
+
 @pytest.mark.parametrize("value, error, text", [
     (Decimal("1E+29"), OverflowError, "value too large for .Net decimal"),
     (Decimal("79228162514264337593543950336"), OverflowError, "value too large for .Net decimal"),

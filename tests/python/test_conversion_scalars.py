@@ -238,12 +238,18 @@ def test_read_vers_long(native, value, status, slot):
     assert out.value == slot
 
 
-@pytest.mark.parametrize("value, name", [(2 ** 64, "int"), (-2 ** 63 - 1, "int"), (1.5, "float")])
-def test_read_vers_long_errors(native, value, name):
+# An int beyond both 64-bit ranges gives the interpreter's OverflowError, as
+# the Int64 and UInt64 converters do; anything else is no integer.
+@pytest.mark.parametrize("value, error, text", [
+    (2 ** 64, OverflowError, "int too big to convert"),
+    (-2 ** 63 - 1, OverflowError, "int too big to convert"),
+    (1.5, TypeError, "can't build integer value from 'float'"),
+])
+def test_read_vers_long_errors(native, value, error, text):
     read = bind(native, "fn_read_py_vers_long", [ctypes.py_object, ctypes.POINTER(ctypes.c_uint64)])
-    with pytest.raises(TypeError) as raised:
+    with pytest.raises(error) as raised:
         read(value, ctypes.byref(ctypes.c_uint64()))
-    assert str(raised.value) == "can't build integer value from '%s'" % name
+    assert type(raised.value) is error and str(raised.value) == text
 
 
 def test_read_double(native):

@@ -178,3 +178,139 @@ def test_a_byte_array_view_that_is_refused_is_given_back(gravia, live, call):
         call(gravia, view)
     assert "can't get internal buffer" in str(raised.value)
     view.release()
+
+
+# ---- list searches, integer read-back, by-reference arrays, null objects ----
+
+class _Refusing:
+    """An item whose comparison raises an error of type `error`."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def __eq__(self, other):
+        raise self.error("no comparing")
+
+
+class _Emptying:
+    """An item whose comparison empties the list it is in."""
+
+    def __init__(self, backing):
+        self.backing = backing
+
+    def __eq__(self, other):
+        self.backing.clear()
+        return False
+
+
+def _outcome(call):
+    try:
+        return call()
+    except ValueError as error:
+        return str(error)
+
+
+# A search of a managed list over a Python list, and its answer for an
+# absent value.
+LIST_SEARCHES = {
+    "in": (lambda w, x: x in w, False),
+    "index": (lambda w, x: w.index(x), "value is not in list"),
+}
+
+
+@pytest.mark.parametrize("name", list(LIST_SEARCHES))
+def test_a_search_of_a_python_list_propagates_what_a_comparison_raises(gravia, live, name):
+    from managed_collections import wrap
+
+    search, absent = LIST_SEARCHES[name]
+    # As for a Python list: the item's own error, never "absent".
+    for error in (ValueError, KeyboardInterrupt):
+        managed = wrap("_IListWrapper", kit.list_over([1, _Refusing(error)]))
+        with pytest.raises(error) as raised:
+            search(managed, 2)
+        assert type(raised.value) is error and raised.value.args == ("no comparing",)
+        del raised, managed
+    # A comparison that empties the list ends the walk there.
+    backing = []
+    backing.extend([_Emptying(backing), 2])
+    managed = wrap("_IListWrapper", kit.list_over(backing))
+    assert _outcome(lambda: search(managed, 2)) == absent
+    assert backing == []
+
+
+@pytest.mark.parametrize("value", [2**64, -2**63 - 1], ids=["above", "below"])
+def test_an_int_beyond_64_bits_read_back_overflows(gravia, live, value):
+    from managed_collections import ilist
+
+    managed = ilist()
+    with pytest.raises(OverflowError, match="^int too big to convert$"):
+        managed.append(value)
+    assert len(managed) == 0
+
+
+class _Lending:
+    """A sequence of three PointF values that takes itself out of `holder`
+    when its first item is read, and logs its reads and its end."""
+
+    def __init__(self, gravia, holder, events):
+        self.gravia, self.holder, self.events = gravia, holder, events
+
+    def __len__(self):
+        return 3
+
+    def __getitem__(self, index):
+        if not 0 <= index < 3:
+            raise IndexError(index)
+        self.events.append(index)
+        if index == 0:
+            self.holder[0] = None
+        return self.gravia.PointF(float(index), 1.0)
+
+    def __del__(self):
+        self.events.append("freed")
+
+
+@pytest.mark.parametrize("method, extra", [("enumerate", ()), ("copy_data", (0, 1))])
+def test_a_by_reference_array_outlives_its_holder_during_the_call(d2, gravia, live, method, extra):
+    # The managed member reads the array given in; the holder's item is
+    # replaced under that read, and the array must still be there for the
+    # rest of it.
+    path = d2.GraphicsPath()
+    path.add_lines([gravia.Point(0, 0), gravia.Point(4, 0)])
+    walker = d2.GraphicsPathIterator(path)
+    events, holder, types = [], [None], []
+    holder[0] = _Lending(gravia, holder, events)
+    assert getattr(walker, method)(holder, types, *extra) == 2
+    assert events == [0, 1, 2, "freed"]
+    assert [(p.x, p.y) for p in holder[0]] == [(0.0, 0.0), (4.0, 0.0)]
+    assert kit.faults() == []
+
+
+NULL_REFERENCE = ("Proxy error(System.NullReferenceException): "
+                  "Object reference not set to an instance of an object.")
+
+
+def _null(gravia, name):
+    from managed_collections import interop
+
+    cls = getattr(gravia, name, None) or getattr(interop(), name)
+    return cls.__new__(cls)
+
+
+# What reaches the object host or the enumerable host with a null object.
+NULL_OBJECT_CALLS = {
+    "hash": lambda g: hash(_null(g, "Pen")),
+    "equality": lambda g: _null(g, "Pen") == _null(g, "Pen"),
+    "get_type": lambda g: _null(g, "Pen").get_type(),
+    "exit": lambda g: _null(g, "Pen").__exit__(None, None, None),
+    "iter": lambda g: iter(_null(g, "_IListWrapper")),
+}
+
+
+@pytest.mark.parametrize("call", list(NULL_OBJECT_CALLS))
+def test_a_wrapper_without_an_object_raises_the_managed_error_in_the_host_members(gravia, live, call):
+    with pytest.raises(RuntimeError) as raised:
+        NULL_OBJECT_CALLS[call](gravia)
+    assert str(raised.value) == NULL_REFERENCE
+    del raised
+    assert kit.faults() == []

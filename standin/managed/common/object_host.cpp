@@ -1,5 +1,7 @@
 // Velmor.WrpGen.Interop.ObjectHost: the System.Object members every wrapped
-// object answers (string form, hash, equality, runtime type, Dispose).
+// object answers (string form, hash, equality, runtime type, Dispose). A
+// null object (a wrapper made without a constructor) raises
+// NullReferenceException, as calling a member on null does.
 #include <functional>
 
 #include "assembly.hpp"
@@ -32,7 +34,9 @@ int32_t ToStringOfStc(void* handle, void** out) { return to_string_of("ToStringO
 
 int32_t hash_of(const char* member, void* handle) {
   if (enter(kClass, member, ArgText().handle(handle))) return 0;
-  auto o = object(handle, where(kClass, member));
+  auto w = where(kClass, member);
+  if (!check_this(handle, w)) return 0;
+  auto o = object(handle, w);
   if (!o) return 0;
   // Objects equal through their equality key hash alike.
   const std::string key = o->text_property(kEqualsKey);
@@ -46,6 +50,7 @@ int32_t GetHashOfStc(void* handle) { return hash_of("GetHashOfStc", handle); }
 uint8_t is_equals_of(const char* member, void* handle, VariantArg* other) {
   if (enter(kClass, member, ArgText().handle(handle).variant(other))) return 0;
   auto w = where(kClass, member);
+  if (!check_this(handle, w)) return 0;
   auto self = object(handle, w);
   if (!self || !other) return 0;
   if (other->kind != kVariantRef && other->kind != kVariantValue) return 0;
@@ -92,6 +97,7 @@ int32_t GetTypeName(VariantArg* obj, void** out) {
 int32_t type_of(const char* member, void* handle, void** type_handle_out) {
   if (enter(kClass, member, ArgText().handle(handle).pointer(type_handle_out))) return 0;
   auto w = where(kClass, member);
+  if (!check_this(handle, w)) return 0;
   auto o = object(handle, w);
   if (!o) return 0;
   if (!type_handle_out) {
@@ -110,7 +116,9 @@ int32_t GetStcType(void* handle, void** out) { return type_of("GetStcType", hand
 // answer.
 void Dispose(void* handle) {
   if (enter(kClass, "Dispose", ArgText().handle(handle))) return;
-  mark_disposed(handle, where(kClass, "Dispose"));
+  auto w = where(kClass, "Dispose");
+  if (!check_this(handle, w)) return;
+  mark_disposed(handle, w);
 }
 
 const MemberRow rows[] = {

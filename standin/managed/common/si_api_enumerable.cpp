@@ -4,6 +4,7 @@
 // "items" (and "fail_at"); its runtime type is the enumerable's
 // "enumerator_type"; "null_enumerator" makes it answer a null enumerator.
 #include "store.hpp"
+#include "wrapped_types.hpp"
 
 namespace velmor_standin::managed {
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kDefaultEnumeratorType =
 int32_t GetEnumerator(void* self, PyObjectOutArg* out) {
   if (enter(kClass, "GetEnumerator", ArgText().handle(self).pointer(out))) return -1;
   auto w = where(kClass, "GetEnumerator");
+  if (!check_this(self, w)) return -1;
   auto o = object(self, w);
   if (!o) return -1;
   if (!out) {

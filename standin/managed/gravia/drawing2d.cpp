@@ -26,7 +26,10 @@
 // constructor keeps a handle argument under its keyword; an iterator without
 // one walks an empty path).
 //   Count, SubpathCount, HasCurve
-//   Enumerate, CopyData        a new PointF array of the points (CopyData:
+//   Enumerate, CopyData        the points array given in is read first, as
+//                              a by-reference array argument is (a refused
+//                              item raises ArgumentException); then a new
+//                              PointF array of the points (CopyData:
 //                              those from start to end index, none when the
 //                              range is not inside the path) into the points
 //                              output, a bytearray of their types into the
@@ -783,8 +786,8 @@ uint8_t HasCurve(void* self) {
 // Enumerate (every point) and CopyData (`range`: the points from start to
 // end index, both included). The pinned handle is in its slot before the
 // call may raise.
-int32_t copy_out(const char* member, ArgText args, void* self, void** points_out, void** types_slot,
-                 void** pinned, bool range, int32_t start, int32_t end) {
+int32_t copy_out(const char* member, ArgText args, void* self, VariantArg* points, void** points_out,
+                 void** types_slot, void** pinned, bool range, int32_t start, int32_t end) {
   void* pin = pinned ? new_object("System.Runtime.InteropServices.GCHandle") : nullptr;
   if (pinned) *pinned = pin;
   args.text("pinned " + ArgText().handle(pin).value());
@@ -792,6 +795,13 @@ int32_t copy_out(const char* member, ArgText args, void* self, void** points_out
   auto w = where(kIterator, member);
   if (!points_out || !types_slot || !pinned) {
     record_fault("null_out", w, "no place for the outputs");
+    return 0;
+  }
+  const GenericArrays* arrays = registered_generic_arrays(w);
+  Value given;
+  if (!arrays) return 0;
+  if (!arrays->read(kPointFArray, points, given, w)) {
+    raise_reader_error(w);
     return 0;
   }
   auto path = walked_path(member, self);
@@ -816,7 +826,7 @@ int32_t Enumerate(void* self, VariantArg* points, void** points_out, PyBytesArg*
   args.handle(self).variant(points).text("slot");
   KBytes::log(args, types);
   args.text("slot");
-  return copy_out("call_000_Enumerate", args, self, points_out, types_slot, pinned, false, 0, 0);
+  return copy_out("call_000_Enumerate", args, self, points, points_out, types_slot, pinned, false, 0, 0);
 }
 
 int32_t CopyData(void* self, VariantArg* points, void** points_out, PyBytesArg* types, int32_t start, int32_t end,
@@ -825,7 +835,7 @@ int32_t CopyData(void* self, VariantArg* points, void** points_out, PyBytesArg* 
   args.handle(self).variant(points).text("slot");
   KBytes::log(args, types);
   args.integer(start).integer(end).text("slot");
-  return copy_out("call_000_CopyData", args, self, points_out, types_slot, pinned, true, start, end);
+  return copy_out("call_000_CopyData", args, self, points, points_out, types_slot, pinned, true, start, end);
 }
 
 // ---- Blend and ColorBlend ----

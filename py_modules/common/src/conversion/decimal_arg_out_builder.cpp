@@ -12,6 +12,14 @@ constexpr Py_ssize_t kMaxDigits = 29;
 // managed value.
 constexpr int64_t kExponentClamp = INT64_MAX / 4;
 
+// An exact zero digit (any other item is left to the digit reader).
+bool is_zero_digit(PyObject* item) {
+    if (!PyLong_Check(item))
+        return false;
+    int overflow = 0;
+    return PyLong_AsLongAndOverflow(item, &overflow) == 0 && overflow == 0;
+}
+
 void raise_too_large() {
     PyErr_SetString(PyExc_OverflowError, "value too large for .Net decimal");
 }
@@ -20,7 +28,7 @@ void raise_too_large() {
 
 DecimalArgOutBuilder::DecimalArgOutBuilder(uint32_t* words)
     : words_(words), overflow_(false), rounding_position_(static_cast<uint32_t>(-1)), exponent_(0),
-      sign_(0), taken_(0) {
+      sign_(0), taken_(0), first_(0) {
     words_[0] = words_[1] = words_[2] = words_[3] = 0;
 }
 
@@ -75,7 +83,7 @@ bool DecimalArgOutBuilder::read_exponent(PyObject* exponent) {
 }
 
 bool DecimalArgOutBuilder::digit_at(PyObject* digits, Py_ssize_t index, uint32_t* digit) {
-    PyObject* item = PyTuple_GET_ITEM(digits, index);
+    PyObject* item = PyTuple_GET_ITEM(digits, first_ + index);
     const long value = PyLong_Check(item) ? PyLong_AsLong(item) : -1;
     if (value < 0 || value > 9) {
         if (!PyErr_Occurred() || PyErr_ExceptionMatches(PyExc_OverflowError)) {
@@ -143,7 +151,12 @@ bool DecimalArgOutBuilder::build(PyObject* sign, PyObject* digits, PyObject* exp
         PyErr_SetString(PyExc_ValueError, "coefficient must be a tuple of digits");
         return false;
     }
-    const Py_ssize_t count = PyTuple_GET_SIZE(digits);
+    // Leading zero digits carry no value: the digits counted against the
+    // limits start at the first significant one (none for a zero).
+    first_ = 0;
+    while (first_ < PyTuple_GET_SIZE(digits) && is_zero_digit(PyTuple_GET_ITEM(digits, first_)))
+        ++first_;
+    const Py_ssize_t count = PyTuple_GET_SIZE(digits) - first_;
     if (count >= 2 && count + exponent_ > kMaxDigits) {
         raise_too_large();
         return false;

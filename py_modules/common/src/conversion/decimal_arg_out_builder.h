@@ -18,7 +18,8 @@ public:
 
 private:
     bool read_exponent(PyObject* exponent);
-    // Accumulates the first `kept` digits, then rounds on the rest.
+    // Accumulates the first `kept` digits, then rounds on the rest; digit
+    // indexes count from the first significant digit.
     bool accumulate(PyObject* digits, Py_ssize_t count, Py_ssize_t kept, bool exact_drop);
     bool digit_at(PyObject* digits, Py_ssize_t index, uint32_t* digit);
     void multiply_add(uint32_t factor, uint32_t addend);
@@ -31,4 +32,5 @@ private:
     int64_t exponent_;
     int32_t sign_;
     uint32_t taken_;
+    Py_ssize_t first_;  // index of the first significant digit in the tuple
 };

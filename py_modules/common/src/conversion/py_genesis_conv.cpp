@@ -422,23 +422,29 @@ extern "C" PyObject* fn_write_py_bool(uint8_t value) {
 }
 
 extern "C" int fn_read_py_vers_long(PyObject* object, uint64_t* out) {
-    if (PyLong_Check(object)) {
-        int overflow = 0;
-        const long long value = PyLong_AsLongLongAndOverflow(object, &overflow);
-        if (overflow == 0 && !(value == -1 && PyErr_Occurred())) {
-            *out = static_cast<uint64_t>(value);
-            return value >= INT32_MIN && value <= INT32_MAX ? 1 : 2;
-        }
-        if (overflow > 0) {
-            const unsigned long long unsigned_value = PyLong_AsUnsignedLongLong(object);
-            if (!(unsigned_value == static_cast<unsigned long long>(-1) && PyErr_Occurred())) {
-                *out = unsigned_value;
-                return 3;
-            }
-        }
-        PyErr_Clear();
+    if (!PyLong_Check(object)) {
+        PyErr_Format(PyExc_TypeError, "can't build integer value from '%s'", Py_TYPE(object)->tp_name);
+        return 0;
     }
-    PyErr_Format(PyExc_TypeError, "can't build integer value from '%s'", Py_TYPE(object)->tp_name);
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(object, &overflow);
+    if (value == -1 && PyErr_Occurred())
+        return 0;
+    if (overflow == 0) {
+        *out = static_cast<uint64_t>(value);
+        return value >= INT32_MIN && value <= INT32_MAX ? 1 : 2;
+    }
+    // Beyond both 64-bit ranges the interpreter's OverflowError of the
+    // reading that failed is passed on, as the Int64 and UInt64 converters
+    // pass it on.
+    if (overflow > 0) {
+        const unsigned long long unsigned_value = PyLong_AsUnsignedLongLong(object);
+        if (unsigned_value == static_cast<unsigned long long>(-1) && PyErr_Occurred())
+            return 0;
+        *out = unsigned_value;
+        return 3;
+    }
+    (void)PyLong_AsLongLong(object);  // below the signed range: sets its error
     return 0;
 }
 

@@ -168,23 +168,9 @@ extern "C" VELMOR_API int32_t fn_clbk_olist_remove(PyObject* list, PyObject* ite
     return 0;
 }
 
-extern "C" VELMOR_API int32_t fn_clbk_olist_contains(PyObject* list, PyObject* item) {
-    PyObject* index = PyObject_CallMethodOneArg(list, PyWrpIdList_Index, item);
-    Py_DECREF(item);
-    if (index != nullptr) {
-        Py_DECREF(index);
-        return 1;
-    }
-    if (PyErr_ExceptionMatches(PyExc_ValueError)) {
-        PyErr_Clear();
-        return 0;
-    }
-    return -1;
-}
-
 namespace {
 
-// An index found by Python code as a managed index; -2 with IndexError.
+// An index found by a search as a managed index; -2 with IndexError.
 int32_t found_index(Py_ssize_t index) {
     if (index < INT32_MIN) {
         PyErr_Format(PyExc_IndexError, "%s too small to convert to '%s'", "index", "Int32");
@@ -197,24 +183,76 @@ int32_t found_index(Py_ssize_t index) {
     return static_cast<int32_t>(index);
 }
 
+// A list's own items, as the list's own search reads them: its current
+// length, and the item held (the comparison may take it out of the list).
+struct ListItems {
+    static Py_ssize_t length(PyObject* list) { return PyList_GET_SIZE(list); }
+    static PyObject* item(PyObject* list, Py_ssize_t i) { return Py_NewRef(PyList_GET_ITEM(list, i)); }
+};
+
+// Any sequence's items through the sequence protocol (new references).
+struct SequenceItems {
+    static Py_ssize_t length(PyObject* sequence) { return PySequence_Size(sequence); }
+    static PyObject* item(PyObject* sequence, Py_ssize_t i) {
+        PyObject* current = PySequence_GetItem(sequence, i);
+        if (current == nullptr && !PyErr_Occurred())
+            PyErr_SetString(PyExc_IndexError, "item is null");
+        return current;
+    }
+};
+
+// Walks `items` for `item`, comparing each element with `==` while it is
+// held: the index, -1 when absent, -2 with the error pending (an element
+// that cannot be read, a comparison that raises, a length that cannot be
+// read). `reread` reads the length again before every step, as the items
+// may change under a comparison.
+template <typename Items>
+Py_ssize_t find_item(PyObject* items, PyObject* item, bool reread) {
+    Py_ssize_t length = Items::length(items);
+    for (Py_ssize_t i = 0; length >= 0 && i < length; ++i) {
+        PyObject* current = Items::item(items, i);
+        if (current == nullptr)
+            return -2;
+        const int equal = PyObject_RichCompareBool(current, item, Py_EQ);
+        Py_DECREF(current);
+        if (equal < 0)
+            return -2;
+        if (equal == 1)
+            return i;
+        if (reread)
+            length = Items::length(items);
+    }
+    return length < 0 ? -2 : -1;
+}
+
+// The contains callbacks: 1 found, 0 absent, -1 with the error pending;
+// `item` is consumed.
+template <typename Items>
+int32_t contains_item(PyObject* items, PyObject* item) {
+    const Py_ssize_t found = find_item<Items>(items, item, true);
+    Py_DECREF(item);
+    return found == -2 ? -1 : found >= 0 ? 1 : 0;
+}
+
+// The index-of callbacks: the index, -1 absent, -2 with the error pending;
+// `item` is consumed.
+template <typename Items>
+int32_t index_of_item(PyObject* items, PyObject* item, bool reread) {
+    const Py_ssize_t found = find_item<Items>(items, item, reread);
+    Py_DECREF(item);
+    if (found < 0)
+        return static_cast<int32_t>(found);
+    return found_index(found);
+}
+
 }  // namespace
 
+extern "C" VELMOR_API int32_t fn_clbk_olist_contains(PyObject* list, PyObject* item) {
+    return contains_item<ListItems>(list, item);
+}
+
 extern "C" VELMOR_API int32_t fn_clbk_olist_index_of(PyObject* list, PyObject* item) {
-    PyObject* index = PyObject_CallMethodOneArg(list, PyWrpIdList_Index, item);
-    Py_DECREF(item);
-    if (index == nullptr) {
-        if (PyErr_ExceptionMatches(PyExc_ValueError)) {
-            PyErr_Clear();
-            return -1;
-        }
-        return -2;
-    }
-    Py_ssize_t value = 0;
-    const int converted = fn_conv_py_obj_to_ssize_t(index, &value);
-    Py_DECREF(index);
-    if (!converted)
-        return -2;
-    return found_index(value);
+    return index_of_item<ListItems>(list, item, true);
 }
 
 extern "C" VELMOR_API void fn_clbk_olist_set_fast_item(PyObject** items, int32_t index, PyObject* item) {
@@ -255,45 +293,13 @@ extern "C" VELMOR_API int32_t fn_clbk_oseq_get_item(PyObject* sequence, int32_t 
     return 0;
 }
 
-namespace {
-
-// Walks the sequence for `item`: the index, -1 when absent, -2 on error.
-// `reread` reads the length again before every step.
-Py_ssize_t sequence_find(PyObject* sequence, PyObject* item, bool reread) {
-    Py_ssize_t length = PySequence_Size(sequence);
-    for (Py_ssize_t i = 0; length >= 0 && i < length; ++i) {
-        PyObject* current = PySequence_GetItem(sequence, i);
-        if (current == nullptr) {
-            if (!PyErr_Occurred())
-                PyErr_SetString(PyExc_IndexError, "item is null");
-            return -2;
-        }
-        const int equal = PyObject_RichCompareBool(current, item, Py_EQ);
-        Py_DECREF(current);
-        if (equal < 0)
-            return -2;
-        if (equal == 1)
-            return i;
-        if (reread)
-            length = PySequence_Size(sequence);
-    }
-    return length < 0 ? -2 : -1;
-}
-
-}  // namespace
-
 extern "C" VELMOR_API int32_t fn_clbk_oseq_contains(PyObject* sequence, PyObject* item) {
-    const Py_ssize_t found = sequence_find(sequence, item, true);
-    Py_DECREF(item);
-    return found == -2 ? -1 : found >= 0 ? 1 : 0;
+    return contains_item<SequenceItems>(sequence, item);
 }
 
 extern "C" VELMOR_API int32_t fn_clbk_oseq_index_of(PyObject* sequence, PyObject* item) {
-    const Py_ssize_t found = sequence_find(sequence, item, false);
-    Py_DECREF(item);
-    if (found < 0)
-        return static_cast<int32_t>(found);
-    return found_index(found);
+    // The length read once, at the start.
+    return index_of_item<SequenceItems>(sequence, item, false);
 }
 
 

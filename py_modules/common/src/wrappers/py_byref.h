@@ -97,73 +97,64 @@ struct PyShKOutRecordOf {
     static PyObject* list(PyShCarrier* carriers, size_t index) { return fn_holder_list(carriers[index - 1]); }
 };
 
-// A by-reference string (inout:str): the holder's first item goes through
-// the string converter (a null string when the holder is empty or holds
-// None); the managed member takes the string and then the address of an
-// object slot it may fill with the output (PyShKStringSlot). The string
-// passed points into the item, which the holder may no longer hold by the
-// time the member reads it: the carrier holds it until the call is over.
-struct PyShStringHolder {
-    PyParamByRef ref;
-    PyStringArg value;
-    PyObject* text;  // the string `value` points into, or null
-
-    static int convert_value(PyObject* object, void* target) {
-        PyShStringHolder* holder = static_cast<PyShStringHolder*>(target);
-        if (!fn_conv_py_string_to_clr_string(object, &holder->value))
-            return 0;
-        holder->text = Py_NewRef(object);
-        return 1;
-    }
-};
-struct PyShKStringRefIn {
-    using Record = PyShStringHolder;
-    using arg = PyStringArg*;
+// A by-reference holder whose managed member reads what its first item
+// converted into during the call: the item goes through `Conv` into a value
+// of type V (the value `Empty` leaves in a zeroed V when the holder is
+// empty or holds None), and the managed member takes the value's address.
+// The value refers to the item, which the holder may no longer hold by the
+// time the member reads it: the carrier holds the item until the call is
+// over.
+template <typename V, int (*Conv)(PyObject*, V*), void (*Empty)(V&)>
+struct PyShKKeptRefIn {
+    struct Record {
+        PyParamByRef ref;
+        V value;
+        PyObject* kept;  // the item `value` refers to, or null
+    };
+    using arg = V*;
     static constexpr bool cleans_up = true;
     static int convert(PyObject* object, void* carrier) {
         Record* holder = static_cast<Record*>(carrier);
         if (object == nullptr) {
-            Py_CLEAR(holder->text);
+            Py_CLEAR(holder->kept);
             return 1;
         }
         std::memset(holder, 0, sizeof *holder);
-        holder->value.length = -1;
-        if (!fn_conv_parbyref(object, &holder->ref,
-                              [holder](PyObject* initial) { return Record::convert_value(initial, holder); })) {
-            Py_CLEAR(holder->text);
+        Empty(holder->value);
+        if (!fn_conv_parbyref(object, &holder->ref, [holder](PyObject* initial) {
+                if (!Conv(initial, &holder->value))
+                    return 0;
+                holder->kept = Py_NewRef(initial);
+                return 1;
+            })) {
+            Py_CLEAR(holder->kept);
             return 0;
         }
         return Py_CLEANUP_SUPPORTED;
     }
     static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
-    static void cleanup(PyShCarrier& carrier) { Py_CLEAR(fn_carried<Record>(carrier).text); }
+    static void cleanup(PyShCarrier& carrier) { Py_CLEAR(fn_carried<Record>(carrier).kept); }
 };
+
+inline void fn_null_string(PyStringArg& value) { value.length = -1; }
+inline void fn_null_array(VariantArg&) {}  // kind 0 with a null handle
+
+// A by-reference string (inout:str): the holder's first item goes through
+// the string converter (a null string when the holder is empty or holds
+// None), and the string passed points into it; the managed member takes the
+// string and then the address of an object slot it may fill with the output
+// (PyShKStringSlot).
+using PyShKStringRefIn = PyShKKeptRefIn<PyStringArg, fn_conv_py_string_to_clr_string, fn_null_string>;
 
 // A by-reference array (inout:<element>[]): the holder's first item goes
 // through the element's array converter (a null array, kind 0, when the
-// holder is empty or holds None); the managed member takes the array and
-// then the address of the output handle, which becomes a new wrapper of the
-// array type (None for a null handle).
+// holder is empty or holds None), and the array passed refers to it (a list
+// or sequence the member reads back, or a wrapper's handle); the managed
+// member takes the array and then the address of the output handle, which
+// becomes a new wrapper of the array type (None for a null handle).
 template <int (*Conv)(PyObject*, VariantArg*)>
-struct PyShArrayHolder {
-    PyParamByRef ref;
-    VariantArg value;
+using PyShKArrayRefIn = PyShKKeptRefIn<VariantArg, Conv, fn_null_array>;
 
-    static int convert_value(PyObject* object, void* target) { return Conv(object, static_cast<VariantArg*>(target)); }
-    static int convert(PyObject* object, void* carrier) {
-        PyShArrayHolder* holder = static_cast<PyShArrayHolder*>(carrier);
-        std::memset(&holder->value, 0, sizeof holder->value);
-        return fn_conv_parbyref(object, &holder->ref,
-                                [holder](PyObject* initial) { return Conv(initial, &holder->value); });
-    }
-};
-template <int (*Conv)(PyObject*, VariantArg*)>
-struct PyShKArrayRefIn {
-    using Record = PyShArrayHolder<Conv>;
-    using arg = VariantArg*;
-    static int convert(PyObject* object, void* carrier) { return Record::convert(object, carrier); }
-    static arg pass(PyShCarrier& carrier) { return &fn_carried<Record>(carrier).value; }
-};
 // A hidden output slot of pointer type T: null before the call, its address
 // passed; `take` empties it.
 template <typename T>
