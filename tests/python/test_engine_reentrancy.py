@@ -472,6 +472,13 @@ def interrupting_generator():
     yield
 
 
+class InterruptingEquality:
+    def __eq__(self, other):
+        raise KeyboardInterrupt
+
+    __hash__ = None
+
+
 class InterruptingStream(io.RawIOBase):
     def readable(self):
         return True
@@ -518,6 +525,7 @@ INTERRUPTED = [
         interrupting_generator())),
     ("stream-callback", lambda g, r: g.Image.from_stream(InterruptingStream())),
     ("enumeration-member", lambda g, r: read_combined_alignment(r)),
+    ("list-search", lambda g, r: 5 in wrap("_IListWrapper", kit.list_over([InterruptingEquality()]))),
 ]
 
 
