@@ -358,9 +358,10 @@ void* build_value(const Value& v, std::string_view w) {
       auto make = callback_fn<FastList>(6, 9, w);
       auto set = callback_fn<SetFastItem>(7, 8, w);
       if (!make || !set) return nullptr;
+      // The list is the answer: an empty one has no item array at all.
       void* list = nullptr;
       void** slots = make(static_cast<int32_t>(v.items.size()), &list);
-      if (!slots) return nullptr;
+      if (!list) return nullptr;
       for (size_t i = 0; i < v.items.size(); ++i) {
         void* item = build_value(v.items[i], w);
         if (!item) {
