@@ -335,6 +335,7 @@ class TestRasterFormats:
         with pytest.raises(BufferError):
             swf.logo_image_bytes = memoryview(b"abcdef")[::2]
         swf.logo_image_bytes = None
+        assert swf.logo_image_bytes is None
         swf.logo_link = None
         assert swf.logo_link is None
         with pytest.raises(TypeError, match="^can't build 'Int32' from 'float'$"):

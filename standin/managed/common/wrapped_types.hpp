@@ -559,7 +559,7 @@ struct KBytes {
     if (v && v->length >= 0)
       o.properties[key] = std::string(static_cast<const char*>(v->data), static_cast<size_t>(v->length));
     else
-      o.properties.erase(key);
+      o.properties[key] = std::monostate{};  // a null array, which the getter answers
   }
 };
 struct KBytesResult {
@@ -722,13 +722,9 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
   auto w = where(m.cls, m.member);
   if constexpr (std::is_same_v<R, KObject>) {
     return object_result(self, w);
-  } else if constexpr (std::is_same_v<R, KBytesResult>) {
+  } else if constexpr (std::is_same_v<R, KBytesResult> || std::is_same_v<R, KString>) {
+    // A byte array or string set to null reads null; one never set, empty.
     std::string data;
-    if (self && m.form == MemberForm::Get)
-      if (auto o = object(self, w)) data = o->text_property(m.key);
-    return build_py_bytes(data, w);
-  } else if constexpr (std::is_same_v<R, KString>) {
-    std::string text;
     if (self && m.form == MemberForm::Get) {
       if (auto o = object(self, w)) {
         auto it = o->properties.find(m.key);
@@ -737,10 +733,13 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
           if (!none) record_fault("callback_missing", w, "get_none not registered");
           return none ? none() : nullptr;
         }
-        text = o->text_property(m.key);
+        data = o->text_property(m.key);
       }
     }
-    return build_py_str(utf8_to_utf16(text), w);
+    if constexpr (std::is_same_v<R, KBytesResult>)
+      return build_py_bytes(data, w);
+    else
+      return build_py_str(utf8_to_utf16(data), w);
   } else if constexpr (array_id<R>() != nullptr) {
     if (self && m.form == MemberForm::Get) {
       bool kept = false;
