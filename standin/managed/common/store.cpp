@@ -554,11 +554,10 @@ int32_t hbtp_reinterpret(const ProtocolClass& p, void* handle, void** out) {
     return 0;
   }
   *out = nullptr;
+  if (!handle) return 1;  // null casts to null
   auto o = object(handle, w);
   if (!o) return 0;
-  if (!o->assignable_to(p.type))
-    return fail("System.InvalidCastException",
-                "Unable to cast object of type '" + o->type_name + "' to type '" + p.type + "'.", w, 0);
+  if (!o->assignable_to(p.type)) return raise_invalid_cast(o->type_name, p.type, w, 0);
   *out = new_alias(handle, w);
   return 1;
 }

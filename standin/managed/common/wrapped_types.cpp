@@ -38,6 +38,23 @@ int32_t enum_cast(const WrappedEnum& e, const char* member, void* handle, int32_
   return 1;
 }
 
+int32_t enum_reinterpret(const WrappedEnum& e, void* handle, int32_t* value) {
+  if (enter(e.cls, "btp_ReInterpretObj", ArgText().handle(handle).pointer(value))) return 0;
+  auto w = where(e.cls, "btp_ReInterpretObj");
+  if (!value) {
+    record_fault("null_out", w, "no place for the result");
+    return 0;
+  }
+  // Unboxing: null has no value, and only a box of this enumeration holds one.
+  if (!check_this(handle, w)) return 0;
+  auto o = object(handle, w);
+  if (!o) return 0;
+  auto boxed = o->type_name == e.type ? o->int_property_if(kEnumValue) : std::nullopt;
+  if (!boxed) return raise_invalid_cast(o->type_name, e.type, w, 0);
+  *value = static_cast<int32_t>(*boxed);
+  return 1;
+}
+
 int32_t enum_as_uni_enum(const WrappedEnum& e, int32_t value, void** boxed) {
   if (enter(e.cls, "btp_AsUniEnum", ArgText().integer(value).pointer(boxed))) return 0;
   if (!boxed) {
@@ -74,7 +91,14 @@ int32_t class_reinterpret(const WrappedClass& c, void* handle, void** out) {
     record_fault("null_out", w, "no place for the result");
     return 0;
   }
-  *out = handle ? new_alias(handle, w) : nullptr;
+  *out = nullptr;
+  // A cast: null stays null (a struct has no null), an object of the type
+  // or of one derived from it is the same object, any other is refused.
+  if (!handle) return c.kind == WrappedKind::Struct ? int32_t{check_this(handle, w)} : 1;
+  auto o = object(handle, w);
+  if (!o) return 0;
+  if (!o->assignable_to(c.type)) return raise_invalid_cast(o->type_name, c.type, w, 0);
+  *out = new_alias(handle, w);
   return *out ? 1 : 0;
 }
 

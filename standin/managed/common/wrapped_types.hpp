@@ -37,6 +37,7 @@ inline constexpr const char* kEnumValue = "enum_value";
 
 int32_t enum_type_of(const WrappedEnum& e, void** type_out);
 int32_t enum_cast(const WrappedEnum& e, const char* member, void* handle, int32_t* value);
+int32_t enum_reinterpret(const WrappedEnum& e, void* handle, int32_t* value);
 int32_t enum_as_uni_enum(const WrappedEnum& e, int32_t value, void** boxed);
 int32_t enum_is_assignable(const WrappedEnum& e, void* handle);
 int32_t enum_get_type(const WrappedEnum& e, int32_t value, void** type_out);
@@ -76,7 +77,12 @@ struct EnumRows {
   static int32_t CastTo(VariantArg* obj, T* value) {
     return Cast("btp_CastTo", obj ? variant_handle(obj) : nullptr, value);
   }
-  static int32_t ReInterpretObj(void* h, T* value) { return Cast("btp_ReInterpretObj", h, value); }
+  static int32_t ReInterpretObj(void* h, T* value) {
+    int32_t wide = 0;
+    const int32_t status = enum_reinterpret(E, h, value ? &wide : nullptr);
+    if (value) *value = static_cast<T>(wide);
+    return status;
+  }
   static int32_t AsUniEnum(T value, void** boxed) { return enum_as_uni_enum(E, value, boxed); }
   static int32_t CastAs(void* h, T* value) { return Cast("btp_CastAs", h, value); }
   static int32_t IsAssignable(void* h) { return enum_is_assignable(E, h); }
