@@ -383,10 +383,15 @@ MemberResult effective_result(void* self, const std::string& type, ResultShape s
 
 }  // namespace
 
+std::optional<MemberResult> staged_result(const char* cls, const char* member, ResultShape shape) {
+  auto configured = configured_result_type(cls, member);
+  if (!configured) return std::nullopt;
+  return *configured ? made(**configured, shape, where(cls, member)) : MemberResult{};
+}
+
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape) {
   auto w = where(m.cls, m.member);
-  if (auto configured = configured_result_type(m.cls, m.member))
-    return *configured ? made(**configured, shape, w) : MemberResult{};
+  if (auto staged = staged_result(m.cls, m.member, shape)) return *staged;
   const std::string type = default_result_type(declared);
   if (!self && statics_shared_flag() && m.form == MemberForm::Static &&
       std::string_view(m.member).substr(0, 6) == "getsa_")
@@ -450,6 +455,10 @@ bool view_alias(const WrappedMember& m, void* self, Out* out, PyObjectOutArg& re
     return false;
   }
   if (!check_self(self, w)) return false;
+  if (auto staged = staged_result(m.cls, m.member)) {
+    result = PyObjectOutArg{staged->handle, staged->type_key};
+    return true;
+  }
   void* alias = velmor_standin::new_alias(self, w);
   if (!alias) return false;
   auto o = object(alias, w);

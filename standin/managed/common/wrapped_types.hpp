@@ -544,6 +544,11 @@ struct MemberResult {
 // object comes back as kind 2), and any other member a new object of
 // default_result_type(declared).
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape);
+// What a VELMOR_STANDIN_RESULT_TYPE entry for cls|member stages, for the
+// hand-written members that answer an object as the generated ones do: a
+// new object of the configured type, or null; nothing when no entry applies.
+std::optional<MemberResult> staged_result(const char* cls, const char* member,
+                                          ResultShape shape = ResultShape::Object);
 
 // A collection's `count` getter answers the number of its stored elements
 // (empty for any other key, or an object that stores none).
