@@ -115,6 +115,34 @@ class TestGrowth:
         assert time.perf_counter() - start < 30
         del p, table
 
+    @staticmethod
+    def nested(m, depth):
+        top = m.MathBlock(m.MathematicalText("x"))
+        for _ in range(depth):
+            top = m.MathBlock(top)
+        return top
+
+    @staticmethod
+    def added(m, depth):
+        top = block = m.MathBlock()
+        for _ in range(depth):
+            inner = m.MathBlock()
+            block.add(inner)
+            block = inner
+        return top
+
+    @pytest.mark.parametrize("build", ["nested", "added"])
+    def test_walking_down_a_deep_tree_takes_linear_time(self, r, build):
+        # Each member call asks whether an owner above is disposed: that
+        # once walked up to the top every time, 14 s for 10,000 levels.
+        top = getattr(self, build)(r.mathtext, 10_000)
+        start = time.perf_counter()
+        x = top
+        for _ in range(10_000):
+            x = x[0]
+        assert time.perf_counter() - start < 3
+        del top, x
+
 
 class TestReflection:
     def test_reinterpretation_takes_a_wrapper_of_any_module(self, r, gravia):

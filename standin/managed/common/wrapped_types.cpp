@@ -220,6 +220,7 @@ void mark_disposed(void* handle, std::string_view w) {
     o.properties[kDisposed] = true;
     o.properties["dispose_count"] = o.int_property("dispose_count") + 1;
   });
+  note_disposal();
 }
 
 namespace {
@@ -256,7 +257,7 @@ bool check_self(void* self, std::string_view w) {
   // their shapes): disposing the presentation disposes them too.
   bool disposed = false;
   peek_object(handle_id(self), [&](const Object& o) { disposed = o.flag_property(kDisposed); });
-  if (!disposed && !owner_where(self, [](const Object& o) { return o.flag_property(kDisposed); })) return true;
+  if (!disposed && !owned_by_disposed(self)) return true;
   raise_exception(std::string("System.ObjectDisposedException"), std::string("Cannot access a disposed object."),
                   w);
   return false;
