@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main example against the stand-in platform.
+# Builds everything and runs the examples against the stand-in platform.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # build.sh shows its progress and errors on stderr and prints the build
@@ -13,3 +13,5 @@ echo "== Running examples/hello_gravia.py" >&2
 /usr/bin/python3 "$root/examples/hello_gravia.py"
 echo "== Running examples/hello_revuza.py" >&2
 COREHOST_TRACE=0 /usr/bin/python3 "$root/examples/hello_revuza.py"
+echo "== Running examples/hello_charts.py" >&2
+COREHOST_TRACE=0 /usr/bin/python3 "$root/examples/hello_charts.py"

@@ -201,14 +201,14 @@ def test_property_item_fields_keep_their_sign(live, item, prop, value):
     (memoryview(b"abcdef")[1:4], "bytes[3]", b"bcd"),
     (array.array("h", [1, 2]), "bytes[4]", struct.pack("=2h", 1, 2)),
     (b"", "bytes[0]", b""),
-    (None, "None", b""),
+    (None, "None", None),  # a null array reads null
 ], ids=["bytes", "bytearray", "memoryview", "array", "empty", "none"])
 def test_property_item_value_takes_any_contiguous_buffer(live, item, value, logged, back):
     kit.clear_log()
     item.value = value
     assert calls_of(PROPERTY_ITEM) == [("set_Value", f"{ref(item)}, {logged}")]
     read = item.value
-    assert type(read) is bytearray and read == back
+    assert read is None if back is None else (type(read) is bytearray and read == back)
 
 
 def released_view():

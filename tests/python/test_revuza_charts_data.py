@@ -107,7 +107,7 @@ def test_worksheets_by_name_and_index(r, workbook):
     del sheets, other
 
 
-@pytest.mark.parametrize("value", [None, "text", 7, -2**40, 2.5, True, [1, "a"]])
+@pytest.mark.parametrize("value", [None, "text", 7, -2**40, 2.5, True, [1, "a"], [], [[]], [[], [1]]])
 def test_cell_values_come_back(r, workbook, value):
     cell = workbook.get_cell(0, 0, 0)
     cell.value = value

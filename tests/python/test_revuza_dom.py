@@ -19,6 +19,7 @@ def test_constructors_and_values(r):
         ["ctor_000_OleEmbeddedDataInfo"] + ["ctor_001_OleEmbeddedDataInfo"] * 5
     assert all(type(i.embedded_file_data) is bytearray and i.embedded_file_data == b"ab" for i in infos)
     assert named.embedded_file_extension == "bin" and nothing.embedded_file_extension is None
+    assert nothing.embedded_file_data is None and empty.embedded_file_data == bytearray()
     with pytest.raises(AttributeError):
         named.embedded_file_data = b"x"
     assert {n for n in vars(ole) if not n.startswith("__")} == {"OleEmbeddedDataInfo"}

@@ -419,9 +419,12 @@ def test_casts_of_boxed_values(revuza, live):
         assert (result.status, result.value) == (0, None)
     assert nb._is_assignable(other) is False
     assert lf._cast_as(other).value is lf.PPTX and lf._is_assignable(other) is True
-    # The managed side answers "not done" without an exception.
-    with pytest.raises(RuntimeError, match="btp_ReInterpretObj"):
+    # A box of another enumeration does not unbox as this one.
+    with pytest.raises(RuntimeError) as raised:
         nb._reinterpret_obj(other)
+    assert str(raised.value) == ("Proxy error(System.InvalidCastException): Unable to cast object of type "
+                                 "'Velmor.Revuza.LoadFormat' to type 'Velmor.Revuza.NullableBool'.")
+    del raised
     assert [m for m, _ in calls_of(NULLABLE_BOOL)] == [
         "btp_CastTo", "btp_CastAs", "btp_IsAssignable", "btp_CastTo", "btp_CastAs", "btp_IsAssignable",
         "btp_ReInterpretObj"]

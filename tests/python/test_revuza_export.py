@@ -335,6 +335,7 @@ class TestRasterFormats:
         with pytest.raises(BufferError):
             swf.logo_image_bytes = memoryview(b"abcdef")[::2]
         swf.logo_image_bytes = None
+        assert swf.logo_image_bytes is None
         swf.logo_link = None
         assert swf.logo_link is None
         with pytest.raises(TypeError, match="^can't build 'Int32' from 'float'$"):
@@ -576,6 +577,9 @@ class TestFrames:
         assert g.exported_revuza == 3
         g.run(p.revuza.to_array())
         assert g.exported_revuza == 2
+        g.run(p.revuza)  # the slide collection is an enumerable of slides
+        assert g.exported_revuza == 2
+        assert calls("call_000_Run")[-1].endswith(f", ref:#{kit.handle_id(revuza_handle(p.revuza))}")
         with pytest.raises(TypeError, match="^can't build IEnumerable value from 'int'$"):
             g.run(5)
         with pytest.raises(RuntimeError, match="can't build ISlide value from 'int'"):

@@ -256,7 +256,9 @@ print("RESULT:" + repr(out))
                                        text("Velmor.WrpGen.Generic.SiApiEnumerable_C52BE723", "GetEnumerator")]
 
 
-def _iterable_rows():
+def _type_rows(wanted):
+    """(module, map key, row) of the described types of the presentation
+    product whose row `wanted` takes, module by module."""
     import pathlib
     import tomllib
     root = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
@@ -270,11 +272,11 @@ def _iterable_rows():
             types += tomllib.loads((root / part).read_text()).get("type", [])
         namespace = head["namespace"]
         rows += [(head["name"], f"Velmor.Revuza.{namespace + '.' if namespace else ''}{t['name']}", t)
-                 for t in types if "iterable" in t]
+                 for t in types if wanted(t)]
     return rows
 
 
-ITERABLE_ROWS = _iterable_rows()
+ITERABLE_ROWS = _type_rows(lambda t: "iterable" in t)
 
 
 @pytest.mark.parametrize("module, key, entry", ITERABLE_ROWS, ids=[r[1] for r in ITERABLE_ROWS])
@@ -292,3 +294,38 @@ def test_an_iterable_type_iterates_through_its_generic_enumerable(native, generi
 
 def test_iterable_types_are_those_the_enumerables_serve():
     assert len(ITERABLE_ROWS) == 121
+
+
+# The collection classes: a managed object of each is assignable to the
+# protocols its interface set names (a collection is an enumerable too) and
+# no other, and an enumerable argument of its element type takes it.
+COLLECTION_MARKS = {"_IterableWrapper", "_IColWrapper", "_RoColBaseWrapper"}
+COLLECTION_ROWS = _type_rows(lambda t: t["kind"] == "class" and COLLECTION_MARKS & set(t.get("interfaces", ())))
+FACTORY = "WrpNs_Velmor.WrpNs_Revuza.WrpCs_Presenta_7812BF55"
+
+
+@pytest.mark.parametrize("module, key, entry", COLLECTION_ROWS, ids=[r[1] for r in COLLECTION_ROWS])
+def test_a_collection_is_the_enumerable_and_collection_its_interfaces_name(revuza, native, monkeypatch, live,
+                                                                           module, key, entry):
+    interop = revuza._wrpgen._interop
+    monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"{FACTORY}|getsa_Instance={key}")
+    obj = revuza.PresentationFactory.instance  # a new managed object of the collection's type
+    monkeypatch.delenv("VELMOR_STANDIN_RESULT_TYPE")
+    marks = set(entry["interfaces"])
+    assert [interop._IterableWrapper._is_assignable(obj), interop._IColWrapper._is_assignable(obj),
+            interop._RoColBaseWrapper._is_assignable(obj)] == [
+        True, bool(marks & {"_IColWrapper", "_RoColBaseWrapper"}), "_RoColBaseWrapper" in marks]
+    for hash_ in ("5CF41E59", "2652F50E"):
+        convert = getattr(native, f"wrpPygn_conv_py_to_clr_iterable_{hash_}")
+        convert.restype, convert.argtypes = ctypes.c_int, [ctypes.py_object, ctypes.c_void_p]
+        record = (ctypes.c_int32 * 4)()
+        if entry.get("iterable") == hash_:
+            assert convert(obj, ctypes.addressof(record)) == 1 and record[0] == 0
+        else:
+            with pytest.raises(TypeError, match="^can't build IEnumerable value from "):
+                convert(obj, ctypes.addressof(record))
+    del obj
+
+
+def test_sixty_collection_classes_in_eight_modules():
+    assert len(COLLECTION_ROWS) == 60 and len({module for module, _, _ in COLLECTION_ROWS}) == 8

@@ -115,6 +115,34 @@ class TestGrowth:
         assert time.perf_counter() - start < 30
         del p, table
 
+    @staticmethod
+    def nested(m, depth):
+        top = m.MathBlock(m.MathematicalText("x"))
+        for _ in range(depth):
+            top = m.MathBlock(top)
+        return top
+
+    @staticmethod
+    def added(m, depth):
+        top = block = m.MathBlock()
+        for _ in range(depth):
+            inner = m.MathBlock()
+            block.add(inner)
+            block = inner
+        return top
+
+    @pytest.mark.parametrize("build", ["nested", "added"])
+    def test_walking_down_a_deep_tree_takes_linear_time(self, r, build):
+        # Each member call asks whether an owner above is disposed: that
+        # once walked up to the top every time, 14 s for 10,000 levels.
+        top = getattr(self, build)(r.mathtext, 10_000)
+        start = time.perf_counter()
+        x = top
+        for _ in range(10_000):
+            x = x[0]
+        assert time.perf_counter() - start < 3
+        del top, x
+
 
 class TestReflection:
     def test_reinterpretation_takes_a_wrapper_of_any_module(self, r, gravia):
@@ -122,11 +150,50 @@ class TestReflection:
         slide = p.revuza.add_empty_slide(None)
         assert r.Presentation._reinterpret_obj(p) == p
         assert r.Slide._reinterpret_obj(slide) == slide
+        assert type(r.BaseSlide._reinterpret_obj(slide)) is r.BaseSlide  # a base class takes it too
         pen = gravia.Pen(gravia.Color.red)
-        assert type(r.Presentation._reinterpret_obj(pen)) is r.Presentation
+        # The drawing module's object reaches the managed cast, which refuses it.
+        with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidCastException\): Unable to cast "
+                                               r"object of type 'System.Drawing.Pen' to type "
+                                               r"'Velmor.Revuza.Presentation'\.$"):
+            r.Presentation._reinterpret_obj(pen)
 
         class Pretender:
             _velmor_clr_host = None
         with pytest.raises(TypeError, match="expects a .Net Object argument, got a Pretender object"):
             r.Presentation._reinterpret_obj(Pretender())
         del p, slide, pen
+
+    # Every form of helper whose `_reinterpret_obj` asks its managed member,
+    # the managed type it casts to, and whether null casts to null (a
+    # reference) or has nothing to unbox (an enumeration or a value type).
+    REINTERPRETERS = {
+        "presentation enumeration": (lambda r, g: r.mathtext.MathFractionTypes,
+                                     "Velmor.Revuza.MathText.MathFractionTypes", False),
+        "presentation class": (lambda r, g: r.Slide, "Velmor.Revuza.Slide", True),
+        "drawing enumeration": (lambda r, g: g.drawing2d.DashStyle, "System.Drawing.Drawing2D.DashStyle", False),
+        "drawing class": (lambda r, g: g.Pen, "System.Drawing.Pen", True),
+        "drawing struct": (lambda r, g: g.CharacterRange, "System.Drawing.CharacterRange", False),
+        "drawing value type": (lambda r, g: g.Point, "System.Drawing.Point", False),
+        "array protocol": (lambda r, g: r._wrpgen._interop._ArrayWrapper, "System.Array", True),
+        "stream protocol": (lambda r, g: r._wrpgen._interop._StreamWrapper, "System.IO.Stream", True),
+        "generic array": (lambda r, g: r._wrpgen._generic._ArrayWrapper_5CF41E59, "Velmor.Revuza.ISlide[]", True),
+    }
+
+    @pytest.mark.parametrize("name", REINTERPRETERS)
+    def test_reinterpretation_answers_as_a_managed_cast(self, r, gravia, name):
+        make, managed, null_is_null = self.REINTERPRETERS[name]
+        t = make(r, gravia)
+        p = r.Presentation()
+        with pytest.raises(RuntimeError) as raised:
+            t._reinterpret_obj(p)
+        assert str(raised.value) == (f"Proxy error(System.InvalidCastException): Unable to cast object of type "
+                                     f"'Velmor.Revuza.Presentation' to type '{managed}'.")
+        nothing = r.Slide.__new__(r.Slide)  # a wrapper that holds no object
+        if null_is_null:
+            assert t._reinterpret_obj(nothing) is None
+        else:
+            with pytest.raises(RuntimeError, match=r"^Proxy error\(System.NullReferenceException\)"):
+                t._reinterpret_obj(nothing)
+        assert kit.faults() == []
+        del p, nothing, raised

@@ -12,6 +12,7 @@ from conftest import reloaded, run
 
 ASM = "WrpInterop.Velmor.Revuza"
 ISPLIT = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_RevuzAhow.WrpCs_ISplitTr_AC9DA579"
+TRANSITION = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_RevuzAhow.WrpCs_RevuzAho_5B5D0732"
 
 
 @pytest.fixture
@@ -47,6 +48,21 @@ def test_the_value_follows_the_type(r, transition):
         transition.value = None
     assert not hasattr(ss.TransitionValueBase, "as_i_transition_value_base")
     del value, view
+
+
+@pytest.mark.parametrize("staged, wrapped", [
+    ("<null>", None),
+    ("Velmor.Revuza.RevuzAhow.WheelTransition", "WheelTransition"),  # a registered value class
+    ("Velmor.Test.Unregistered", "ITransitionValueBase"),  # the declared interface
+])
+def test_the_value_is_wrapped_as_the_managed_side_answers_it(r, transition, monkeypatch, staged, wrapped):
+    transition.type = r.slideshow.TransitionType.SPLIT
+    monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"{TRANSITION}|get_Value={staged}")
+    value = transition.value
+    assert (value is None) if wrapped is None else (type(value) is getattr(r.slideshow, wrapped))
+    monkeypatch.delenv("VELMOR_STANDIN_RESULT_TYPE")
+    assert type(transition.value) is r.slideshow.SplitTransition
+    del value
 
 
 def test_a_value_keeps_its_settings_while_the_type_stays(r, transition):

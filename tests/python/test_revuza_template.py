@@ -245,6 +245,23 @@ class TestProperties:
         # The view is the object itself, wrapped by its runtime type.
         assert type(view) is revuza.Shape and view == shape and type(component) is revuza.Shape
 
+    @pytest.mark.parametrize("staged, wrapped", [
+        ("<null>", None),
+        ("Velmor.Revuza.AutoShape", "AutoShape"),  # registered and implementing the viewed interface
+        ("Velmor.Revuza.Presentation", "ISlideComponent"),  # registered, not implementing it
+        ("Velmor.Test.Unregistered", "ISlideComponent"),
+    ])
+    def test_a_view_wraps_what_the_managed_side_answers(self, make, revuza, monkeypatch, staged, wrapped):
+        shape = make("Shape", revuza.Shape)
+        monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"{ISHAPE}|get_AsISlideComponent={staged}")
+        view = shape.as_i_slide_component
+        if wrapped is None:
+            assert view is None
+        else:
+            assert type(view) is getattr(revuza, wrapped) and view != shape
+            assert kit.object_info(revuza_handle(view))["type"] == staged
+        del view
+
     def test_rows_from_interfaces(self, revuza):
         for name in ("slide", "as_i_presentation_component", "presentation"):
             assert name in revuza.IShape.__dict__

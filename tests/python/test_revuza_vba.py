@@ -6,12 +6,14 @@ import pytest
 
 import velmor_standin as kit
 
-from conftest import reloaded, run
+from conftest import reloaded, revuza_handle, run
 
 ASM = "WrpInterop.Velmor.Revuza"
 NS = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Vba."
 IMODULES = NS + "WrpCs_IVbaModu_898F103F"
 IREFERENCE = NS + "WrpCs_IVbaRefe_BEC351F5"
+PROJECT_FACTORY = NS + "WrpCs_VbaProje_3503A44A"
+REFERENCE_FACTORY = NS + "WrpCs_VbaRefer_734E8F3F"
 NO_ARGUMENTS = "function takes at most 0 arguments ({} given)"
 
 
@@ -137,6 +139,20 @@ def test_factory_instances_are_distinct_equal_wrappers(r):
         with pytest.raises(AttributeError):
             a.instance = None
         del a, b
+
+
+@pytest.mark.parametrize("cls, interop", [("VbaProjectFactory", PROJECT_FACTORY),
+                                          ("VbaReferenceFactory", REFERENCE_FACTORY)])
+def test_a_staged_instance_is_what_the_static_getter_wraps(r, monkeypatch, cls, interop):
+    factory = getattr(r.vba, cls)
+    monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"{interop}|getsa_Instance=<null>")
+    assert factory.instance is None
+    monkeypatch.setenv("VELMOR_STANDIN_RESULT_TYPE", f"{interop}|getsa_Instance=Velmor.Test.Unregistered")
+    other = factory.instance
+    assert type(other) is factory and kit.object_info(revuza_handle(other))["type"] == "Velmor.Test.Unregistered"
+    monkeypatch.delenv("VELMOR_STANDIN_RESULT_TYPE")
+    assert factory.instance == factory.instance != other
+    del other
 
 
 def test_module_holds_the_seventeen_types(r):

@@ -15,18 +15,17 @@ def cstr(text: str) -> str:
 
 def supers_of(t: model.Type) -> list:
     """Managed full names a type is assignable to besides its own: its bases
-    and every interface of it and of its bases, in order, once each, then
-    the generic enumerable it iterates as (over the described element type
-    whose identifier the enumerable carries)."""
+    and every interface of it and of its bases (a protocol mark with the
+    interfaces its protocol extends), in order, once each, then the generic
+    enumerable it iterates as (over the described element type whose
+    identifier the enumerable carries)."""
     names = []
     current = t
     while current is not None:
         if current is not t:
             names.append(current.map_key)
         for name, iface in zip(current.interfaces, current.interface_types):
-            full = iface.map_key if iface is not None else model.PROTOCOL_MANAGED.get(name)
-            if full is not None:
-                names.append(full)
+            names.extend([iface.map_key] if iface is not None else model.PROTOCOL_MANAGED.get(name, ()))
         current = current.base_type
     if t.iterable is not None and t.presentation:
         element = next((x for x in t.part.module.product.types if x.interop.endswith("_" + t.iterable)), None)

@@ -37,8 +37,15 @@ PROTOCOL_METHODS = {"contains": ("wrpPye_bltp_icol_contains", "METH_O"),
                     "copy": ("wrpPye_bltp_icol_copy", "METH_NOARGS")}
 PROTOCOL_PROPS = {"length": "wrpPye_bltp_icol_length"}
 
-# Managed names of the protocol interfaces a type can be marked with.
-PROTOCOL_MANAGED = {"_IDisposableWrapper": "System.IDisposable"}
+# Managed names of the protocol interfaces a type can be marked with, each
+# with the interfaces it extends: a managed collection is an enumerable too.
+PROTOCOL_MANAGED = {
+    "_IDisposableWrapper": ("System.IDisposable",),
+    "_IterableWrapper": ("System.Collections.IEnumerable",),
+    "_IColWrapper": ("System.Collections.ICollection", "System.Collections.IEnumerable"),
+    "_RoColBaseWrapper": ("System.Collections.ReadOnlyCollectionBase", "System.Collections.ICollection",
+                          "System.Collections.IEnumerable"),
+}
 
 # The item accessors of each item-access layout, in binding order.
 ITEM_MEMBERS = {1: ("btp_SqGetItem", "btp_SqGetItemNoCheck"),

@@ -10,9 +10,23 @@
 
 namespace velmor_standin::managed {
 
+std::string enumerated_element(std::string_view type) {
+  constexpr std::string_view kOpen = "System.Collections.Generic.IEnumerable`1[";
+  if (type.size() > kOpen.size() && type.substr(0, kOpen.size()) == kOpen && type.back() == ']')
+    return std::string(type.substr(kOpen.size(), type.size() - kOpen.size() - 1));
+  return std::string(type);
+}
+
 void* new_generic_array_of(const char* type, std::vector<Value>&& values) {
-  void* handle = new_object(type ? type : "System.Object[]");
-  update(handle, "kit|generic", [&](Object& o) { o.properties[kInterfaces] = std::string(kGenericArrayInterfaces); });
+  const std::string name = type ? type : "System.Object[]";
+  std::string interfaces = kGenericArrayInterfaces;
+  if (name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0) {
+    const std::string element = name.substr(0, name.size() - 2);
+    for (const char* generic : {"IList", "ICollection", "IEnumerable"})
+      interfaces += std::string(",System.Collections.Generic.") + generic + "`1[" + element + "]";
+  }
+  void* handle = new_object(name);
+  update(handle, "kit|generic", [&](Object& o) { o.properties[kInterfaces] = interfaces; });
   Storage* s = storage_of(handle, "kit|generic", true);
   s->backing = Backing::kStored;
   s->values = std::move(values);

@@ -6,7 +6,7 @@
 // storage (Backing::kStored): a handle of its own per object element, the
 // raw payload of value elements, numbers, GUIDs, strings and bytes. An
 // enumerator walks a snapshot of them. An assembly instantiates them with
-// VELMOR_SI_FULL(HASH, "managed array type", element kind) and
+// VELMOR_SI_FULL(HASH, "managed element type", element kind) and
 // VELMOR_SI_INPUT(HASH, "managed array type") in an unnamed namespace.
 #pragma once
 
@@ -24,8 +24,13 @@ constexpr const char* kGenericArrayInterfaces =
     "System.Array,System.Collections.IList,System.Collections.ICollection,"
     "System.Collections.IEnumerable";
 
+// The managed enumerable of `ELEMENT` (a string literal), which a generic
+// enumerable class answers for.
+#define VELMOR_SI_ENUMERABLE_OF(ELEMENT) "System.Collections.Generic.IEnumerable`1[" ELEMENT "]"
+
 // A new managed array of the managed array type `type` ("System.Int32[]";
 // null: "System.Object[]") with managed storage holding `values` (moved from).
+// An array "E[]" is also an IList<E>, ICollection<E> and IEnumerable<E>.
 void* new_generic_array_of(const char* type, std::vector<Value>&& values);
 
 // The values of a generic array, or null for an object without them.
@@ -504,6 +509,9 @@ struct ListClass : ArrayClass<E, P> {
   }
 };
 
+// The element type of the managed enumerable `type` (IEnumerable`1[E]: E).
+std::string enumerated_element(std::string_view type);
+
 // The enumerable of an array: an enumerator over a snapshot of its values.
 template <const ProtocolClass& P>
 struct EnumerableClass {
@@ -520,7 +528,7 @@ struct EnumerableClass {
     if (!check_self(self, w)) return -1;
     Storage* s = storage_of(self, w, true);
     if (!s) return -1;
-    const std::string type = std::string("System.SZGenericArrayEnumerator`1[") + P.type + "]";
+    const std::string type = std::string("System.SZGenericArrayEnumerator`1[") + enumerated_element(P.type) + "]";
     void* e = new_object(type);
     update(e, w, [&](Object& o) {
       o.properties[kInterfaces] = std::string("System.Collections.IEnumerator,System.IDisposable");
@@ -566,11 +574,12 @@ struct InputArrayClass {
   static int32_t IsAssignable(void* h) { return hbtp_is_assignable(P, h); }
 };
 
-#define VELMOR_SI_FULL(H, TYPE, ELEM)                                                        \
-  constexpr ProtocolClass kArray_##H{"Velmor.WrpGen.Generic.SiApiArray_" #H, TYPE};          \
-  constexpr ProtocolClass kEnumerable_##H{"Velmor.WrpGen.Generic.SiApiEnumerable_" #H, TYPE}; \
+#define VELMOR_SI_FULL(H, ELEMENT, ELEM)                                                     \
+  constexpr ProtocolClass kArray_##H{"Velmor.WrpGen.Generic.SiApiArray_" #H, ELEMENT "[]"};  \
+  constexpr ProtocolClass kEnumerable_##H{"Velmor.WrpGen.Generic.SiApiEnumerable_" #H,       \
+                                          VELMOR_SI_ENUMERABLE_OF(ELEMENT)};                 \
   constexpr ProtocolClass kEnumerator_##H{"Velmor.WrpGen.Generic.SiApiEnumerator_" #H,       \
-                                          "System.Collections.Generic.IEnumerator`1[" TYPE "]"}; \
+                                          "System.Collections.Generic.IEnumerator`1[" ELEMENT "]"}; \
   const MemberRegistrar array_##H(ArrayClass<ELEM, kArray_##H>::rows(),                      \
                                   ArrayClass<ELEM, kArray_##H>::kRows);                      \
   const MemberRow enumerable_rows_##H[] = {                                                  \
@@ -593,7 +602,7 @@ struct InputArrayClass {
 // enumerator (MoveNext and the btp members), over one storage.
 #define VELMOR_SI_ENUM(H, TYPE, ELEM)                                                            \
   constexpr ProtocolClass kEnumerable_##H{"Velmor.WrpGen.Generic.SiApiEnumerable_" #H,           \
-                                          "System.Collections.Generic.IEnumerable`1[" TYPE "]"}; \
+                                          VELMOR_SI_ENUMERABLE_OF(TYPE)};                        \
   constexpr ProtocolClass kEnumerator_##H{"Velmor.WrpGen.Generic.SiApiEnumerator_" #H,           \
                                           "System.Collections.Generic.IEnumerator`1[" TYPE "]"}; \
   const MemberRow enumerable_rows_##H[] = {                                                      \

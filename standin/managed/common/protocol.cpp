@@ -12,13 +12,13 @@ bool is_managed(const VariantArg* v) {
   return v->kind == kVariantRef || v->kind == kVariantValue;
 }
 
-int32_t raise_invalid_cast(const std::string& from, const char* to, std::string_view w) {
+}  // namespace
+
+int32_t raise_invalid_cast(const std::string& from, const char* to, std::string_view w, int32_t status) {
   raise_exception(std::string("System.InvalidCastException"),
                   "Unable to cast object of type '" + from + "' to type '" + to + "'.", w);
-  return -1;
+  return status;
 }
-
-}  // namespace
 
 std::vector<std::u16string> string_items(const Object& o, std::string_view where) {
   auto it = o.properties.find(kItems);
@@ -73,7 +73,7 @@ int32_t btp_cast(const ProtocolClass& p, const char* member, bool raise_on_misma
       // Test hook: a scripted answer.
       if (o->flag_property(kCastValue)) *out = new_alias(h, w);
       bool quiet = o->properties.count(kCastRaise) && !o->flag_property(kCastRaise);
-      if (*status == -1 && !quiet) raise_invalid_cast(o->type_name, p.type, w);
+      if (*status == -1 && !quiet) raise_invalid_cast(o->type_name, p.type, w, -1);
       return static_cast<int32_t>(*status);
     }
     if (o->assignable_to(p.type)) {
@@ -83,7 +83,7 @@ int32_t btp_cast(const ProtocolClass& p, const char* member, bool raise_on_misma
     from = o->type_name;
   }
   if (!raise_on_mismatch) return 1;
-  return raise_invalid_cast(from, p.type, w);
+  return raise_invalid_cast(from, p.type, w, -1);
 }
 
 }  // namespace velmor_standin::managed

@@ -44,6 +44,9 @@ int32_t btp_is_assignable(const ProtocolClass& p, VariantArg* obj);
 int32_t btp_type_of(const ProtocolClass& p, void** type_out);
 int32_t btp_cast(const ProtocolClass& p, const char* member, bool raise_on_mismatch,
                  VariantArg* obj, void** out);
+// Raises System.InvalidCastException for a cast of an object of type `from`
+// to `to`; answers `status`, the failure value of the member raising it.
+int32_t raise_invalid_cast(const std::string& from, const char* to, std::string_view where, int32_t status);
 
 inline constexpr size_t kBtpMemberCount = 4;
 

@@ -358,9 +358,10 @@ void* build_value(const Value& v, std::string_view w) {
       auto make = callback_fn<FastList>(6, 9, w);
       auto set = callback_fn<SetFastItem>(7, 8, w);
       if (!make || !set) return nullptr;
+      // The list is the answer: an empty one has no item array at all.
       void* list = nullptr;
       void** slots = make(static_cast<int32_t>(v.items.size()), &list);
-      if (!slots) return nullptr;
+      if (!list) return nullptr;
       for (size_t i = 0; i < v.items.size(); ++i) {
         void* item = build_value(v.items[i], w);
         if (!item) {
@@ -435,6 +436,13 @@ int deaths() {
   return queue;
 }
 
+// The ownership epoch: the answers of owned_by_disposed kept in the
+// storages hold while it stays the same.
+uint64_t& ownership_epoch() {
+  static uint64_t epoch = 1;
+  return epoch;
+}
+
 }  // namespace
 
 Storage::~Storage() {
@@ -460,6 +468,7 @@ void sweep_storage() {
     for (uint64_t id : died) {
       auto it = all.find(id);
       if (it == all.end()) continue;
+      if (it->second->owns) ++ownership_epoch();  // the chains through it end here now
       dead.push_back(std::move(it->second));
       all.erase(it);
     }
@@ -490,16 +499,33 @@ uint64_t owner_of(void* handle) {
   return s ? s->owner : 0;
 }
 
+namespace {
+
+// Links `s` (the storage of `handle`) to `owner`. The answers kept for
+// `handle` and, when it owns others, for everything below it are stale.
+void link_owner(Storage* s, void* owner) {
+  const uint64_t id = handle_id(owner);
+  if (s->owner == id) return;
+  if (s->owns) ++ownership_epoch();
+  s->checked = 0;
+  s->owner = id;
+  if (Storage* above = storage_of(owner, "store|owner", true)) above->owns = true;
+}
+
+}  // namespace
+
 void set_owner(void* handle, void* owner) {
   if (!handle || !owner) return;
-  if (Storage* s = storage_of(handle, "store|owner", true)) s->owner = handle_id(owner);
+  if (Storage* s = storage_of(handle, "store|owner", true)) link_owner(s, owner);
 }
 
 void adopt(void* handle, void* owner) {
   if (!handle || !owner) return;
   Storage* s = storage_of(handle, "store|owner", true);
-  if (s && s->owner == 0 && handle_id(handle) != handle_id(owner)) s->owner = handle_id(owner);
+  if (s && s->owner == 0 && handle_id(handle) != handle_id(owner)) link_owner(s, owner);
 }
+
+void note_disposal() { ++ownership_epoch(); }
 
 namespace {
 
@@ -521,6 +547,46 @@ uint64_t owner_where(void* handle, const std::function<bool(const Object&)>& tes
     if (found) return id;
   }
   return 0;
+}
+
+bool owned_by_disposed(void* handle) {
+  sweep_storage();
+  auto& all = storages();
+  auto found = all.find(handle_id(handle));
+  if (found == all.end()) return false;  // no storage, no owner
+  const uint64_t epoch = ownership_epoch();
+  static uint64_t walks = 0;
+  const uint64_t walk = ++walks;
+  // Up from the object to the first storage whose answer is known (or to
+  // the top, or round a loop of links), each step noting whether its owner
+  // is disposed; then the answers down again.
+  struct Step {
+    Storage* storage;
+    bool owner_is_disposed;
+  };
+  std::vector<Step> steps;
+  bool above = false;  // the answer of the storage above the last step
+  for (Storage* s = found->second.get();;) {
+    if (s->checked == epoch) {
+      above = s->owner_disposed;
+      break;
+    }
+    if (s->walk == walk) break;  // a link that comes round again ends the walk
+    s->walk = walk;
+    bool disposed = false;
+    const bool alive =
+        s->owner && peek_object(s->owner, [&](const Object& o) { disposed = o.flag_property(kDisposed); });
+    steps.push_back(Step{s, disposed});
+    auto next = alive ? all.find(s->owner) : all.end();
+    if (next == all.end()) break;
+    s = next->second.get();
+  }
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    above = step->owner_is_disposed || above;
+    step->storage->owner_disposed = above;
+    step->storage->checked = epoch;
+  }
+  return above;
 }
 
 int32_t fail(const char* name, const std::string& message, std::string_view where, int32_t result) {
@@ -553,11 +619,10 @@ int32_t hbtp_reinterpret(const ProtocolClass& p, void* handle, void** out) {
     return 0;
   }
   *out = nullptr;
+  if (!handle) return 1;  // null casts to null
   auto o = object(handle, w);
   if (!o) return 0;
-  if (!o->assignable_to(p.type))
-    return fail("System.InvalidCastException",
-                "Unable to cast object of type '" + o->type_name + "' to type '" + p.type + "'.", w, 0);
+  if (!o->assignable_to(p.type)) return raise_invalid_cast(o->type_name, p.type, w, 0);
   *out = new_alias(handle, w);
   return 1;
 }

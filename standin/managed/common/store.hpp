@@ -84,6 +84,12 @@ struct Storage {
   // element's collection), 0 for none: a weak link, so an element and the
   // object that keeps it are not kept alive by each other.
   uint64_t owner = 0;
+  bool owns = false;  // some object has named this one its owner
+  // What owned_by_disposed last found, while the assembly's ownership
+  // epoch is still `checked`; `walk` marks the storages one walk met.
+  uint64_t checked = 0;
+  bool owner_disposed = false;
+  uint64_t walk = 0;
   ~Storage();
 };
 
@@ -101,6 +107,13 @@ void adopt(void* handle, void* owner);
 // The id of the nearest owner (the owner, its owner, ...) for which `test`
 // holds; 0 when none does.
 uint64_t owner_where(void* handle, const std::function<bool(const Object&)>& test);
+// Whether an owner of the object (its owner, that one's owner, ...) is
+// disposed. An answer is kept until a disposal, a death or a change of
+// owner among objects that own others makes it stale, so walking down a
+// deep tree asks each owner once.
+bool owned_by_disposed(void* handle);
+// Tells the owner walks that an object was disposed.
+void note_disposal();
 int32_t storage_count();
 
 // The this-check of the generated members (wrapped_types.hpp): a null `this`

@@ -38,6 +38,23 @@ int32_t enum_cast(const WrappedEnum& e, const char* member, void* handle, int32_
   return 1;
 }
 
+int32_t enum_reinterpret(const WrappedEnum& e, void* handle, int32_t* value) {
+  if (enter(e.cls, "btp_ReInterpretObj", ArgText().handle(handle).pointer(value))) return 0;
+  auto w = where(e.cls, "btp_ReInterpretObj");
+  if (!value) {
+    record_fault("null_out", w, "no place for the result");
+    return 0;
+  }
+  // Unboxing: null has no value, and only a box of this enumeration holds one.
+  if (!check_this(handle, w)) return 0;
+  auto o = object(handle, w);
+  if (!o) return 0;
+  auto boxed = o->type_name == e.type ? o->int_property_if(kEnumValue) : std::nullopt;
+  if (!boxed) return raise_invalid_cast(o->type_name, e.type, w, 0);
+  *value = static_cast<int32_t>(*boxed);
+  return 1;
+}
+
 int32_t enum_as_uni_enum(const WrappedEnum& e, int32_t value, void** boxed) {
   if (enter(e.cls, "btp_AsUniEnum", ArgText().integer(value).pointer(boxed))) return 0;
   if (!boxed) {
@@ -74,7 +91,14 @@ int32_t class_reinterpret(const WrappedClass& c, void* handle, void** out) {
     record_fault("null_out", w, "no place for the result");
     return 0;
   }
-  *out = handle ? new_alias(handle, w) : nullptr;
+  *out = nullptr;
+  // A cast: null stays null (a struct has no null), an object of the type
+  // or of one derived from it is the same object, any other is refused.
+  if (!handle) return c.kind == WrappedKind::Struct ? int32_t{check_this(handle, w)} : 1;
+  auto o = object(handle, w);
+  if (!o) return 0;
+  if (!o->assignable_to(c.type)) return raise_invalid_cast(o->type_name, c.type, w, 0);
+  *out = new_alias(handle, w);
   return *out ? 1 : 0;
 }
 
@@ -196,6 +220,7 @@ void mark_disposed(void* handle, std::string_view w) {
     o.properties[kDisposed] = true;
     o.properties["dispose_count"] = o.int_property("dispose_count") + 1;
   });
+  note_disposal();
 }
 
 namespace {
@@ -232,7 +257,7 @@ bool check_self(void* self, std::string_view w) {
   // their shapes): disposing the presentation disposes them too.
   bool disposed = false;
   peek_object(handle_id(self), [&](const Object& o) { disposed = o.flag_property(kDisposed); });
-  if (!disposed && !owner_where(self, [](const Object& o) { return o.flag_property(kDisposed); })) return true;
+  if (!disposed && !owned_by_disposed(self)) return true;
   raise_exception(std::string("System.ObjectDisposedException"), std::string("Cannot access a disposed object."),
                   w);
   return false;
@@ -359,10 +384,15 @@ MemberResult effective_result(void* self, const std::string& type, ResultShape s
 
 }  // namespace
 
+std::optional<MemberResult> staged_result(const char* cls, const char* member, ResultShape shape) {
+  auto configured = configured_result_type(cls, member);
+  if (!configured) return std::nullopt;
+  return *configured ? made(**configured, shape, where(cls, member)) : MemberResult{};
+}
+
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape) {
   auto w = where(m.cls, m.member);
-  if (auto configured = configured_result_type(m.cls, m.member))
-    return *configured ? made(**configured, shape, w) : MemberResult{};
+  if (auto staged = staged_result(m.cls, m.member, shape)) return *staged;
   const std::string type = default_result_type(declared);
   if (!self && statics_shared_flag() && m.form == MemberForm::Static &&
       std::string_view(m.member).substr(0, 6) == "getsa_")
@@ -426,6 +456,10 @@ bool view_alias(const WrappedMember& m, void* self, Out* out, PyObjectOutArg& re
     return false;
   }
   if (!check_self(self, w)) return false;
+  if (auto staged = staged_result(m.cls, m.member)) {
+    result = PyObjectOutArg{staged->handle, staged->type_key};
+    return true;
+  }
   void* alias = velmor_standin::new_alias(self, w);
   if (!alias) return false;
   auto o = object(alias, w);

@@ -37,6 +37,7 @@ inline constexpr const char* kEnumValue = "enum_value";
 
 int32_t enum_type_of(const WrappedEnum& e, void** type_out);
 int32_t enum_cast(const WrappedEnum& e, const char* member, void* handle, int32_t* value);
+int32_t enum_reinterpret(const WrappedEnum& e, void* handle, int32_t* value);
 int32_t enum_as_uni_enum(const WrappedEnum& e, int32_t value, void** boxed);
 int32_t enum_is_assignable(const WrappedEnum& e, void* handle);
 int32_t enum_get_type(const WrappedEnum& e, int32_t value, void** type_out);
@@ -76,7 +77,12 @@ struct EnumRows {
   static int32_t CastTo(VariantArg* obj, T* value) {
     return Cast("btp_CastTo", obj ? variant_handle(obj) : nullptr, value);
   }
-  static int32_t ReInterpretObj(void* h, T* value) { return Cast("btp_ReInterpretObj", h, value); }
+  static int32_t ReInterpretObj(void* h, T* value) {
+    int32_t wide = 0;
+    const int32_t status = enum_reinterpret(E, h, value ? &wide : nullptr);
+    if (value) *value = static_cast<T>(wide);
+    return status;
+  }
   static int32_t AsUniEnum(T value, void** boxed) { return enum_as_uni_enum(E, value, boxed); }
   static int32_t CastAs(void* h, T* value) { return Cast("btp_CastAs", h, value); }
   static int32_t IsAssignable(void* h) { return enum_is_assignable(E, h); }
@@ -538,6 +544,11 @@ struct MemberResult {
 // object comes back as kind 2), and any other member a new object of
 // default_result_type(declared).
 MemberResult member_result(const WrappedMember& m, void* self, const char* declared, ResultShape shape);
+// What a VELMOR_STANDIN_RESULT_TYPE entry for cls|member stages, for the
+// hand-written members that answer an object as the generated ones do: a
+// new object of the configured type, or null; nothing when no entry applies.
+std::optional<MemberResult> staged_result(const char* cls, const char* member,
+                                          ResultShape shape = ResultShape::Object);
 
 // A collection's `count` getter answers the number of its stored elements
 // (empty for any other key, or an object that stores none).
@@ -559,7 +570,7 @@ struct KBytes {
     if (v && v->length >= 0)
       o.properties[key] = std::string(static_cast<const char*>(v->data), static_cast<size_t>(v->length));
     else
-      o.properties.erase(key);
+      o.properties[key] = std::monostate{};  // a null array, which the getter answers
   }
 };
 struct KBytesResult {
@@ -722,13 +733,9 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
   auto w = where(m.cls, m.member);
   if constexpr (std::is_same_v<R, KObject>) {
     return object_result(self, w);
-  } else if constexpr (std::is_same_v<R, KBytesResult>) {
+  } else if constexpr (std::is_same_v<R, KBytesResult> || std::is_same_v<R, KString>) {
+    // A byte array or string set to null reads null; one never set, empty.
     std::string data;
-    if (self && m.form == MemberForm::Get)
-      if (auto o = object(self, w)) data = o->text_property(m.key);
-    return build_py_bytes(data, w);
-  } else if constexpr (std::is_same_v<R, KString>) {
-    std::string text;
     if (self && m.form == MemberForm::Get) {
       if (auto o = object(self, w)) {
         auto it = o->properties.find(m.key);
@@ -737,10 +744,13 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
           if (!none) record_fault("callback_missing", w, "get_none not registered");
           return none ? none() : nullptr;
         }
-        text = o->text_property(m.key);
+        data = o->text_property(m.key);
       }
     }
-    return build_py_str(utf8_to_utf16(text), w);
+    if constexpr (std::is_same_v<R, KBytesResult>)
+      return build_py_bytes(data, w);
+    else
+      return build_py_str(utf8_to_utf16(data), w);
   } else if constexpr (array_id<R>() != nullptr) {
     if (self && m.form == MemberForm::Get) {
       bool kept = false;

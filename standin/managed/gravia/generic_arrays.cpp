@@ -43,13 +43,13 @@ constexpr HashType kTypes[] = {
     {"CBE911FC", "System.String[]"},
 };
 
-VELMOR_SI_FULL(3D48B6B2, "System.Drawing.FontFamily[]", HandleElem)
-VELMOR_SI_FULL(FCB07591, "System.Single[]", NumberElem<float>)
-VELMOR_SI_FULL(ADFCB9C9, "System.Drawing.Color[]", RecordElem<8>)
-VELMOR_SI_FULL(2A1D6ECF, "System.Drawing.PointF[]", RecordElem<16>)
-VELMOR_SI_FULL(A4A29720, "System.Int32[]", NumberElem<int32_t>)
-VELMOR_SI_FULL(91E140D8, "System.Drawing.Imaging.EncoderParameter[]", HandleElem)
-VELMOR_SI_FULL(0B12C88A, "System.Drawing.Imaging.ImageCodecInfo[]", HandleElem)
+VELMOR_SI_FULL(3D48B6B2, "System.Drawing.FontFamily", HandleElem)
+VELMOR_SI_FULL(FCB07591, "System.Single", NumberElem<float>)
+VELMOR_SI_FULL(ADFCB9C9, "System.Drawing.Color", RecordElem<8>)
+VELMOR_SI_FULL(2A1D6ECF, "System.Drawing.PointF", RecordElem<16>)
+VELMOR_SI_FULL(A4A29720, "System.Int32", NumberElem<int32_t>)
+VELMOR_SI_FULL(91E140D8, "System.Drawing.Imaging.EncoderParameter", HandleElem)
+VELMOR_SI_FULL(0B12C88A, "System.Drawing.Imaging.ImageCodecInfo", HandleElem)
 #undef VELMOR_SI_FULL
 
 VELMOR_SI_INPUT(F25B175D, "System.Single[][]")

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "assembly.hpp"
+#include "wrapped_types.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -113,9 +114,7 @@ int32_t all_fields_zero(const R* self) {
 }
 
 inline int32_t raise_cast(const std::string& from, const char* to, std::string_view w) {
-  raise_exception(std::string("System.InvalidCastException"),
-                  "Unable to cast object of type '" + from + "' to type '" + to + "'.", w);
-  return -1;
+  return raise_invalid_cast(from, to, w, -1);
 }
 
 // A cast of object `h` to the value type: the scripted answer of the
@@ -167,6 +166,7 @@ const MemberRow* btp_rows() {
     }
     static int32_t ReInterpretObj(void* h, R* out) {
       if (enter(C.cls, "btp_ReInterpretObj", ArgText().handle(h).pointer(out))) return 0;
+      if (!check_this(h, where(C.cls, "btp_ReInterpretObj"))) return 0;  // null unboxes to nothing
       return cast_object<R>(C, "btp_ReInterpretObj", h, out, -1) == 1 ? 1 : 0;
     }
     static int32_t AsUniObj(const R* self, void** out) {

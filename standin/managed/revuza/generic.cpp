@@ -60,7 +60,8 @@ constexpr HashType kTypes[] = {
 // The list over IHyperlinkContainer: list, collection, enumerable and
 // enumerator classes over one storage.
 VELMOR_SI_LIST(0A61B97E, VELMOR_SI_LIST_TYPE, VariantElem, true)
-constexpr ProtocolClass kEnumerable_0A61B97E{"Velmor.WrpGen.Generic.SiApiEnumerable_0A61B97E", VELMOR_SI_LIST_TYPE};
+constexpr ProtocolClass kEnumerable_0A61B97E{"Velmor.WrpGen.Generic.SiApiEnumerable_0A61B97E",
+                                             VELMOR_SI_ENUMERABLE_OF("Velmor.Revuza.IHyperlinkContainer")};
 constexpr ProtocolClass kEnumerator_0A61B97E{
     "Velmor.WrpGen.Generic.SiApiEnumerator_0A61B97E",
     "System.Collections.Generic.IEnumerator`1[Velmor.Revuza.IHyperlinkContainer]"};

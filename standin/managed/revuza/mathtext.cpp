@@ -508,21 +508,6 @@ struct Factories {
       {NARIES, "call_001_CreateMathNaryOperator", member_fn(&Factories<NARIES>::Nary1)},                \
       {NARIES, "call_002_CreateMathNaryOperator", member_fn(&Factories<NARIES>::Nary2)}
 
-// ---- enumerables of elements ---------------------------------------------
-
-// What the enumerable of elements takes as an argument: an array of them, or
-// an object that iterates as one (a block).
-constexpr char kElementEnumerable[] = "Velmor.WrpGen.Generic.SiApiEnumerable_2652F50E";
-
-int32_t ElementsAssignable(VariantArg* obj) {
-  if (enter(kElementEnumerable, "btp_IsAssignable", ArgText().variant(obj))) return -1;
-  void* h = handle_arg(obj);
-  if (!h) return 0;
-  auto o = object(h, where(kElementEnumerable, "btp_IsAssignable"));
-  return o && (o->assignable_to("Velmor.Revuza.MathText.IMathElement[]") ||
-               o->assignable_to("System.Collections.Generic.IEnumerable`1[Velmor.Revuza.MathText.IMathElement]"));
-}
-
 // ---- matrices -------------------------------------------------------------
 
 // A matrix keeps `row_count` and `column_count` where its getters read them,
@@ -1086,7 +1071,6 @@ const MemberRow rows[] = {
     VELMOR_MATH_FAMILY_FACTORY_ROWS(kMatrixFactory, kArrayFactory, kDelimiterFactory, kFunctionFactory, kLimitFactory,
                                     kBorderBoxFactory, kBoxFactory, kAccentFactory, kBarFactory, kGroupFactory,
                                     kSubscriptFactory, kSuperscriptFactory, kRightScriptsFactory),
-    {kElementEnumerable, "btp_IsAssignable", member_fn(&ElementsAssignable)},
     {kIPortion, "get_MathParagraph", member_fn(&Portions<kIPortion>::Paragraph)},
     {kPortion, "get_MathParagraph", member_fn(&Portions<kPortion>::Paragraph)},
 };

@@ -357,7 +357,7 @@ void* deep_copy(void* h, Copies& done, std::string_view w) {
     if (Storage* to = storage_of(copy, w, true)) {
       // A copied owner is the copy's owner; the copy of the root is placed
       // by its caller.
-      if (auto it = done.find(owner); it != done.end()) to->owner = handle_id(it->second);
+      if (auto it = done.find(owner); it != done.end()) set_owner(copy, it->second);
       to->held = std::move(held_copy);
       if (backing == Backing::kStored || backing == Backing::kSnapshot) {
         to->backing = Backing::kStored;

@@ -7,7 +7,9 @@
 //           family (SPLIT a SplitTransition, WHEEL a WheelTransition,
 //           MORPH a MorphTransition, ...), kept under the transition's
 //           "handle:value", so its settings stay while the type does; a
-//           type of another family replaces it by a new value
+//           type of another family replaces it by a new value; a
+//           VELMOR_STANDIN_RESULT_TYPE entry stages another object or
+//           null, as for a generated getter
 //
 // The transition is the child the generated getter of a slide's
 // `slide_show_transition` keeps, and its value a child of it, so a saved
@@ -111,6 +113,7 @@ void GetValue(void* self, PyObjectOutArg* out) {
   clear(out);
   if (!begin(C, member, self, ArgText().handle(self).pointer(out))) return;
   auto w = where(C, member);
+  if (auto staged = staged_result(C, member)) return give(staged->handle, out, w);
   auto o = object(self, w);
   if (!o) return;
   const char* type = value_class(o->int_property("type"));

@@ -21,7 +21,9 @@
 //   reference(name, libid)   `libid`, as its constructor keeps them
 //   instance                 the factory's one object: every read answers a
 //                            new handle that equals the others and hashes
-//                            alike (nothing is kept between reads)
+//                            alike (nothing is kept between reads); a
+//                            VELMOR_STANDIN_RESULT_TYPE entry stages another
+//                            object or null, as for a generated member
 #include <functional>
 #include <optional>
 #include <string>
@@ -246,6 +248,7 @@ template <const char* C, const char* Type>
 void* Instance() {
   const char* member = "getsa_Instance";
   if (enter(C, member, ArgText())) return nullptr;
+  if (auto staged = staged_result(C, member)) return staged->handle;
   void* h = new_instance(Type);
   update(h, where(C, member), [](Object& o) {
     o.properties[kEqualsKey] = std::string(Type) + ".Instance";
