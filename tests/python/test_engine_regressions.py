@@ -304,6 +304,10 @@ NULL_OBJECT_CALLS = {
     "get_type": lambda g: _null(g, "Pen").get_type(),
     "exit": lambda g: _null(g, "Pen").__exit__(None, None, None),
     "iter": lambda g: iter(_null(g, "_IListWrapper")),
+    "str": lambda g: str(_null(g, "Pen")),
+    "next": lambda g: next(_null(g, "_IterWrapper")),
+    "stream-seekable": lambda g: _null(g, "_StreamWrapper").seekable(),
+    "stream-read": lambda g: _null(g, "_StreamWrapper").read(1),
 }
 
 

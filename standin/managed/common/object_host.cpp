@@ -15,6 +15,7 @@ constexpr const char* kClass = "Velmor.WrpGen.Interop.ObjectHost";
 int32_t to_string_of(const char* member, void* handle, void** out) {
   if (enter(kClass, member, ArgText().handle(handle).pointer(out))) return 0;
   auto w = where(kClass, member);
+  if (!check_this(handle, w)) return 0;
   auto o = object(handle, w);
   if (!o) return 0;
   if (!out) {

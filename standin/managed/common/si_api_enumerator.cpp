@@ -4,6 +4,7 @@
 // "position"; "fail_at" = position makes that step fail as a collection
 // modified during the enumeration.
 #include "store.hpp"
+#include "wrapped_types.hpp"
 
 namespace velmor_standin::managed {
 namespace {
@@ -20,6 +21,7 @@ enum MoveNextResult : int32_t { kItem = 0, kEnd = 1, kFailed = 2 };
 int32_t MoveNext(void* self, void** item) {
   if (enter(kClass, "MoveNext", ArgText().handle(self).pointer(item))) return kFailed;
   auto w = where(kClass, "MoveNext");
+  if (!check_this(self, w)) return kFailed;
   auto o = object(self, w);
   if (!o) return kFailed;
   if (!item) {

@@ -10,6 +10,7 @@
 // (NotSupportedException) and, once closed, answers every capability false
 // and refuses everything but Close and Flush (ObjectDisposedException).
 #include "store.hpp"
+#include "wrapped_types.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +39,7 @@ struct StreamCall {
   StreamCall(const char* member, const ArgText& args, void* self) {
     if (enter(kClass, member, args)) return;
     w = where(kClass, member);
+    if (!check_this(self, w)) return;
     o = object(self, w);
     if (!o) return;
     s = storage_of(self, w, true);
