@@ -130,9 +130,8 @@ void PyShlErr_ModulePyInitError(const char* module_name, int code);
 void PyShlErr_CapsuleImportError(const char* capsule_name);
 void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name);
 
-// What a pending error is to the paths that take a refusal (an overload
-// trial, the result of an enumeration value, the list callbacks, the error
-// bridge): a refusal is the TypeError, ValueError or OverflowError of a
+// What a pending error is to the paths that take a refusal (the overload
+// trials, the result of an enumeration value, the error bridge): a refusal is the TypeError, ValueError or OverflowError of a
 // converter or of the machinery whose value does not fit (and the
 // BufferError of a byte-array converter); an interrupt or exit (any
 // BaseException that is not an Exception: KeyboardInterrupt, SystemExit)

@@ -245,12 +245,10 @@ PyObject* fn_build_enum(const PyShEnumSpec& desc) {
         Py_DECREF(descriptor);
     }
     PyType_Modified(enum_type);
-    // Published only once complete: the converters must never see a type
-    // that a failed build is about to release. The value-to-member map is
-    // made at the first conversion (fn_enum_clr_to_py).
-    // The slot holds a reference of its own: the converters keep using the
-    // type when nothing else holds it (its module attribute deleted or
-    // rebound). It is dropped only when the module's build fails.
+    // Published only once complete, with a reference of the slot's own: the
+    // converters keep using the type when nothing else holds it (its module
+    // attribute deleted or rebound); the module's failed build drops it. The
+    // value-to-member map is made at the first conversion (fn_enum_clr_to_py).
     fn_enum_forget_members(desc);
     Py_XSETREF(*desc.slot, Py_NewRef(type));
     return type;
