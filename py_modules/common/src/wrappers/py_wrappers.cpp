@@ -813,8 +813,9 @@ void fn_store_handle(PyObject* self, void* handle) {
     clr_handle(self) = handle;
     // A second __init__ replaces the managed object (or value) held before.
     // It may run inside another managed call that still uses that object (a
-    // read-back, a stream callback, a finalizer): the old handle is released
-    // once the outermost call has returned.
+    // read-back, a stream callback, a finalizer), on this thread or another,
+    // of this module or another: the old handle is released once no managed
+    // call runs in the process.
     if (previous != nullptr && previous != handle)
         PyShManagedCall::release_later(previous, release_of(self));
 }
