@@ -96,3 +96,24 @@ def check_nothing_left(before_handles, before_storage):
     assert kit.live_handles() == before_handles
     assert kit.storage_count() == before_storage
     assert kit.faults() == []
+
+
+# Buffer exporters read back as a variant, by name, with what comes back:
+# every kind of contiguous view the byte-array converter takes, and the
+# strided views that refuse a simple request.
+BUFFER_VALUES = {
+    "bytes": (b"abcd", bytearray(b"abcd")),
+    "bytearray": (bytearray(b"\x00\xff"), bytearray(b"\x00\xff")),
+    "memoryview": (memoryview(b"view"), bytearray(b"view")),
+    "slice": (memoryview(b"abcdef")[1:4], bytearray(b"bcd")),
+    "slice step 1": (memoryview(b"abcdef")[::1], bytearray(b"abcdef")),
+    "cast": (memoryview(bytearray(b"abcd")).cast("I"), bytearray(b"abcd")),
+    "cast 2-D": (memoryview(b"abcd").cast("B", (2, 2)), bytearray(b"abcd")),
+    "read-only": (memoryview(b"read-only"), bytearray(b"read-only")),
+    "empty": (memoryview(b""), bytearray()),
+}
+STRIDED_VIEWS = {
+    "step 2": memoryview(b"abcd")[::2],
+    "empty step 2": memoryview(b"")[::2],
+    "step -1": memoryview(b"abcdef")[::-1],
+}

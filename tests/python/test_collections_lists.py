@@ -9,8 +9,9 @@ import uuid
 import pytest
 
 import velmor_standin as kit
-from managed_collections import (COLLECTION, LIST, args_of, calls,
-                                 handle_of, icol, ilist, interop, wrap)
+from managed_collections import (BUFFER_VALUES, COLLECTION, LIST, STRIDED_VIEWS,
+                                 args_of, calls, handle_of, icol, ilist,
+                                 interop, wrap)
 from startup import start
 
 ITEMS = (10, "b", 2.5, None, "e")
@@ -405,6 +406,23 @@ class TestVariantRoundTrip:
         managed = ilist()
         managed.append(value)
         assert managed[-1] == expected and type(managed[-1]) is type(expected)
+
+    @pytest.mark.parametrize("nested", [False, True], ids=["item", "in a list"])
+    @pytest.mark.parametrize("value, expected", BUFFER_VALUES.values(), ids=BUFFER_VALUES)
+    def test_buffers_come_back_as_byte_arrays(self, gravia, live, value, expected, nested):
+        managed = ilist()
+        managed.append([value] if nested else value)
+        back = managed[-1][0] if nested else managed[-1]
+        assert back == expected and type(back) is bytearray
+
+    @pytest.mark.parametrize("nested", [False, True], ids=["item", "in a list"])
+    @pytest.mark.parametrize("view", STRIDED_VIEWS.values(), ids=STRIDED_VIEWS)
+    def test_strided_views_are_refused(self, gravia, live, view, nested):
+        managed = ilist()
+        with pytest.raises(BufferError) as raised:
+            managed.append([view] if nested else view)
+        assert "can't get internal buffer" in str(raised.value)
+        assert len(managed) == 0
 
     def test_a_list_comes_back_as_a_new_list(self, gravia, live):
         inner = [1, 2]

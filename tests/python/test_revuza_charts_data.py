@@ -11,6 +11,7 @@ import pytest
 import velmor_standin as kit
 
 from conftest import reloaded
+from managed_collections import BUFFER_VALUES, STRIDED_VIEWS
 
 CHARTS = "WrpNs_Velmor.WrpNs_Revuza.WrpNs_Charts."
 WORKBOOK = CHARTS + "WrpCs_ChartDat_D7CE0664"
@@ -114,6 +115,28 @@ def test_cell_values_come_back(r, workbook, value):
     back = workbook.get_cell(0, 0, 0).value
     assert back == value and type(back) is type(value)
     del cell, back
+
+
+@pytest.mark.parametrize("nested", [False, True], ids=["value", "in a list"])
+@pytest.mark.parametrize("value, expected", BUFFER_VALUES.values(), ids=BUFFER_VALUES)
+def test_cell_buffers_come_back_as_byte_arrays(r, workbook, value, expected, nested):
+    cell = workbook.get_cell(0, 0, 0)
+    cell.value = [value] if nested else value
+    back = workbook.get_cell(0, 0, 0).value
+    assert back == ([expected] if nested else expected)
+    assert type(back[0] if nested else back) is bytearray
+    del cell, back
+
+
+@pytest.mark.parametrize("nested", [False, True], ids=["value", "in a list"])
+@pytest.mark.parametrize("view", STRIDED_VIEWS.values(), ids=STRIDED_VIEWS)
+def test_cell_strided_views_are_refused(r, workbook, view, nested):
+    cell = workbook.get_cell(0, 0, 0, "kept")
+    with pytest.raises(BufferError) as raised:
+        cell.value = [view] if nested else view
+    assert "can't get internal buffer" in str(raised.value)
+    assert cell.value == "kept"
+    del cell
 
 
 def test_cell_value_and_number_format_kinds(r, workbook):

@@ -505,10 +505,11 @@ int read_buffer(PyObject* object, Py_buffer* view, PyBytesArg* record, int flags
 
 }  // namespace
 
+// Every path that reads a buffer asks for a simple view: an exporter that
+// cannot give one (a strided memoryview, even an empty one) is refused with
+// "can't get internal buffer", the variant read-backs as the byte arrays.
 extern "C" int fn_read_py_buffer(PyObject* object, Py_buffer* view, PyBytesArg* record) {
-    // Strides are requested so that a non-contiguous exporter hands out its
-    // view and is refused by the contiguity test with its own text.
-    return read_buffer(object, view, record, PyBUF_STRIDES);
+    return read_buffer(object, view, record, PyBUF_SIMPLE);
 }
 
 extern "C" int fn_read_py_buffer_view(PyObject* object, Py_buffer* view, PyBytesArg* record) {
@@ -525,9 +526,7 @@ extern "C" int fn_conv_py_bytes_to_clr_bytes_value(PyObject* object, Py_buffer* 
         PyErr_Format(PyExc_TypeError, "can't build byte[] from '%s'", Py_TYPE(object)->tp_name);
         return 0;
     }
-    // A byte array asks for a simple view: an exporter that cannot give one
-    // (a strided memoryview) is refused as one without a buffer.
-    return read_buffer(object, view, record, PyBUF_SIMPLE);
+    return fn_read_py_buffer(object, view, record);
 }
 
 extern "C" int fn_conv_py_bytes_to_clr_bytes(PyObject* object, PyBytesArgBuilder* builder) {
