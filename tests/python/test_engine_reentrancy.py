@@ -254,20 +254,16 @@ def child():
     print("child", replace_all(), flush=True)
 
 class Pattern:
-    def __len__(self):
-        return 3
+    __len__ = lambda self: 3
 
     def __getitem__(self, index):
-        if index >= 3:
-            raise IndexError(index)
-        if index == 1:
-            if elsewhere:
-                reading.set()
-                done.wait(10)
-            elif os.fork() == 0:
-                child()
-                done.set()  # the call goes on in the child
-        return float(index + 1)
+        if index == 1 and elsewhere:
+            reading.set()
+            done.wait(10)
+        elif index == 1 and os.fork() == 0:
+            child()
+            done.set()  # the call goes on in the child
+        return [1.0, 2.0, 3.0][index]
 
 def assign():
     busy.dash_pattern = Pattern()
