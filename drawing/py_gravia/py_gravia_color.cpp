@@ -8,6 +8,10 @@
 
 PyTypeObject wrpPye_tyds_FFFFFFFF_Color;
 
+// The converters of the enumeration KnownColor (the root module's).
+extern "C" VELMOR_API int wrpPy_conv_py_to_clr_81A77EE0_KnownColor(PyObject* object, int32_t* value);
+extern "C" VELMOR_API PyObject* wrpPy_conv_clr_to_py_81A77EE0_KnownColor(int32_t value);
+
 namespace {
 
 // The named colours in install order (also the bind order of their
@@ -167,54 +171,12 @@ PyObject* wrpPye_bltp_color_empty(PyObject*, PyObject*) {
 }
 
 // ---------------------------------------------------------------------------
-// KnownColor values. The enumeration is reached through the module attribute
-// `KnownColor` of velmor.gravia until the enumeration builders provide its
-// converters.
-
-PyObject* known_color_type() {  // borrowed or NULL, no error pending
-    PyObject* modules = PyImport_GetModuleDict();
-    PyObject* gravia = PyDict_GetItemString(modules, "velmor.gravia");
-    if (gravia == nullptr) {
-        PyErr_Clear();
-        return nullptr;
-    }
-    PyObject* type = PyObject_GetAttrString(gravia, "KnownColor");
-    if (type == nullptr) {
-        PyErr_Clear();
-        return nullptr;
-    }
-    Py_DECREF(type);  // the module keeps it
-    return PyType_Check(type) ? type : nullptr;
-}
+// KnownColor values go through the enumeration's own converters, which hold
+// its type from its publication on (whatever becomes of the module
+// attribute `KnownColor`).
 
 int known_color_arg(PyObject* object, void* out) {
-    PyObject* type = known_color_type();
-    if (type == nullptr || !PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(type))) {
-        PyErr_Format(PyExc_TypeError, "can't build KnownColor value from '%s'",
-                     Py_TYPE(object)->tp_name);
-        return 0;
-    }
-    const long value = PyLong_AsLong(object);
-    if (value == -1 && PyErr_Occurred())
-        return 0;
-    *static_cast<int32_t*>(out) = static_cast<int32_t>(value);
-    return 1;
-}
-
-PyObject* known_color_result(int32_t value) {
-    PyObject* number = PyLong_FromLong(value);
-    if (number == nullptr)
-        return nullptr;
-    PyObject* type = known_color_type();
-    if (type == nullptr)
-        return number;
-    PyObject* member = PyObject_CallOneArg(type, number);
-    if (member == nullptr && PyErr_ExceptionMatches(PyExc_ValueError)) {
-        PyErr_Clear();  // no member for the value (0 for a plain colour): the value itself
-        return number;
-    }
-    Py_DECREF(number);
-    return member;
+    return wrpPy_conv_py_to_clr_81A77EE0_KnownColor(object, static_cast<int32_t*>(out));
 }
 
 // ---------------------------------------------------------------------------
@@ -324,7 +286,7 @@ PyObject* wrpPy_mtfn_52DA2AC5_Color_000_to_known_color(PyObject* self, PyObject*
     const int32_t value = host().call_000_ToKnownColor(&copy);
     if (PyErr_Occurred())
         return nullptr;
-    return known_color_result(value);
+    return wrpPy_conv_clr_to_py_81A77EE0_KnownColor(value);
 }
 
 PyObject* wrpPy_pafn_52DA2AC5_Color_000_get_name(PyObject* self, void*) {

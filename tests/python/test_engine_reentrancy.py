@@ -9,6 +9,8 @@ overflow."""
 import contextlib
 import gc
 import io
+import os
+import re
 import sys
 import threading
 import uuid
@@ -196,6 +198,112 @@ def test_a_handle_replaced_during_another_modules_call_waits_for_it(gravia, revu
     assert kit.faults() == []
 
 
+# In a process of its own: velmor.gravia is first imported by a
+# sub-interpreter, velmor.revuza by the main one; a drawing handle replaced
+# during a presentation call waits for it all the same.
+SUB_INTERPRETER_FIRST = """
+import _xxsubinterpreters as interpreters
+interpreters.run_string(interpreters.create(), "import velmor.gravia")
+import velmor_standin as kit
+import velmor.gravia as g
+import velmor.revuza as r
+
+pen = g.Pen(g.Color.red, 1.0)
+during = []
+
+def slides():
+    pen.__init__(g.Color.blue, 3.0)
+    during.append(kit.live_handles())
+    yield from ()
+
+generator = r.export.PresentationAnimationsGenerator(r.Presentation())
+before = kit.live_handles()
+generator.run(slides())
+print(during[0] - before, kit.live_handles() - before, kit.faults())
+"""
+
+
+def test_one_record_of_running_calls_whichever_interpreter_imports_first():
+    pytest.importorskip("_xxsubinterpreters", reason="no sub-interpreters before 3.8")
+    from conftest import run
+
+    out = run(SUB_INTERPRETER_FIRST)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.split() == ["1", "0", "[]"]  # both pens while the call runs
+
+
+# In a process of its own: a child forked while a managed call runs, on
+# another thread (which the child does not have) or on the forking thread
+# itself (whose call goes on in the child), re-initialises a pen 100 times.
+FORKED_DURING_A_CALL = """
+import os, sys, threading
+import velmor_standin as kit
+import velmor.gravia as g
+
+elsewhere = sys.argv[1] == "other-thread"
+busy, pen = g.Pen(g.Color.red, 1.0), g.Pen(g.Color.red, 1.0)
+reading, done = threading.Event(), threading.Event()
+
+def replace_all():
+    before = kit.live_handles()
+    for _ in range(100):
+        pen.__init__(g.Color.blue, 2.0)
+    return kit.live_handles() - before
+
+def child():
+    print("child", replace_all(), flush=True)
+
+class Pattern:
+    __len__ = lambda self: 3
+
+    def __getitem__(self, index):
+        if index == 1 and elsewhere:
+            reading.set()
+            done.wait(10)
+        elif index == 1 and os.fork() == 0:
+            child()
+            done.set()  # the call goes on in the child
+        return [1.0, 2.0, 3.0][index]
+
+def assign():
+    busy.dash_pattern = Pattern()
+
+if elsewhere:
+    thread = threading.Thread(target=assign)
+    thread.start()
+    reading.wait(10)
+    if os.fork() == 0:
+        child()
+        os._exit(0)
+    os.wait()
+    done.set()
+    thread.join()
+else:
+    before = kit.live_handles()
+    assign()
+    if done.is_set():
+        print("child after the call", kit.live_handles() - before, flush=True)
+        os._exit(0)
+    os.wait()
+print("parent", replace_all(), kit.faults(), flush=True)
+"""
+
+
+@pytest.mark.skipif(not hasattr(os, "fork"), reason="no fork")
+@pytest.mark.parametrize("where, child", [
+    ("other-thread", ["child 0"]),
+    # The forking thread's call still runs in the child: its handles wait
+    # for it, and go when it returns.
+    ("this-thread", ["child 100", "child after the call 0"]),
+])
+def test_a_forked_child_counts_only_its_own_calls(where, child):
+    from conftest import run
+
+    out = run(FORKED_DURING_A_CALL, args=[where])
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == child + ["parent 0 []"]
+
+
 # ---- lists Python code can reach while the engine fills them ---------------------
 
 @contextlib.contextmanager
@@ -284,6 +392,104 @@ def test_a_concatenation_is_a_valid_list_while_the_other_sequence_is_read(gravia
     assert seen == [[1, 2, 0, None, None]]
 
 
+def test_a_slice_snapshot_is_no_tuple_with_empty_slots(gravia, live, hostile):
+    """A slice source that wraps a managed list is read whole before any
+    item is stored; each read runs Python code, which walks every tuple the
+    collector knows."""
+    walked = []
+
+    def walk():
+        for found in gc.get_objects():
+            if type(found) is tuple and len(found) == 3:
+                walked.append(list(found))
+
+    source = wrap("_IListWrapper", kit.list_over([hostile(str, (c,), walk, str) for c in "abc"]))
+    target = ilist(0, 0, 0)
+    target[0:3] = source
+    assert list(target) == ["a", "b", "c"]
+    assert walked
+
+
+def engine_copies_emptied(items):
+    """Empties every list of exactly `items` (by identity) but `items`
+    itself: the copies the engine makes of it."""
+    def action():
+        for found in gc.get_objects():
+            if (type(found) is list and found is not items and len(found) == len(items)
+                    and all(a is b for a, b in zip(found, items))):
+                found.clear()
+    return action
+
+
+def reverse_itself(items):
+    managed = wrap("_IListWrapper", kit.list_over(items))
+    managed[::-1] = managed
+    return list(managed)
+
+
+# Lists the engine copies and reads item by item while the items convert
+# (each item's class asked for empties every copy it finds).
+COPIES_READ = [
+    ("extend", lambda items: (lambda w: (w.extend(items), list(w))[1])(ilist(0)), [0, "a", "b", "c"]),
+    ("slice", lambda items: (lambda w: (w.__setitem__(slice(0, 3), items), list(w))[1])(ilist(0, 0, 0)),
+     ["a", "b", "c"]),
+    ("concatenation", lambda items: wrap("_IListWrapper", kit.list_over(items[:1])) + items,
+     ["a", "a", "b", "c"]),
+    ("slice-of-itself", reverse_itself, ["c", "b", "a"]),
+]
+
+
+@pytest.mark.parametrize("operation, expected", [c[1:] for c in COPIES_READ], ids=[c[0] for c in COPIES_READ])
+def test_a_copy_the_engine_reads_is_its_own(gravia, live, hostile, operation, expected):
+    items = []
+    items.extend(hostile(str, (c,), engine_copies_emptied(items), str) for c in "abc")
+    assert operation(items) == expected
+    items.clear()
+
+
+def test_the_items_of_a_repetition_are_the_engines_own(gravia, live, monkeypatch):
+    """A collection is read whole before it is repeated: the first
+    collection after its last item was made (by the allocation of the
+    result, at the latest) empties every list of its items."""
+    items = uuids(3)
+    made, kept = [], []
+
+    class Marker:
+        pass
+
+    class Counted(uuid.UUID):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **kwargs)
+            if len(made) == len(items) - 1:
+                # The next tracked allocation collects, and no free list
+                # serves the result's.
+                kept.extend([] for _ in range(100))
+                gc.collect(0)
+                kept.append(Marker())
+            made.append(self)
+
+    def callback(phase, info):
+        if phase == "start" and len(made) == len(items):
+            for found in gc.get_objects():
+                if type(found) is list and found is not made and len(found) == len(made) and all(
+                        a is b for a, b in zip(found, made)):
+                    found.clear()
+
+    collection = icol(*items)
+    monkeypatch.setattr(uuid, "UUID", Counted)
+    threshold = gc.get_threshold()
+    gc.callbacks.append(callback)
+    gc.set_threshold(1)
+    try:
+        result = collection * 2
+    finally:
+        gc.set_threshold(*threshold)
+        gc.callbacks.remove(callback)
+    assert result == items * 2
+    assert len(made) == len(items)
+    made.clear()
+
+
 # ---- enumeration types no module attribute holds ----------------------------------
 
 ENUMERATIONS_UNHELD = """
@@ -333,6 +539,22 @@ def test_an_enumeration_type_outlives_its_module_attribute():
         "can't build FontStyle value from 'int'",
         "[]",
     ]
+
+
+def test_known_colors_keep_their_enumeration_whatever_the_module_attribute(gravia, live, monkeypatch):
+    """KnownColor's converters hold the enumeration as every other
+    enumeration's do: the module attribute rebound to another enumeration,
+    or deleted, changes nothing."""
+    known = gravia.KnownColor
+    red = gravia.Color.from_known_color(known.RED)
+    monkeypatch.setattr(gravia, "KnownColor", gravia.FontStyle)
+    with pytest.raises(TypeError, match="^can't build KnownColor value from 'FontStyle'$"):
+        gravia.Color.from_known_color(gravia.FontStyle.BOLD)
+    assert red.to_known_color() is known.RED
+    monkeypatch.delattr(gravia, "KnownColor")
+    assert gravia.Color.from_known_color(known.RED) == red
+    assert red.to_known_color() is known.RED
+    assert gravia.Color(1, 2, 3).to_known_color() == 0
 
 
 # ---- the overload trial ----------------------------------------------------------
@@ -554,6 +776,50 @@ def test_an_interrupt_managed_code_took_the_text_of_comes_back(gravia, live, err
             assert velmor_testprobe.catch_and_clear(address, error("stop"))[0] == 0
     # Outside a managed call there is nothing to wait in: the text is all.
     assert velmor_testprobe.catch_and_clear(address, error("stop"))[:2] == (0, f"{error.__name__}: stop\n")
+
+
+def fails_in_the_exchange_host(gravia):
+    """A result whose runtime type name the exchange host fails to give."""
+    import ctypes
+
+    build = ctypes.PyDLL(gravia.__file__).fn_write_py_tpo
+    build.restype, build.argtypes = ctypes.py_object, [ctypes.c_void_p, ctypes.c_int64]
+    name = f"Velmor.Test.Frameless{uuid.uuid4().hex}"  # a type key never looked up
+    kit.set_throw(GRAVIA, EXCHANGE_HOST, "GetTypeName", "System.InvalidOperationException", "no type name")
+    try:
+        build(kit.new_object(name), kit.type_key(name))
+    finally:
+        kit.clear_throw()
+
+
+# Managed calls that run outside frames, each failing with a managed
+# exception of its own.
+FRAMELESS_FAILURES = [
+    ("value-type", lambda g: g.Color.from_argb(256, 0, 0, 0),
+     r"^Proxy error\(System.ArgumentException\): Value of '256' is not valid for 'alpha'"),
+    ("exchange-host", fails_in_the_exchange_host, r"^Proxy error\(System.InvalidOperationException\): no type name$"),
+]
+
+
+@pytest.mark.parametrize("call, expected", [c[1:] for c in FRAMELESS_FAILURES], ids=[c[0] for c in FRAMELESS_FAILURES])
+def test_a_kept_interrupt_waits_for_its_own_call(gravia, live, call, expected):
+    """A managed call that runs outside frames fails inside the call that
+    keeps an interrupt: its own exception is raised, and the interrupt
+    comes back when the keeping call ends."""
+    import velmor_testprobe
+
+    address = kit.registered_callback_address(GRAVIA, "SetCatchAndClearErrorCallback")
+    raised = []
+    with pytest.raises(KeyboardInterrupt, match="^stop$"):
+        with kit.managed_call():
+            assert velmor_testprobe.catch_and_clear(address, KeyboardInterrupt("stop"))[0] == 0
+            try:
+                call(gravia)
+            except BaseException as error:
+                raised.append(error)
+    assert [type(error) for error in raised] == [RuntimeError]
+    assert re.match(expected, str(raised[0]))
+    del raised
 
 
 BINDING_FAILURE = """

@@ -222,6 +222,29 @@ PyObject* fn_new_list_of_none(Py_ssize_t count) {
     return list;
 }
 
+PyObject* fn_untracked(PyObject* container) {
+    if (container != nullptr && PyObject_GC_IsTracked(container))
+        PyObject_GC_UnTrack(container);
+    return container;
+}
+
+PyObject* fn_untracked_list_of(PyObject* iterable) {
+    PyObject* iterator = PyObject_GetIter(iterable);
+    if (iterator == nullptr)
+        return nullptr;
+    PyObject* list = fn_untracked(PyList_New(0));
+    PyObject* item = nullptr;
+    while (list != nullptr && (item = PyIter_Next(iterator)) != nullptr) {
+        if (PyList_Append(list, item) < 0)
+            Py_CLEAR(list);
+        Py_DECREF(item);
+    }
+    Py_DECREF(iterator);
+    if (PyErr_Occurred())
+        Py_CLEAR(list);
+    return list;
+}
+
 bool fn_error_is_refusal() {
     PyObject* const type = PyErr_Occurred();
     return type != nullptr &&

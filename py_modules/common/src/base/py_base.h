@@ -261,6 +261,17 @@ VELMOR_API int fn_conv_py_optional_to_ssize_t(PyObject* args, Py_ssize_t* out);
 // slot is then replaced through PyList_SetItem, which checks the index
 // against the list as it is (-1 with IndexError when Python code shrank it).
 PyObject* fn_new_list_of_none(Py_ssize_t count);
+// A list or tuple of the engine's own, which it reads by index (without a
+// check against its current length) while Python code runs between the
+// reads (conversions, managed calls): kept out of the collector's reach, so
+// no Python code can find it and change it under the reader; the engine
+// hands it to no Python code. `container` is a new one, untracked at once
+// (before anything can run), or NULL, passed through.
+PyObject* fn_untracked(PyObject* container);
+// The items of `iterable` as `list(iterable)` reads them, in a list of the
+// engine's own (untracked from the start, so Python code that runs while
+// the items are read cannot find it either); new reference or NULL.
+PyObject* fn_untracked_list_of(PyObject* iterable);
 
 // ---------------------------------------------------------------------------
 // Import helpers and the dependency version check.

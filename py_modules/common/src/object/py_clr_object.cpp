@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include "exchange_host.h"
 #include "object_host.h"
 #include "py_clr_object.h"
@@ -104,9 +107,9 @@ __thread PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
 namespace {
 
 // The module's own record, until it joins the process's.
-PyShCallsRunning own_calls{0, sizeof(PyShCallsRunning), 0, 0, nullptr};
+PyShCallsRunning own_calls{0, sizeof(PyShCallsRunning), 0, 0, nullptr, 0};
 
-// The name of the process's record in the interpreter's dictionary.
+// The name of the process's record in the main interpreter's dictionary.
 constexpr const char* kCallsRunningName = "velmor.managed_calls_running";
 
 void release_object(void* object) {
@@ -121,8 +124,35 @@ void track_and_release(void* object) {
     Py_DECREF(list);
 }
 
-// The entry of a kept interrupt: never called; release() raises it again.
+// The entry of a kept interrupt (a KeptInterrupt): never called; release()
+// raises it again.
 void interrupt_entry(void*) {}
+
+// A kept interrupt and the text the managed side was given of it, less its
+// closing line breaks (null: none was given).
+struct KeptInterrupt {
+    PyObject* exception;
+    PyObject* text;
+};
+
+// Takes the interrupt out of its entry (a new reference).
+PyObject* take_exception(void* entry) {
+    KeptInterrupt* kept = static_cast<KeptInterrupt*>(entry);
+    PyObject* exception = kept->exception;
+    Py_XDECREF(kept->text);
+    delete kept;
+    return exception;
+}
+
+// True when the managed exception's message carries the interrupt's text.
+bool carries(PyObject* message, const KeptInterrupt& kept) {
+    if (kept.text == nullptr)
+        return false;
+    const Py_ssize_t found = PyUnicode_Find(message, kept.text, 0, PY_SSIZE_T_MAX, 1);
+    if (found == -2)
+        PyErr_Clear();  // not found, then
+    return found >= 0;
+}
 
 }  // namespace
 
@@ -131,7 +161,15 @@ PyShCallsRunning* PyShManagedCall::calls_ = &own_calls;
 bool PyShManagedCall::join_process() {
     if (calls_ != &own_calls)
         return true;
-    PyObject* dict = PyInterpreterState_GetDict(PyInterpreterState_Get());
+    // The record is met in the main interpreter's dictionary, which every
+    // module reaches from whichever interpreter imports it (a sub-interpreter
+    // may start one module, the main interpreter the other); a sub-interpreter
+    // shares the interpreter lock on these levels, which orders the access.
+    // Nothing of it belongs to the interpreter that makes it: the record is
+    // raw memory, never freed, and the capsule that names it (no destructor,
+    // no reference to any other object, a static type) lives as long as the
+    // main interpreter's dictionary holds it, whichever interpreter made it.
+    PyObject* dict = PyInterpreterState_GetDict(PyInterpreterState_Main());
     if (dict == nullptr) {
         PyErr_SetString(PyExc_RuntimeError, "the interpreter has no dictionary for module state");
         return false;
@@ -167,8 +205,30 @@ bool PyShManagedCall::join_process() {
         PyErr_SetString(PyExc_RuntimeError, "managed calls ran before the module joined the process's record");
         return false;
     }
+    // Every fork from now on, by os.fork() or by any other caller of fork()
+    // (the C library runs the handler in the child, on every level).
+    if (pthread_atfork(nullptr, nullptr, &count_after_fork) != 0) {
+        PyErr_NoMemory();
+        return false;
+    }
     calls_ = shared;
     return true;
+}
+
+void PyShManagedCall::count_after_fork() {
+    // In the child, before it runs anything else: plain stores only. The
+    // first module's handler finds the record still counting the parent's
+    // calls and keeps only its waiting mark; each adds its own frames of
+    // the one thread left. Handles the parent's calls left waiting wait on
+    // for this thread's frames, or are released when its next call ends.
+    PyShCallsRunning& calls = *calls_;
+    const pid_t child = getpid();
+    if (calls.counted_in != child) {
+        calls.counted_in = child;
+        calls.running &= PyShCallsRunning::kWaiting;
+    }
+    for (const PyShManagedCall* frame = innermost_; frame != nullptr; frame = frame->outer_)
+        ++calls.running;
 }
 
 bool PyShManagedCall::hold(void* object, void (*release)(void*)) {
@@ -202,23 +262,43 @@ bool PyShManagedCall::keep_untracked(PyObject* list) {
     return true;
 }
 
-bool PyShManagedCall::keep_interrupt(PyObject* exception) {
+bool PyShManagedCall::keep_interrupt(PyObject* exception, PyObject* text) {
     if (innermost_ == nullptr)
         return false;
-    if (!innermost_->hold(exception, interrupt_entry)) {
+    KeptInterrupt* kept = new (std::nothrow) KeptInterrupt{exception, nullptr};
+    if (kept == nullptr)
+        return false;
+    if (text != nullptr && PyUnicode_Check(text)) {
+        // The managed side may leave the closing line breaks out.
+        Py_ssize_t end = PyUnicode_GET_LENGTH(text);
+        while (end > 0 && (PyUnicode_READ_CHAR(text, end - 1) == '\n' || PyUnicode_READ_CHAR(text, end - 1) == '\r'))
+            --end;
+        kept->text = end > 0 ? PyUnicode_Substring(text, 0, end) : nullptr;
+        if (kept->text == nullptr)
+            PyErr_Clear();  // it comes back when the call ends
+    }
+    if (!innermost_->hold(kept, interrupt_entry)) {
         PyErr_Clear();  // no room: the caller keeps it
+        Py_XDECREF(kept->text);
+        delete kept;
         return false;
     }
     return true;
 }
 
-PyObject* PyShManagedCall::take_interrupt() {
-    if (innermost_ == nullptr || innermost_->kept_ == nullptr)
+PyObject* PyShManagedCall::take_interrupt(PyObject* message) {
+    if (innermost_ == nullptr || innermost_->kept_ == nullptr || message == nullptr || !PyUnicode_Check(message))
         return nullptr;
     std::vector<Kept>& kept = *innermost_->kept_;
     for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
-        if (entry->release == interrupt_entry) {
-            PyObject* exception = static_cast<PyObject*>(entry->object);
+        if (entry->release != interrupt_entry)
+            continue;
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        const bool found = carries(message, *static_cast<KeptInterrupt*>(entry->object));
+        PyErr_Restore(type, value, traceback);
+        if (found) {
+            PyObject* exception = take_exception(entry->object);
             kept.erase(entry);
             return exception;
         }
@@ -286,7 +366,7 @@ void PyShManagedCall::release() {
     PyObject* interrupt = nullptr;
     for (const Kept& entry : *kept) {
         if (entry.release == interrupt_entry) {
-            Py_XSETREF(interrupt, static_cast<PyObject*>(entry.object));
+            Py_XSETREF(interrupt, take_exception(entry.object));
             continue;
         }
         entry.release(entry.object);

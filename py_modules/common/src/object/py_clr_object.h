@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "py_base.h"
 
 // ---------------------------------------------------------------------------
@@ -114,9 +116,11 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
 // (the item of a list it reads back, a wrapper a sequence made for this read
 // alone, a list it fills) is kept in the innermost frame, which releases it
 // once its call has returned. An interrupt that managed code took the text
-// of (fn_catch_and_clear_py_error) is kept there too, and raised again when
-// the managed exception carrying it comes back or, at the latest, when the
-// call returns.
+// of (fn_catch_and_clear_py_error) is kept there too, with that text, and
+// raised again when the managed exception carrying the text comes back or,
+// at the latest, when the call returns. A managed call that runs outside
+// frames (the value types' members, the exchange host's) neither takes nor
+// drops it: its own managed exception carries another text.
 //
 // A handle that a re-entrant `__init__` replaced is released once no
 // managed call runs in the process: Python code inside a call may give the
@@ -124,9 +128,11 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
 // object, and a module's calls may be given the objects of another module.
 // The count of running calls and the handles that wait for it are one
 // record for the process (PyShCallsRunning), which every module joins at
-// start-up. Frames are made and ended with the interpreter lock held (the
-// managed side calls back only on the thread that called it), which orders
-// every access to the record.
+// start-up, from whichever interpreter imports it. Frames are made and ended
+// with the interpreter lock held (the managed side calls back only on the
+// thread that called it), which orders every access to the record. A child
+// made by fork() has only the thread that forked: its record counts that
+// thread's frames alone.
 
 // The process-wide record: plain C data, the same in every module.
 struct PyShWaitingHandle {
@@ -142,6 +148,9 @@ struct PyShCallsRunning {
     size_t waiting;            // handles in `handles`
     size_t capacity;
     PyShWaitingHandle* handles;  // PyMem_RawMalloc'd
+    // The process whose frames `running` counts once a fork has been met:
+    // 0 until then, else the child whose fork handlers counted it anew.
+    pid_t counted_in;
 };
 
 class PyShManagedCall {
@@ -170,18 +179,22 @@ public:
     // managed call it stays tracked. False with MemoryError.
     static bool keep_untracked(PyObject* list);
     // Keeps `exception` (a normalised interrupt, the reference taken) in the
-    // innermost managed call; false when none runs (nothing taken).
-    static bool keep_interrupt(PyObject* exception);
-    // The interrupt the innermost managed call keeps (new reference), or
-    // null; the call keeps it no longer.
-    static PyObject* take_interrupt();
+    // innermost managed call, with `text`, what the managed side was given
+    // of it (borrowed; null when it was given none); false when no call runs
+    // or there is no room (nothing taken).
+    static bool keep_interrupt(PyObject* exception, PyObject* text);
+    // The interrupt whose text the managed exception `message` carries, kept
+    // by the innermost managed call (new reference), or null; the call keeps
+    // it no longer. A pending error stays as it is.
+    static PyObject* take_interrupt(PyObject* message);
     // Releases `handle` with `release` once no managed call runs in the
     // process, or at once when none does. `handle` may be null.
     static void release_later(void* handle, void (*release)(void*));
     // True while a managed call of the engine runs on this thread.
     static bool active() { return innermost_ != nullptr; }
     // Makes this module count its calls in the process-wide record (the
-    // first module to start makes it); at start-up, before any call of the
+    // first module to start makes it, in the main interpreter's dictionary
+    // whichever interpreter starts it); at start-up, before any call of the
     // module runs. False with an error set.
     static bool join_process();
 
@@ -193,6 +206,10 @@ private:
     bool hold(void* object, void (*release)(void*));
     void release();
     [[gnu::cold, gnu::noinline]] static void release_waiting();
+    // The fork handler of the child (pthread_atfork): the calls of the
+    // threads that did not survive the fork are dropped from the count, the
+    // frames this module's chain holds on the forking thread are counted.
+    static void count_after_fork();
 
     // A plain thread-local word (constant-initialised, so no initialisation
     // check on access; the fast access model): every frame reads and writes

@@ -133,9 +133,10 @@ bool fn_is_sized_sequence(PyObject* object) {
 
 PyObject* fn_fast_snapshot(PyObject* sequence, const char* message) {
     // A list is copied: converting its items and the managed calls between
-    // them may run Python code that changes it.
+    // them may run Python code that changes it. The copy is read by index
+    // while that code runs, so no Python code may find it either.
     if (PyList_CheckExact(sequence))
-        return PyList_GetSlice(sequence, 0, PY_SSIZE_T_MAX);
+        return fn_untracked(PyList_GetSlice(sequence, 0, PY_SSIZE_T_MAX));
     return PySequence_Fast(sequence, message);
 }
 
@@ -373,9 +374,11 @@ int fill_own(PyObject* self, PyObject* result, Py_ssize_t length, PyShItemReader
     return 0;
 }
 
-// The collection's items as a new list, read through its enumerator.
+// The collection's items as a new list, read through its enumerator: a list
+// of the engine's own, read by index after the reads (and the allocations
+// after them) may have run Python code.
 PyObject* icol_items(PyObject* self, Py_ssize_t length) {
-    PyObject* items = fn_new_list_of_none(length);
+    PyObject* items = fn_untracked(fn_new_list_of_none(length));
     if (items == nullptr)
         return nullptr;
     if (fill_own(self, items, length, nullptr) < 0) {
@@ -447,7 +450,7 @@ int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSlice
     if (value == self) {
         // Assigning the list to a slice of itself reads it whole first, as a
         // Python list does.
-        source->fast = PySequence_List(value);
+        source->fast = fn_untracked_list_of(value);
         if (source->fast == nullptr)
             return -1;
         size = PyList_GET_SIZE(source->fast);
@@ -487,7 +490,9 @@ PyObject* fn_seq_slice_item(const PyShSliceSource& source, Py_ssize_t k) {
 int fn_seq_slice_snapshot(PyShSliceSource* source, Py_ssize_t n) {
     if (source->fast != nullptr)
         return 0;
-    PyObject* items = PyTuple_New(n);
+    // Reading an item runs Python code (the managed read converts it): the
+    // tuple, empty slots and all, is out of the collector's reach.
+    PyObject* items = fn_untracked(PyTuple_New(n));
     if (items == nullptr)
         return -1;
     for (Py_ssize_t k = 0; k < n; ++k) {

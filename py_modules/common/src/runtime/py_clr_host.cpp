@@ -42,8 +42,9 @@ void* m_py_obj_api_callbacks[] = {
 // An interrupt or exit raised in Python code that managed code called
 // reaches the caller as itself: the managed exception that carries its text
 // back gives way to it, and so does one raised while it is still pending.
+// Any other managed exception is raised as it is, whatever the call keeps.
 extern "C" void on_clr_exception(PyObject* name, PyObject* message) {
-    if (PyObject* interrupt = PyShManagedCall::take_interrupt()) {
+    if (PyObject* interrupt = PyShManagedCall::take_interrupt(message)) {
         PyErr_Restore(Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(interrupt))), interrupt,
                       PyException_GetTraceback(interrupt));
     } else if (!fn_error_is_interrupt()) {
@@ -119,22 +120,24 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
-    // The managed side gets the text of an interrupt too, while the
-    // interrupt itself waits in the managed call for its way back
-    // (on_clr_exception, or the call's end).
-    if (value != nullptr && !PyErr_GivenExceptionMatches(type, PyExc_Exception)) {
-        if (traceback != nullptr)
-            PyException_SetTraceback(value, traceback);
-        PyObject* kept = Py_NewRef(value);
-        if (!PyShManagedCall::keep_interrupt(kept))
-            Py_DECREF(kept);
-    }
+    const bool interrupt = value != nullptr && !PyErr_GivenExceptionMatches(type, PyExc_Exception);
+    if (interrupt && traceback != nullptr)
+        PyException_SetTraceback(value, traceback);
 
     PyObject* text = value != nullptr ? format_with_traceback(type, value, traceback) : nullptr;
     PyObject *aside_type = nullptr, *aside_value = nullptr, *aside_traceback = nullptr;
     if (text == nullptr) {
         PyErr_Fetch(&aside_type, &aside_value, &aside_traceback);
         text = format_fallback(type, value);
+    }
+    // The managed side gets the text of an interrupt too, while the
+    // interrupt itself waits in the managed call for its way back: the
+    // managed exception that carries this text (on_clr_exception), or the
+    // call's end.
+    if (interrupt) {
+        PyObject* kept = Py_NewRef(value);
+        if (!PyShManagedCall::keep_interrupt(kept, text))
+            Py_DECREF(kept);
     }
     Py_XDECREF(type);
     Py_XDECREF(value);

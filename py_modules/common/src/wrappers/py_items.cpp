@@ -223,8 +223,9 @@ int fn_item_ass_subscript(const PyShItemAccessSpec& items, PyObject* self, PyObj
             return 0;
     }
     // Item by item, from a snapshot of the source: the source may be the
-    // collection itself or another view of the same managed items.
-    PyObject* snapshot = PySequence_List(value);
+    // collection itself or another view of the same managed items. The
+    // snapshot is read by index while the items convert and store.
+    PyObject* snapshot = fn_untracked_list_of(value);
     if (snapshot == nullptr)
         return -1;
     int result = 0;
