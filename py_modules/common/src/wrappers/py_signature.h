@@ -216,8 +216,7 @@ private:
     // the member returns, before its result is converted.
     template <typename Call>
     static auto framed(Call call) {
-        PyShManagedCall frame;
-        return call();
+        return fn_in_managed_call(call);
     }
 
     template <size_t... I>
