@@ -238,7 +238,7 @@ template <typename R, typename... A>
 struct PyShManagedFn<R (*)(A...)> {
     R (*fn)(A...) = nullptr;
     explicit operator bool() const { return fn != nullptr; }
-    R operator()(A... args) const {
+    [[gnu::always_inline]] R operator()(A... args) const {
         return fn_in_managed_call([&] { return fn(args...); });
     }
 };
