@@ -65,6 +65,49 @@ void HostEnvironment::start(const char* first_text, bool startup_flag,
 }
 
 VELMOR_STARTUP
+std::string HostEnvironment::locate_runtime_folder(const std::string& exe_folder,
+                                                   const std::string& package,
+                                                   const char* runtime_folder) {
+    std::string folder;
+    if (runtime_folder != nullptr) {
+        folder = runtime_folder;
+    } else {
+        std::string root;
+        if (!pal::getenv(("NETCORE_WRAPPER_NETCORE_DIR_" + package).c_str(), root) ||
+            !pal::get_major_netcore_path(root, kLoaderLibraryName, folder))
+            folder = exe_folder;
+    }
+    // The loader library is only ever taken from a folder: a bare file name
+    // would let the dynamic loader's search path (the current directory
+    // among it) choose a library nobody configured.
+    if (folder.empty()) {
+        throw std::runtime_error(
+            std::string("The folder of the Python executable is unknown and no runtime folder "
+                        "holds ") +
+            kLoaderLibraryName + ": set NETCORE_WRAPPER_NETCORE_DIR_" + package +
+            " to a folder whose netcore<major>.<minor> sub-folder holds it");
+    }
+    return folder;
+}
+
+VELMOR_STARTUP
+std::vector<std::string> HostEnvironment::locate_app_folders(const std::string& exe_folder,
+                                                             const std::string& package,
+                                                             const char* assembly_folder) {
+    std::vector<std::string> folders;
+    if (assembly_folder != nullptr) {
+        folders.push_back(assembly_folder);
+    } else {
+        std::string root;
+        if (pal::getenv(("NETCORE_WRAPPER_ASSEMBLY_DIR_" + package).c_str(), root))
+            pal::get_app_folders(root, folders);
+        else if (!exe_folder.empty())
+            folders.push_back(exe_folder);
+    }
+    return folders;
+}
+
+VELMOR_STARTUP
 void HostEnvironment::initialize(const char* /*first_text*/, bool startup_flag,
                                  const char* package_word, const char* /*module_name*/,
                                  const char* runtime_folder, const char* assembly_folder) {
@@ -74,31 +117,24 @@ void HostEnvironment::initialize(const char* /*first_text*/, bool startup_flag,
     startup_flag_ = startup_flag;
     const std::string package = package_word != nullptr ? package_word : "";
 
-    if (runtime_folder != nullptr) {
-        runtime_folder_ = runtime_folder;
+    // One runtime per process: a loader library already in the process
+    // (another module started the runtime) is joined from where it was
+    // loaded, whatever folder this module's own lookup would choose.
+    std::string loader_path;
+    if (pal::find_loaded_library(kLoaderLibraryName, loader_path)) {
+        runtime_folder_ = pal::path_get_directory(loader_path);
     } else {
-        std::string root;
-        if (!pal::getenv(("NETCORE_WRAPPER_NETCORE_DIR_" + package).c_str(), root) ||
-            !pal::get_major_netcore_path(root, kLoaderLibraryName, runtime_folder_))
-            runtime_folder_ = exe_folder;
+        runtime_folder_ = locate_runtime_folder(exe_folder, package, runtime_folder);
+        loader_path = pal::build_path(runtime_folder_, kLoaderLibraryName);
     }
     trace::info("NETCORE_DIR: '%s'", runtime_folder_.c_str());
 
-    std::vector<std::string> folders;
-    if (assembly_folder != nullptr) {
-        folders.push_back(assembly_folder);
-    } else {
-        std::string root;
-        if (pal::getenv(("NETCORE_WRAPPER_ASSEMBLY_DIR_" + package).c_str(), root))
-            pal::get_app_folders(root, folders);
-        else
-            folders.push_back(exe_folder);
-    }
-    complete_app_folders(folders, runtime_folder_);
+    std::vector<std::string> folders = locate_app_folders(exe_folder, package, assembly_folder);
+    if (!runtime_folder_.empty())
+        complete_app_folders(folders, runtime_folder_);
     app_paths_ = pal::join(folders, ':', false);
     trace::info("PRODUCT_ASSEMBLY_DIR: '%s'", app_paths_.c_str());
 
-    const std::string loader_path = pal::build_path(runtime_folder_, kLoaderLibraryName);
     trace::verbose("Loading: '%s'", loader_path.c_str());
     library_ = DynamicLibrary::load(loader_path, kLoaderLibraryName);
     trace::info("wrap dll loaded");

@@ -55,6 +55,20 @@ public:
     const char* get_libcoreclr_wrap_name() const { return kLoaderLibraryName; }
     static void complete_app_folders(std::vector<std::string>& folders,
                                      const std::string& runtime_folder);
+    // The runtime folder this module's own lookup chooses: the given folder,
+    // else the highest runtime folder below NETCORE_WRAPPER_NETCORE_DIR_<package>
+    // that holds the loader library, else the executable's folder (empty
+    // when it cannot be known). Throws std::runtime_error when that leaves
+    // no folder.
+    static std::string locate_runtime_folder(const std::string& exe_folder,
+                                             const std::string& package,
+                                             const char* runtime_folder);
+    // The assembly folders: the given folder, else the sub-folders of
+    // NETCORE_WRAPPER_ASSEMBLY_DIR_<package>, else the executable's folder
+    // (none when it cannot be known).
+    static std::vector<std::string> locate_app_folders(const std::string& exe_folder,
+                                                       const std::string& package,
+                                                       const char* assembly_folder);
 
     const std::string& runtime_folder() const { return runtime_folder_; }
     const std::string& app_paths() const { return app_paths_; }

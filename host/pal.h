@@ -30,6 +30,7 @@ string_t to_error_string(int err);
 string_t to_error_string_with_status_code(const string_t& prefix, int32_t status,
                                           const string_t& suffix);
 
+// True when `path` is a file (or a link to one) that can be opened for reading.
 bool is_file_exists(const string_t& path);
 void path_append(string_t& path, const string_t& part);
 
@@ -49,10 +50,14 @@ string_t build_path(const string_t& base, const Parts&... parts) {
 
 string_t path_get_directory(const string_t& path);
 bool path_is_relative(const string_t& path);
+// The running executable's path; empty when it cannot be known.
 string_t get_entry_point_exe();
 
 dll_t load_library(const string_t& path);
 bool get_module(const string_t& path, dll_t& out);
+// The path (as it was loaded) of a library of this file name that is in the
+// process already, whatever folder it came from; false when none is.
+bool find_loaded_library(const string_t& file_name, string_t& path);
 proc_t get_symbol(dll_t handle, const char* name);
 void free_library(dll_t handle);
 

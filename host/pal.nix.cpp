@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,8 +47,11 @@ bool is_file_exists(const string_t& path) {
     FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr)
         return false;
+    // A directory opens for reading too: only a file (or a link to one) counts.
+    struct stat status;
+    const bool regular = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
     std::fclose(file);
-    return true;
+    return regular;
 }
 
 VELMOR_STARTUP
@@ -73,9 +78,11 @@ bool path_is_relative(const string_t& path) {
 
 VELMOR_STARTUP
 string_t get_entry_point_exe() {
+    // A link that fills the whole buffer may have been cut: its target is
+    // longer than 4,095 bytes and counts as unknown.
     char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer)
         return string_t();
     return string_t(buffer, static_cast<size_t>(length));
 }
@@ -89,6 +96,25 @@ VELMOR_STARTUP
 bool get_module(const string_t& path, dll_t& out) {
     out = ::dlopen(path.c_str(), RTLD_NOLOAD | RTLD_NOW);
     return out != nullptr;
+}
+
+VELMOR_STARTUP
+bool find_loaded_library(const string_t& file_name, string_t& path) {
+    struct Search {
+        const string_t& file_name;
+        string_t& path;
+    } search{file_name, path};
+    return ::dl_iterate_phdr(
+               [](struct dl_phdr_info* info, size_t, void* data) {
+                   auto& s = *static_cast<Search*>(data);
+                   const char* name = info->dlpi_name;
+                   const char* slash = name != nullptr ? std::strrchr(name, '/') : nullptr;
+                   if (slash == nullptr || s.file_name != slash + 1)
+                       return 0;
+                   s.path = name;
+                   return 1;
+               },
+               &search) != 0;
 }
 
 VELMOR_STARTUP

@@ -42,7 +42,7 @@ void fn_free_out_handle(void* handle) {
 // Overload trial
 
 PyShArgs::~PyShArgs() {
-    if (own_) {
+    if (own_ && fn_may_release()) {
         Py_XDECREF(tuple_);
         Py_XDECREF(dict_);
     }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 #include "dynamic_library.h"
@@ -37,6 +42,45 @@ TEST(HostEnvironmentPieces, BindingTextAndFolderCompletion) {
     HostEnvironment::complete_app_folders(folders, "/other");
     ASSERT_EQ(folders.size(), 3u);
     EXPECT_EQ(folders.back(), "/other");
+}
+
+// The executable's folder cannot be known (its link unreadable, a path beyond
+// 4,095 bytes, an executable directly under "/"): the loader library comes
+// only from a configured folder, never by bare name from the dynamic
+// loader's search path, and the assembly list gets no empty entry.
+TEST(HostEnvironmentLocation, UnknownExecutableFolder) {
+    constexpr char kVariable[] = "NETCORE_WRAPPER_NETCORE_DIR_velmortest";
+    constexpr char kAssemblies[] = "NETCORE_WRAPPER_ASSEMBLY_DIR_velmortest";
+    char pattern[] = "/tmp/velmor-host-XXXXXX";
+    const std::string root = ::mkdtemp(pattern);
+    ::mkdir((root + "/netcore6.0").c_str(), 0755);
+    const auto expect_refused = [] {
+        try {
+            HostEnvironment::locate_runtime_folder("", "velmortest", nullptr);
+            ADD_FAILURE() << "no folder, and nothing thrown";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(),
+                         "The folder of the Python executable is unknown and no runtime folder "
+                         "holds libvelmor.embed.coreclrwrap.so: set "
+                         "NETCORE_WRAPPER_NETCORE_DIR_velmortest to a folder whose "
+                         "netcore<major>.<minor> sub-folder holds it");
+        }
+    };
+    ::unsetenv(kVariable);
+    expect_refused();
+    ::setenv(kVariable, root.c_str(), 1);  // no folder of it holds the loader
+    expect_refused();
+    std::ofstream(root + "/netcore6.0/" + HostEnvironment::kLoaderLibraryName) << "x";
+    EXPECT_EQ(HostEnvironment::locate_runtime_folder("", "velmortest", nullptr), root + "/netcore6.0");
+    // A known executable folder is the fallback, as before.
+    ::unsetenv(kVariable);
+    EXPECT_EQ(HostEnvironment::locate_runtime_folder("/usr/bin", "velmortest", nullptr), "/usr/bin");
+
+    ::unsetenv(kAssemblies);
+    EXPECT_TRUE(HostEnvironment::locate_app_folders("", "velmortest", nullptr).empty());
+    EXPECT_EQ(HostEnvironment::locate_app_folders("/usr/bin", "velmortest", nullptr),
+              std::vector<std::string>{"/usr/bin"});
+    ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 TEST(DynamicLibraryOwner, LoadFindAndMove) {

@@ -144,6 +144,23 @@ TEST_F(FolderTree, NumericOrderLinksAndMalformedNames) {
     EXPECT_EQ(out, root_ + "/netcore10.0");
 }
 
+TEST_F(FolderTree, OnlyAFileOrALinkToOneIsTheLoader) {
+    make_dir("netcore9.0");
+    make_dir("netcore10.0");
+    make_dir("netcore11.0");
+    make_file(std::string("netcore9.0/") + kLoader);
+    make_dir(std::string("netcore10.0/") + kLoader);
+    std::string out;
+    ASSERT_TRUE(pal::get_major_netcore_path(root_, kLoader, out));
+    EXPECT_EQ(out, root_ + "/netcore9.0");
+    EXPECT_FALSE(pal::is_file_exists(root_ + "/netcore10.0/" + kLoader));
+    ASSERT_EQ(::symlink((root_ + "/netcore9.0/" + kLoader).c_str(),
+                        (root_ + "/netcore11.0/" + kLoader).c_str()),
+              0);
+    ASSERT_TRUE(pal::get_major_netcore_path(root_, kLoader, out));
+    EXPECT_EQ(out, root_ + "/netcore11.0");
+}
+
 TEST_F(FolderTree, NoCandidateLeavesTheOutputAlone) {
     make_dir("netcore6.0");
     std::string out = "unchanged";

@@ -4,8 +4,10 @@ the item out of its list, call into managed code again, or call `__init__`
 again on the object in use, from this thread or another), a collection that
 finds a list the engine is filling, an enumeration type no module attribute
 holds, an interrupt raised wherever the engine runs Python code, a release
-that fails in a deallocator, and sizes that a user `__len__` makes
+that fails in a deallocator, a daemon thread that the interpreter ends at
+exit inside a managed call, and sizes that a user `__len__` makes
 overflow."""
+import concurrent.futures
 import contextlib
 import gc
 import io
@@ -913,6 +915,51 @@ def test_a_release_that_fails_in_a_deallocator_is_unraisable(gravia, live, propa
     assert seen[0].object is gravia.Pen
     del seen
     kit.free_handle(handle)
+
+
+# ---- a thread ended at exit inside a managed call ---------------------------------
+
+# A daemon thread is inside a managed call whose Python callback gave the
+# interpreter lock up when the main thread ends: the interpreter ends the
+# thread as it takes the lock back, and unwinds its stack without the lock
+# while the main thread finalises. What the call keeps (the first item it
+# read back) must stay alone then: released there, its finalizer runs
+# without the lock (a crash at exit, or the line on stderr).
+ENDED_INSIDE_A_CALL = """
+import os, threading, time
+import velmor.gravia as g
+
+ready = threading.Event()
+
+class Lent(str):
+    def __del__(self, write=os.write):
+        write(2, b"released by the ending thread\\n")
+
+class Slow:
+    def __len__(self):
+        return 2
+
+    def __getitem__(self, index):
+        if index == 0:
+            return Lent("a")
+        ready.set()
+        while True:
+            time.sleep(0.0005)
+
+def call():
+    g.printing.PrinterSettings.StringCollection(Slow())
+
+threading.Thread(target=call, daemon=True).start()
+ready.wait()
+"""
+
+
+def test_a_thread_ended_inside_a_managed_call_leaves_what_it_keeps():
+    """The program's own exit status, every time."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=5) as pool:
+        runs = list(pool.map(lambda _: kit.run_python(ENDED_INSIDE_A_CALL), range(20)))
+    outcomes = [(run.returncode, "released by the ending thread" in run.stderr) for run in runs]
+    assert outcomes == [(0, False)] * 20, next(run.stderr for run in runs if run.returncode or run.stderr)
 
 
 # ---- sizes and null handles --------------------------------------------------------

@@ -39,6 +39,55 @@ def test_import_joins_the_domain_of_the_drawing_module():
             "velmor.revuza._wrpgen._generic"} <= set(report["in_sys"])
 
 
+# What changes between the two imports so that the presentation module's own
+# lookup would choose another runtime folder than the drawing module's.
+BETWEEN_THE_IMPORTS = {
+    # A newer runtime folder holding a loader appears beside the first.
+    "newer-folder": ("""
+        kit.make_runtime_root(os.environ["NETCORE_WRAPPER_NETCORE_DIR_velmor"], {"netcore8.0": "full"})
+    """, False),
+    # The variable names another root.
+    "variable-changed": ("""
+        os.environ["NETCORE_WRAPPER_NETCORE_DIR_velmor"] = kit.make_runtime_root(
+            os.path.join(sys.argv[1], "other"), {"netcore7.0": "full"})
+    """, False),
+    # A relative runtime folder, and another current directory (the
+    # assemblies are named absolutely: the runtime looks for them in its
+    # application paths when a module binds its members).
+    "directory-changed": ("""
+        os.chdir(sys.argv[1])
+    """, True),
+}
+
+
+@pytest.mark.parametrize("change", BETWEEN_THE_IMPORTS.values(), ids=BETWEEN_THE_IMPORTS.keys())
+def test_the_second_module_joins_the_runtime_in_the_process(tmp_path, change):
+    """One runtime per process: the presentation module joins the loader
+    library the drawing module loaded, wherever its own lookup would look,
+    and the runtime is started and shut down once."""
+    code, relative = change
+    build = kit.paths()["build"]
+    if relative:
+        roots = {"cwd": build, "runtime_root": "standin/runtime"}
+        first = "standin/runtime/netcore6.0"
+    else:
+        roots = {"runtime_root": kit.make_runtime_root(tmp_path / "runtime", {"netcore6.0": "full"})}
+        first = roots["runtime_root"] + "/netcore6.0"
+    report_file = tmp_path / "report.json"
+    (tmp_path / "elsewhere").mkdir()
+    report = revuza(before="""
+        import os
+        import velmor.gravia
+    """ + code, args=[tmp_path / "elsewhere"], trace=True, report=str(report_file), **roots)
+    assert report["ok"], report
+    assert [len(calls(report, fn)) for fn in ("coreclr_wrap_load", "coreclr_wrap_initialize")] == [1, 1]
+    lines = report["stdout"].split("\r\n")
+    assert [line for line in lines if line.startswith("NETCORE_DIR:")] == [f"NETCORE_DIR: '{first}'"] * 2
+    assert lines.count("Using existed module...") == 1 and lines.count("Creating default AppDomain...") == 1
+    final = kit.read_report(report_file)
+    assert [c["fn"] for c in final["loader_calls"]].count("coreclr_wrap_shutdown") == 1
+
+
 def test_both_modules_share_one_runtime_and_exit_cleanly(tmp_path):
     # Each module binds its own hosts and registers its own callbacks; the
     # drawing module's start-up loads the runtime, and the process ends with

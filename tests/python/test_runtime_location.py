@@ -34,6 +34,14 @@ def test_highest_runtime_folder_holding_the_loader(tmp_path, folders, chosen):
     assert chosen_runtime(report) == os.path.join(root, chosen)
 
 
+def test_a_directory_named_like_the_loader_holds_no_loader(tmp_path):
+    root = kit.make_runtime_root(tmp_path, {"netcore9.0": "full", "netcore10.0": None})
+    os.mkdir(os.path.join(root, "netcore10.0", kit.LOADER_NAME))
+    report = start(runtime_root=root)
+    assert report["ok"], report
+    assert chosen_runtime(report) == os.path.join(root, "netcore9.0")
+
+
 def test_linked_runtime_folder_is_ignored_and_trailing_slash_is_the_same(tmp_path):
     root = kit.make_runtime_root(tmp_path / "runtimes", {"netcore3.1": "full"})
     real = kit.make_runtime_root(tmp_path / "elsewhere", {"netcore9.0": "full"})

@@ -311,6 +311,17 @@ void fn_make_refusal_text() {
     Py_DECREF(text);
 }
 
+// ---------------------------------------------------------------------------
+// Releasing what a holder keeps
+
+__thread bool pysh_thread_ending __attribute__((tls_model("initial-exec")));
+
+bool fn_may_release() {
+    // A thread without a state of its own (the interpreter is gone) holds no
+    // lock either; PyGILState_Check alone would answer yes then.
+    return !pysh_thread_ending && PyGILState_GetThisThreadState() != nullptr && PyGILState_Check();
+}
+
 VELMOR_STARTUP
 void fn_gc_promote_young() {
     PyObject* type = nullptr;

@@ -303,6 +303,29 @@ constexpr bool fn_build_fault(const char*, const char*) { return false; }
 #endif
 
 // ---------------------------------------------------------------------------
+// Releasing what a holder keeps
+//
+// At exit the interpreter ends a daemon thread that waits for its lock: the
+// thread's stack is unwound without the lock while the main thread
+// finalises. What the engine holds on that stack (the items a managed call
+// keeps, a trial's kept errors, a converter's temporary or buffer view) is
+// left alone then and leaks, as the interpreter's own objects on it do. A
+// managed call's frame that such an unwind passes marks the thread as ending.
+extern __thread bool pysh_thread_ending __attribute__((tls_model("initial-exec")));
+
+// True when this thread may release what the engine holds for it: it holds
+// the interpreter lock and is not being ended. Holders ask only when they
+// hold something.
+bool fn_may_release();
+
+// Drops a reference that a holder keeps (null: nothing), unless this thread
+// may not release it.
+inline void fn_release_held(PyObject* object) {
+    if (object != nullptr && fn_may_release())
+        Py_DECREF(object);
+}
+
+// ---------------------------------------------------------------------------
 // Moves every object the collector tracks in its young generations to the
 // oldest one, as gc.freeze() followed by gc.unfreeze() does, without
 // collecting; nothing where objects are frozen already (gc.unfreeze() would
@@ -319,7 +342,7 @@ class PyShGcPause {
 public:
     PyShGcPause() : was_enabled_(PyGC_Disable()) {}
     ~PyShGcPause() {
-        if (!was_enabled_)
+        if (!was_enabled_ || !fn_may_release())
             return;
         if (!PyErr_Occurred())
             fn_gc_promote_young();

@@ -32,7 +32,7 @@ struct PyEphStrArg {
 class PyEphStrArgBuilder {
 public:
     PyEphStrArgBuilder() : record_{{0, 0, nullptr}, nullptr} {}
-    ~PyEphStrArgBuilder() { Py_XDECREF(record_.temporary); }
+    ~PyEphStrArgBuilder() { fn_release_held(record_.temporary); }
     PyEphStrArgBuilder(const PyEphStrArgBuilder&) = delete;
     PyEphStrArgBuilder& operator=(const PyEphStrArgBuilder&) = delete;
     PyEphStrArg* get() { return &record_; }
@@ -47,7 +47,7 @@ class PyBytesArgBuilder {
 public:
     PyBytesArgBuilder() : view_{}, info_{0, -1, nullptr} {}
     ~PyBytesArgBuilder() {
-        if (info_.held == 1)
+        if (info_.held == 1 && fn_may_release())
             PyBuffer_Release(&view_);
     }
     PyBytesArgBuilder(const PyBytesArgBuilder&) = delete;
@@ -95,7 +95,7 @@ struct PyNullableArg {
 class PyInterimArgBuilder {
 public:
     PyInterimArgBuilder() : handle(nullptr), reference(nullptr) {}
-    ~PyInterimArgBuilder() { Py_XDECREF(reference); }
+    ~PyInterimArgBuilder() { fn_release_held(reference); }
     PyInterimArgBuilder(const PyInterimArgBuilder&) = delete;
     PyInterimArgBuilder& operator=(const PyInterimArgBuilder&) = delete;
 

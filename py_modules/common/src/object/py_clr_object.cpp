@@ -335,6 +335,8 @@ void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
 }
 
 void PyShManagedCall::release_waiting() {
+    if (!fn_may_release())
+        return;  // they wait for the next call that ends with the lock
     // Releasing may run any code, managed calls that replace more handles
     // included: what waits is taken out first. A pending error is kept
     // across; a release that fails is reported as unraisable.
@@ -354,7 +356,16 @@ void PyShManagedCall::release_waiting() {
     PyMem_RawFree(handles);
 }
 
-void PyShManagedCall::release() {
+std::vector<PyShManagedCall::Kept> PyShManagedCall::abandoned_;
+
+void PyShManagedCall::abandon() noexcept {
+    pysh_thread_ending = true;
+    kept_ = &abandoned_;  // what it kept stays where it is
+}
+
+bool PyShManagedCall::release() {
+    if (kept_ == &abandoned_ || !fn_may_release())
+        return false;
     // Releasing may run any code, managed calls and their frames included:
     // this frame is no longer the innermost one, and what it kept is taken
     // out first. A pending error is kept across, unless an interrupt was
@@ -382,6 +393,7 @@ void PyShManagedCall::release() {
         value = interrupt;
     }
     PyErr_Restore(type, value, traceback);
+    return true;
 }
 
 extern "C" PyShManagedCall* fn_enter_managed_call() {
@@ -477,8 +489,7 @@ namespace {
 // managed call of the engine.
 template <typename R, typename... P, typename... A>
 R object_host(R (ObjectHost::*member)(P...) const, A... args) {
-    PyShManagedCall frame;
-    return (ObjectHost::get_instance().*member)(args...);
+    return fn_in_managed_call([&] { return (ObjectHost::get_instance().*member)(args...); });
 }
 
 Py_hash_t managed_hash(int32_t code) {

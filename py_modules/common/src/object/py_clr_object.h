@@ -3,6 +3,8 @@
 // types, the protocol hosts with their validity gates and cast helpers.
 #pragma once
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -161,8 +163,8 @@ public:
     }
     [[gnu::always_inline]] ~PyShManagedCall() {
         innermost_ = outer_;
-        if (kept_ != nullptr)
-            release();
+        if (kept_ != nullptr && !release())
+            return;
         if (--calls_->running == PyShCallsRunning::kWaiting)
             release_waiting();
     }
@@ -192,6 +194,11 @@ public:
     static void release_later(void* handle, void (*release)(void*));
     // True while a managed call of the engine runs on this thread.
     static bool active() { return innermost_ != nullptr; }
+    // The thread is being ended inside the call (its stack unwound by the
+    // thread's exit, without the interpreter lock): the frame leaves what it
+    // keeps and the process's record alone, and the thread is marked as
+    // ending (fn_may_release).
+    void abandon() noexcept;
     // Makes this module count its calls in the process-wide record (the
     // first module to start makes it, in the main interpreter's dictionary
     // whichever interpreter starts it); at start-up, before any call of the
@@ -204,7 +211,9 @@ private:
         void (*release)(void*);
     };
     bool hold(void* object, void (*release)(void*));
-    void release();
+    // Releases what the frame keeps; false, releasing nothing, when the
+    // frame was abandoned or the thread may not release.
+    [[gnu::cold]] bool release();
     [[gnu::cold, gnu::noinline]] static void release_waiting();
     // The fork handler of the child (pthread_atfork): the calls of the
     // threads that did not survive the fork are dropped from the count, the
@@ -219,6 +228,7 @@ private:
     static PyShCallsRunning* calls_;
     PyShManagedCall* outer_;
     std::vector<Kept>* kept_ = nullptr;  // made by the first hold (most calls keep nothing)
+    static std::vector<Kept> abandoned_;  // the mark of an abandoned frame
 };
 
 // A bound managed member: called like the function it holds, inside a frame.
@@ -227,13 +237,26 @@ private:
 template <typename Fn>
 struct PyShManagedFn;
 
+// Runs `call` (the managed member) inside a frame. Only a thread's end
+// unwinds a managed call, and without the interpreter lock: the frame is
+// abandoned then (nothing costs more on the way through).
+template <typename Call>
+[[gnu::always_inline]] inline decltype(auto) fn_in_managed_call(Call&& call) {
+    PyShManagedCall frame;
+    try {
+        return call();
+    } catch (abi::__forced_unwind&) {
+        frame.abandon();
+        throw;
+    }
+}
+
 template <typename R, typename... A>
 struct PyShManagedFn<R (*)(A...)> {
     R (*fn)(A...) = nullptr;
     explicit operator bool() const { return fn != nullptr; }
-    R operator()(A... args) const {
-        PyShManagedCall frame;
-        return fn(args...);
+    [[gnu::always_inline]] R operator()(A... args) const {
+        return fn_in_managed_call([&] { return fn(args...); });
     }
 };
 

@@ -125,10 +125,7 @@ extern "C" PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject*) {
 }
 
 extern "C" PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject*) {
-    {
-        PyShManagedCall frame;
-        ObjectHost::get_instance().dispose(clr_handle(self));
-    }
+    fn_in_managed_call([&] { ObjectHost::get_instance().dispose(clr_handle(self)); });
     if (PyErr_Occurred())
         return nullptr;
     Py_RETURN_NONE;

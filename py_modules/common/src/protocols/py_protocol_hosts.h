@@ -398,7 +398,7 @@ struct PyShSliceSource {
     PyObject* seq = nullptr;    // other sized sequence (borrowed)
     VariantArg wrapper{0, 0};   // kind and handle when `seq` wraps a managed object
     bool is_wrapper = false;
-    ~PyShSliceSource() { Py_XDECREF(fast); }
+    ~PyShSliceSource() { fn_release_held(fast); }
 };
 int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSliceSource* source);
 // ValueError: a slice of `n` items given `size` items; -1.

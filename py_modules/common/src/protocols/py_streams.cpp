@@ -477,10 +477,7 @@ PyObject* stream_isatty(PyObject* self, PyObject*) {
 }
 
 PyObject* stream_exit(PyObject* self, PyObject*) {
-    {
-        PyShManagedCall frame;
-        ObjectHost::get_instance().dispose(handle_of(self));
-    }
+    fn_in_managed_call([&] { ObjectHost::get_instance().dispose(handle_of(self)); });
     as_stream(self)->closed = 1;
     return fn_none_or_null();
 }

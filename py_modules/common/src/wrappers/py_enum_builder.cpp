@@ -16,7 +16,7 @@ class Ref {
 public:
     Ref() = default;
     explicit Ref(PyObject* object) : object_(object) {}
-    ~Ref() { Py_XDECREF(object_); }
+    ~Ref() { fn_release_held(object_); }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     Ref& operator=(PyObject* object) {
@@ -129,8 +129,8 @@ public:
     DirectRedirects(const DirectRedirects&) = delete;
     DirectRedirects& operator=(const DirectRedirects&) = delete;
     ~DirectRedirects() {
-        Py_XDECREF(doc_);
-        Py_XDECREF(no_args_);
+        fn_release_held(doc_);
+        fn_release_held(no_args_);
     }
 
     // A new redirect, or NULL with the error set.

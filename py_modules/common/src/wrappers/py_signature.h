@@ -215,13 +215,13 @@ private:
     // during the call lives until it returns. The frame closes as soon as
     // the member returns, before its result is converted.
     template <typename Call>
-    static auto framed(Call call) {
-        PyShManagedCall frame;
-        return call();
+    [[gnu::always_inline]] static auto framed(Call call) {
+        return fn_in_managed_call(call);
     }
 
     template <size_t... I>
-    static PyObject* call(void* fn, PyObject* self, PyShCarrier* carriers, std::index_sequence<I...>) {
+    [[gnu::always_inline]] static PyObject* call(void* fn, PyObject* self, PyShCarrier* carriers,
+                                                 std::index_sequence<I...>) {
         (void)carriers;
         if constexpr (F == PyShForm::Ctor) {
             void* handle =

@@ -939,6 +939,8 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 }  // namespace
 
 void PyShTrialFailures::release_propagating() {
+    if (!fn_may_release())
+        return;  // the thread is being ended: what the trial kept stays
     // The trial may end with an error propagating: releasing the values
     // may run code.
     PyObject *type, *value, *traceback;
@@ -1350,11 +1352,8 @@ int fn_install_mixed(PyTypeObject* type, const char* name, PyMethodDef* class_ro
 
 extern "C" PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {
     void* type = nullptr;
-    int32_t status = 0;
-    {
-        PyShManagedCall frame;
-        status = ObjectHost::get_instance().get_stc_type(clr_handle(self), &type);
-    }
+    const int32_t status =
+        fn_in_managed_call([&] { return ObjectHost::get_instance().get_stc_type(clr_handle(self), &type); });
     return fn_handle_result(status, type, "GetStcType", wrpPyl_convcaps_clr_to_py_C08ECFAB_Type);
 }
 
