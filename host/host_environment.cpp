@@ -73,8 +73,11 @@ std::string HostEnvironment::locate_runtime_folder(const std::string& exe_folder
         folder = runtime_folder;
     } else {
         std::string root;
+        // A relative root is taken from the current directory now: what the
+        // first module finds is what every later module joins, whatever
+        // directory the process has changed to since.
         if (!pal::getenv(("NETCORE_WRAPPER_NETCORE_DIR_" + package).c_str(), root) ||
-            !pal::get_major_netcore_path(root, kLoaderLibraryName, folder))
+            !pal::get_major_netcore_path(pal::path_absolute(root), kLoaderLibraryName, folder))
             folder = exe_folder;
     }
     // The loader library is only ever taken from a folder: a bare file name
@@ -100,7 +103,7 @@ std::vector<std::string> HostEnvironment::locate_app_folders(const std::string& 
     } else {
         std::string root;
         if (pal::getenv(("NETCORE_WRAPPER_ASSEMBLY_DIR_" + package).c_str(), root))
-            pal::get_app_folders(root, folders);
+            pal::get_app_folders(pal::path_absolute(root), folders);
         else if (!exe_folder.empty())
             folders.push_back(exe_folder);
     }

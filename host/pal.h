@@ -50,6 +50,9 @@ string_t build_path(const string_t& base, const Parts&... parts) {
 
 string_t path_get_directory(const string_t& path);
 bool path_is_relative(const string_t& path);
+// `path` against the current directory when it is relative (unchanged when
+// it is empty, absolute, or the current directory cannot be known).
+string_t path_absolute(const string_t& path);
 // The running executable's path; empty when it cannot be known.
 string_t get_entry_point_exe();
 

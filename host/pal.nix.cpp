@@ -77,6 +77,18 @@ bool path_is_relative(const string_t& path) {
 }
 
 VELMOR_STARTUP
+string_t path_absolute(const string_t& path) {
+    if (path.empty() || !path_is_relative(path))
+        return path;
+    char* current = ::getcwd(nullptr, 0);
+    if (current == nullptr)
+        return path;
+    string_t result = build_path(string_t(current), path);
+    ::free(current);
+    return result;
+}
+
+VELMOR_STARTUP
 string_t get_entry_point_exe() {
     // A link that fills the whole buffer may have been cut: its target is
     // longer than 4,095 bytes and counts as unknown.

@@ -1,6 +1,8 @@
 """The start-up of velmor.revuza: what a successful import gives, how the link
 check of the drawing module and the siblings fails, and that a failed import
 can be retried; one interpreter each."""
+import os
+
 import pytest
 
 import velmor_standin as kit
@@ -51,9 +53,8 @@ BETWEEN_THE_IMPORTS = {
         os.environ["NETCORE_WRAPPER_NETCORE_DIR_velmor"] = kit.make_runtime_root(
             os.path.join(sys.argv[1], "other"), {"netcore7.0": "full"})
     """, False),
-    # A relative runtime folder, and another current directory (the
-    # assemblies are named absolutely: the runtime looks for them in its
-    # application paths when a module binds its members).
+    # Relative folders, and another current directory: the first module
+    # took them from the directory it started in.
     "directory-changed": ("""
         os.chdir(sys.argv[1])
     """, True),
@@ -68,8 +69,8 @@ def test_the_second_module_joins_the_runtime_in_the_process(tmp_path, change):
     code, relative = change
     build = kit.paths()["build"]
     if relative:
-        roots = {"cwd": build, "runtime_root": "standin/runtime"}
-        first = "standin/runtime/netcore6.0"
+        roots = {"cwd": build, "runtime_root": "standin/runtime", "assembly_root": "standin/assemblies"}
+        first = os.path.join(build, "standin/runtime/netcore6.0")
     else:
         roots = {"runtime_root": kit.make_runtime_root(tmp_path / "runtime", {"netcore6.0": "full"})}
         first = roots["runtime_root"] + "/netcore6.0"
