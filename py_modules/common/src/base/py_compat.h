@@ -202,6 +202,36 @@ static inline PyObject* PyObject_VectorcallMethod(PyObject* name, PyObject* cons
 }
 #endif
 
+// _PyObject_LookupAttr: from 3.7 (1 with the attribute, 0 without it and no
+// error, -1 with an error other than AttributeError).
+#if PY_VERSION_HEX < 0x03070000
+static inline int _PyObject_LookupAttr(PyObject* object, PyObject* name, PyObject** result) {
+    *result = PyObject_GetAttr(object, name);
+    if (*result != NULL)
+        return 1;
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError))
+        return -1;
+    PyErr_Clear();
+    return 0;
+}
+#endif
+
+// Py_RETURN_RICHCOMPARE: from 3.7.
+#if PY_VERSION_HEX < 0x03070000
+#define Py_RETURN_RICHCOMPARE(val1, val2, op)                                  \
+    do {                                                                        \
+        switch (op) {                                                           \
+        case Py_EQ: if ((val1) == (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        case Py_NE: if ((val1) != (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        case Py_LT: if ((val1) < (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;       \
+        case Py_GT: if ((val1) > (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;       \
+        case Py_LE: if ((val1) <= (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        case Py_GE: if ((val1) >= (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        default: Py_RETURN_NOTIMPLEMENTED;                                      \
+        }                                                                       \
+    } while (0)
+#endif
+
 // ---------------------------------------------------------------------------
 // Dictionaries and interpreter state
 
