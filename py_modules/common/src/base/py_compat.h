@@ -15,6 +15,16 @@
 #include <Python.h>
 
 // ---------------------------------------------------------------------------
+// Module entry point
+
+// PyMODINIT_FUNC exports the entry point (default visibility, whatever the
+// build's visibility of other symbols): from 3.9.
+#if PY_VERSION_HEX < 0x03090000
+#undef PyMODINIT_FUNC
+#define PyMODINIT_FUNC extern "C" __attribute__((visibility("default"))) PyObject*
+#endif
+
+// ---------------------------------------------------------------------------
 // References and object header
 
 // Py_NewRef, Py_XNewRef: from 3.10. Like the interpreter's macros they take
