@@ -169,9 +169,14 @@ static inline Py_ssize_t PyVectorcall_NARGS(size_t nargsf) { return (Py_ssize_t)
 // keyword ones (`kwnames` the names of the last arguments), which the
 // callable sees the same way.
 #if PY_VERSION_HEX < 0x03090000
+// The count of a vectorcall's positional arguments, less the flag that lets
+// the callee use the slot before them.
+static inline Py_ssize_t PyShCompat_VectorCount(size_t nargsf) {
+    return (Py_ssize_t)(nargsf & ~((size_t)1 << (8 * sizeof(size_t) - 1)));
+}
 static inline PyObject* PyShCompat_CallVector(PyObject* callable, PyObject* const* args, size_t nargsf,
                                               PyObject* kwnames) {
-    const Py_ssize_t nargs = (Py_ssize_t)(nargsf & ~((size_t)1 << (8 * sizeof(size_t) - 1)));
+    const Py_ssize_t nargs = PyShCompat_VectorCount(nargsf);
     const Py_ssize_t nkw = kwnames != NULL ? PyTuple_GET_SIZE(kwnames) : 0;
     PyObject* tuple = PyTuple_New(nargs);
     if (tuple == NULL)
@@ -206,7 +211,7 @@ static inline PyObject* PyObject_VectorcallMethod(PyObject* name, PyObject* cons
     PyObject* method = PyObject_GetAttr(args[0], name);
     if (method == NULL)
         return NULL;
-    PyObject* result = PyShCompat_CallVector(method, args + 1, nargsf - 1, kwnames);
+    PyObject* result = PyShCompat_CallVector(method, args + 1, (size_t)(PyShCompat_VectorCount(nargsf) - 1), kwnames);
     Py_DECREF(method);
     return result;
 }
