@@ -13,11 +13,11 @@ import pathlib
 import pickle
 import sys
 import textwrap
-import tomllib
 
 import pytest
 
 import velmor_standin as kit
+from levels import tomllib
 from startup import start
 
 DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
@@ -178,7 +178,7 @@ def test_no_member_of_value_25_in_system_color(revuza):
 def test_members_and_type_as_described(revuza, entry):
     name = entry["name"]
     t = getattr(revuza, name)
-    assert isinstance(t, enum.EnumType) and t.__bases__ == (enum.IntFlag,)
+    assert isinstance(t, enum.EnumMeta) and t.__bases__ == (enum.IntFlag,)
     assert (t.__name__, t.__qualname__, t.__module__) == (name, name, "velmor.revuza")
     # Names, values, order and count, canonical members and any others alike.
     assert [(n, m.value) for n, m in t.__members__.items()] == [tuple(m) for m in entry["members"]]
@@ -212,7 +212,7 @@ def test_module_holds_the_sub_modules_then_the_enumerations(revuza):
     enums = [e["name"] for e in ENUMS]
     assert names[first + 16:first + 16 + 82] == registration_order(enums)
     # No other enumeration anywhere in the module.
-    assert [n for n, v in vars(revuza).items() if isinstance(v, enum.EnumType)] == registration_order(enums)
+    assert [n for n, v in vars(revuza).items() if isinstance(v, enum.EnumMeta)] == registration_order(enums)
     assert names[-4:] == ["_wrpgen", "_ModuleVersionType", "VERSION", "_BACKWARD_COMPATIBILITY_THRESHOLD"]
 
 
@@ -841,7 +841,7 @@ NATIVE_BUILD_AFTER = """
         return made
 
     built = {id(v): v for n, m in sorted(sys.modules.items()) if n.startswith(("velmor.gravia", "velmor.revuza"))
-             for v in vars(m).values() if isinstance(v, enum.EnumType)}
+             for v in vars(m).values() if isinstance(v, enum.EnumMeta)}
     differ, kinds = [], set()
     for e in built.values():
         other = rebuilt(e)
