@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds the tree:
-#   scripts/build.sh [--asan | --debug-python] [--description DIR] [build-dir]
+#   scripts/build.sh [--asan | --debug-python | --python PATH] [--description DIR] [build-dir]
 #
+# --python PATH builds for that interpreter (CPython 3.6 to 3.11) into
+# build-py3.N/, with the same layout inside as build/. The parts that use no
+# interpreter header (the stand-in's core, loaders and assemblies, the host's
+# C++ tests) are built once, in build/ (the system interpreter's build), and
+# the level's build links to them. The generator and the other build-time
+# tools run on the system interpreter whatever the level.
 # --description DIR builds from another folder of type descriptions (one
 # sub-folder per product), such as a synthetic one.
 # --asan builds into build-asan/ with AddressSanitizer and UBSan.
@@ -17,12 +23,25 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sanitize=OFF
-python=/usr/bin/python3
+system_python=/usr/bin/python3
+python="$system_python"
+debug=0
 deps=()
 default_build="$root/build"
 case "${1:-}" in
   --asan) sanitize=ON; default_build="$root/build-asan"; shift ;;
-  --debug-python) python=/usr/bin/python3-dbg; deps=(--debug-python); default_build="$root/build-dbg"; shift ;;
+  --debug-python) python=/usr/bin/python3-dbg; debug=1; deps=(--debug-python); default_build="$root/build-dbg"; shift ;;
+  --python)
+    [ $# -ge 2 ] || { echo "build.sh: --python needs the path of an interpreter" >&2; exit 1; }
+    python="$2"
+    shift 2
+    level="$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])' 2>/dev/null)" ||
+      { echo "build.sh: $python is not a Python interpreter that runs" >&2; exit 1; }
+    # The system interpreter's level is the default build itself.
+    if [ "$(realpath "$python")" != "$(realpath "$system_python")" ]; then
+      default_build="$root/build-py$level"
+    fi
+    ;;
 esac
 description=()
 if [ "${1:-}" = "--description" ]; then
@@ -41,7 +60,6 @@ fail() {
 
 "$root/scripts/deps.sh" "${deps[@]}" || fail "could not install the packages the build needs"
 
-echo "== Configuring $build"
 configure_log="$(mktemp)"
 trap 'rm -f "$configure_log"' EXIT
 # The configuration's chatter is kept back unless it fails; its warnings and
@@ -49,14 +67,36 @@ trap 'rm -f "$configure_log"' EXIT
 # For the debug interpreter Py_DEBUG is also defined outright, so that no
 # header set can leave an extension with the release reference counting.
 debug_flags=()
-if [ "$python" != /usr/bin/python3 ]; then
+if [ "$debug" = 1 ]; then
   debug_flags=(-DCMAKE_C_FLAGS=-DPy_DEBUG -DCMAKE_CXX_FLAGS=-DPy_DEBUG)
 fi
-if ! cmake -S "$root" -B "$build" -G Ninja -DVELMOR_PYTHON="$python" -DPython3_EXECUTABLE="$python" \
-    "${debug_flags[@]}" "${description[@]}" -DVELMOR_SANITIZE="$sanitize" >"$configure_log"; then
-  cat "$configure_log"
-  fail "configuring $build failed (see above)"
+configure() {  # configure <build dir> <interpreter> [cmake args...]
+  local dir="$1" interpreter="$2"
+  shift 2
+  if ! cmake -S "$root" -B "$dir" -G Ninja -DVELMOR_PYTHON="$interpreter" -DPython3_EXECUTABLE="$interpreter" \
+      -DVELMOR_TOOLS_PYTHON="$system_python" "$@" >"$configure_log"; then
+    cat "$configure_log"
+    fail "configuring $dir failed (see above)"
+  fi
+}
+# Another level's build takes the level-independent parts from build/, built
+# first (only those parts) when they are not up to date. A build from another
+# description builds them itself (its assemblies hold that description's
+# members).
+shared=(-DVELMOR_SHARED_BUILD=)
+if [ "$debug" = 0 ] && [ "$sanitize" = OFF ] && [ ${#description[@]} -eq 0 ] &&
+   [ "$(realpath "$python")" != "$(realpath "$system_python")" ]; then
+  shared_build="$root/build"
+  echo "== Configuring $shared_build (the parts every level shares)"
+  configure "$shared_build" "$system_python" -DVELMOR_SANITIZE=OFF -DVELMOR_SHARED_BUILD=
+  echo "== Building the shared parts in $shared_build"
+  cmake --build "$shared_build" -j "$(nproc)" --target velmor_shared ||
+    fail "building the shared parts in $shared_build failed (see the errors above)"
+  shared=(-DVELMOR_SHARED_BUILD="$shared_build")
 fi
+
+echo "== Configuring $build"
+configure "$build" "$python" "${debug_flags[@]}" "${description[@]}" -DVELMOR_SANITIZE="$sanitize" "${shared[@]}"
 
 echo "== Building $build"
 # Ninja prints one line per step, and the full command and compiler output of

@@ -657,8 +657,8 @@ PyObject* fn_static_unary(PyShArgs& args, const char* const* keywords, Fn member
 }
 
 #define VELMOR_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&fn_vector_entry<fn>))
-#define VELMOR_INSTANCE_KW (METH_FASTCALL | METH_KEYWORDS)
-#define VELMOR_STATIC_KW (METH_FASTCALL | METH_KEYWORDS | METH_STATIC)
+#define VELMOR_INSTANCE_KW PySh_METH_FASTCALL_KEYWORDS
+#define VELMOR_STATIC_KW (PySh_METH_FASTCALL_KEYWORDS | METH_STATIC)
 // The one-row tables of mixed methods take the tuple convention.
 #define VELMOR_MIXED(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&fn_varargs_entry<fn>))
 #define VELMOR_MIXED_KW (METH_VARARGS | METH_KEYWORDS)

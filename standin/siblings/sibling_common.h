@@ -9,6 +9,9 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+// The C API of later interpreter levels for the earlier ones (the engine's).
+#include "py_compat.h"
+
 #include <cstddef>
 #include <cstdint>
 

@@ -459,7 +459,7 @@ def test_item_protocol_binds_and_slots(tmp_path):
             "wrapClrObject_tp_init_fault, &wrpPy_tysq_54EB3078_SolidBrush, &wrpPy_tymp_54EB3078_SolidBrush, "
             "wrpPye_bltp_iterable_iter)") in code
     assert '{"contains", wrpPye_bltp_icol_contains, METH_O, nullptr}' in code
-    assert '{"length", wrpPye_bltp_icol_length, nullptr, nullptr, nullptr}' in code
+    assert '{PySh_TEXT("length"), wrpPye_bltp_icol_length, nullptr, nullptr, nullptr}' in code
     assert "ItemsMember<kMember_54EB3078_SolidBrush_0, true>::get" in standin_code(modules)
 
 
@@ -774,8 +774,8 @@ def test_presentation_rows_views_and_gates(tmp_path):
     code = emit_product.emit(product)["sample_root.cpp"]
     # Interface rows are exported functions that the implementers' tables name.
     assert '{"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_hgfn_11110002_IThing_000_move))' in code
-    assert '{"owner", wrpPy_phfn_11110001_IComponent_000_get_owner, nullptr, nullptr, nullptr}' in code
-    assert '{"as_i_component", wrpPy_phfn_11110002_IThing_000_get_as_i_component, nullptr' in code
+    assert '{PySh_TEXT("owner"), wrpPy_phfn_11110001_IComponent_000_get_owner, nullptr, nullptr, nullptr}' in code
+    assert '{PySh_TEXT("as_i_component"), wrpPy_phfn_11110002_IThing_000_get_as_i_component, nullptr' in code
     # An interface's export is its own host; a class's its whole gate.
     assert "return fn_class_own_is_not_valid(wrpPy_spec_11110002_IThing, message)" in code
     assert "return fn_class_is_not_valid(wrpPy_spec_11110003_Thing, message)" in code

@@ -4,6 +4,9 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+// The C API of later interpreter levels for the earlier ones (the engine's).
+#include "py_compat.h"
+
 #include <cstdint>
 
 namespace {
@@ -86,7 +89,7 @@ PyMethodDef test_rows[] = {
      METH_VARARGS | METH_KEYWORDS | METH_STATIC, nullptr},
     // Conventions the method objects cannot call: refused when made.
     {"fastcall", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(row_varargs)),
-     METH_FASTCALL | METH_KEYWORDS, nullptr},
+     PySh_METH_FASTCALL_KEYWORDS, nullptr},
     {"static_tuple", row_onearg, METH_VARARGS | METH_STATIC, nullptr},
 };
 PyGetSetDef test_fields[] = {

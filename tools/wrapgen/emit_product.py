@@ -15,6 +15,12 @@ def cstr(text: str) -> str:
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+def table_text(text: str) -> str:
+    """A name in a property table: the tables of some interpreter levels hold
+    `char*`, which PySh_TEXT casts the literal to there."""
+    return f"PySh_TEXT({cstr(text)})"
+
+
 def type_object(t: model.Type) -> str:
     return f"wrpPy_tyds_{t.cname}"
 
@@ -44,7 +50,7 @@ def method_function(m: model.Method) -> tuple:
     fn = f"wrpPy_{family}_{t.cname}_000_{m.py}"
     if len(forms) == 1 and not continued and not forms[0].params and not m.mixed:
         return fn, "METH_NOARGS", f"PyObject* {fn}(PyObject* self, PyObject*);"
-    return (fn, "METH_FASTCALL | METH_KEYWORDS",
+    return (fn, "PySh_METH_FASTCALL_KEYWORDS",
             f"PyObject* {fn}(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);")
 
 
@@ -268,7 +274,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
                               else f"fn_call_method_first<{signatures[0]}>")
                 out.append(f"PyObject* {fn}(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) "
                            f"{{ return {entry_call}({group_name}, self, args, static_cast<size_t>(nargs), kwnames); }}\n")
-                flags = "METH_FASTCALL | METH_KEYWORDS"
+                flags = "PySh_METH_FASTCALL_KEYWORDS"
                 entry = f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({fn}))"
             if m.mixed:
                 # One-row tables of the two forms, joined by the type's installer.
@@ -282,7 +288,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
         if p.source is not None:
             get, set_ = property_functions(p.origin)
             uses.add(p.origin.owner, f"pfn:{p.origin.py}")
-            props.append(f"{{{cstr(p.py)}, {get}, {set_ or 'nullptr'}, nullptr, nullptr}}")
+            props.append(f"{{{table_text(p.py)}, {get}, {set_ or 'nullptr'}, nullptr, nullptr}}")
             continue
         read = signature('Instance', p.kind_ref, [], uses)
         getter = f"fn_overload<{read}>(nullptr, {slot[f'get_{p.name}']})"
@@ -301,7 +307,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
         else:
             out.append(f"int {set_}(PyObject* self, PyObject* value, void*) "
                        f"{{ return fn_property_set(wrpPy_prop_{c}_{p.py}, self, value); }}\n")
-        props.append(f"{{{cstr(p.py)}, {get}, {set_}, nullptr, nullptr}}")
+        props.append(f"{{{table_text(p.py)}, {get}, {set_}, nullptr, nullptr}}")
     if t.statics:
         records, reads = [], []
         for s_ in t.statics:
@@ -312,7 +318,7 @@ def emit_members(t: model.Type, uses: Uses) -> tuple:
             fn = f"wrpPy_spvg_{c}_000_get_{s_.py}"
             out.append(f"PyObject* {fn}(PyObject*, void*) "
                        f"{{ return fn_static_read<{reads[i]}>(wrpPy_stsp_{c}[{i}]); }}\n")
-            statics.append(f"{{{cstr(s_.py)}, {fn}, nullptr, nullptr, nullptr}}")
+            statics.append(f"{{{table_text(s_.py)}, {fn}, nullptr, nullptr, nullptr}}")
     return "".join(out), rows, props, statics
 
 
@@ -453,7 +459,7 @@ def emit_item_access(t: model.Type, uses: Uses) -> tuple:
         mp = [col + "sq_length", fns["mp_subscript_sizable"], fns.get("mp_ssubscript_sizable", n)] \
             if layout != 7 else None
         methods = [f"{{{cstr(name)}, {fn}, {flags}, nullptr}}" for name, (fn, flags) in model.PROTOCOL_METHODS.items()]
-        props = [f"{{\"length\", {model.PROTOCOL_PROPS['length']}, nullptr, nullptr, nullptr}}"]
+        props = [f"{{{table_text('length')}, {model.PROTOCOL_PROPS['length']}, nullptr, nullptr, nullptr}}"]
     elif layout in (3, 4):
         sq = [n, n, n, fns["sq_item"], n, fns.get("sq_ssitem", n), n, n, n, n]
         mp = None
@@ -487,7 +493,7 @@ def emit_item_access(t: model.Type, uses: Uses) -> tuple:
                     ("append", col + "append", "METH_O"), ("remove", col + "remove", "METH_O"),
                     ("clear", col + "clear", "METH_NOARGS"), ("contains", col + "contains", "METH_O")]
         methods = [f"{{{cstr(name)}, {fn}, {flags}, nullptr}}" for name, fn, flags in rows]
-        props = [f"{{\"length\", {col}length, nullptr, nullptr, nullptr}}"]
+        props = [f"{{{table_text('length')}, {col}length, nullptr, nullptr, nullptr}}"]
         code.insert(0, "".join(
             "extern \"C\" VELMOR_API " + GENERIC_PROTOTYPES[fn.split("_icol_" if "_icol_" in fn else "_ilist_")[-1]]
             .format(fn=fn) + ";\n" for fn in dict.fromkeys(generic)))
@@ -574,7 +580,7 @@ def emit_type(t: model.Type, uses: Uses) -> str:
         rows.append(f"{{{cstr(name)}, {fn}, {flags}, nullptr}}")
     protocol_count = len(rows)
     rows.extend(method_rows)
-    prop_rows = [f"{{{cstr(name)}, {model.PROTOCOL_PROPS[name]}, nullptr, nullptr, nullptr}}"
+    prop_rows = [f"{{{table_text(name)}, {model.PROTOCOL_PROPS[name]}, nullptr, nullptr, nullptr}}"
                  for name in t.protocol_props] + prop_rows
     slots = "nullptr, nullptr, nullptr"
     presentation = t.presentation

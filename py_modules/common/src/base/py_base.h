@@ -10,6 +10,9 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+// The C API of later interpreter levels for the earlier ones.
+#include "py_compat.h"
+
 #include <cstdint>
 
 #include "clr_records.h"
@@ -203,7 +206,9 @@ inline bool fn_take_refusal(PyShRefusal* out) {
 // traceback, set as it is (PyErr_Restore's way, never normalised).
 // fn_take_bare_type_error clears it when it is the pending error as it was
 // set (false, and nothing changed, for any other error). On CPython 3.11
-// both read and write the thread state's error fields directly.
+// both read and write the thread state's error fields directly; the other
+// levels, whose thread state keeps the error otherwise, go through
+// PyErr_Fetch and PyErr_Restore, with the same result.
 inline void fn_set_bare_type_error() {
 #if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
     PyThreadState* tstate = PyThreadState_Get();

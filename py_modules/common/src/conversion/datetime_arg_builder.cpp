@@ -337,8 +337,11 @@ extern "C" int fn_read_py_vers_time(PyObject* time, int64_t* slots) {
 
 namespace {
 
-// A datetime of the builder's fields in `zone` (a borrowed tzinfo or None).
+// A datetime of the builder's fields in `zone` (a borrowed tzinfo or None;
+// null when the zone could not be had, with the error).
 PyObject* make_datetime(const DateTimeArgBuilder& b, PyObject* zone) {
+    if (zone == nullptr)
+        return nullptr;
     return PyDateTimeAPI->DateTime_FromDateAndTime(b.year, b.month, b.day, b.hour, b.minute,
                                                    b.second, b.microsecond, zone,
                                                    PyDateTimeAPI->DateTimeType);
@@ -368,7 +371,7 @@ extern "C" PyObject* fn_conv_clr_datetime_to_py_datetime(int64_t value, int64_t 
     case 0:
         return make_datetime(builder, Py_None);
     case 1:
-        return make_datetime(builder, PyDateTimeAPI->TimeZone_UTC);
+        return make_datetime(builder, PyDateTime_TimeZone_UTC);
     default:
         return make_datetime_with_offset(builder, offset);
     }

@@ -9,6 +9,9 @@
 
 #include <datetime.h>
 
+// The datetime entries of the C API of later interpreter levels.
+#include "py_compat.h"
+
 namespace {
 
 // True once this file's PyDateTimeAPI is set; false with the import error set.

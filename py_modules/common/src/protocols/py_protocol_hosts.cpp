@@ -214,8 +214,11 @@ int slice_index(PyObject* value, Py_ssize_t* out) {
     return 0;
 }
 
-// The contract of PySlice_Unpack.
-int unpack_slice(PyObject* object, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step) {
+}  // namespace
+
+// The interpreter's PySlice_Unpack, carried by the module itself: the
+// drawing module and the builds for 3.6 call it.
+int PyShlSlice_Unpack35(PyObject* object, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step) {
     PySliceObject* slice = reinterpret_cast<PySliceObject*>(object);
     if (slice->step == Py_None) {
         *step = 1;
@@ -240,8 +243,8 @@ int unpack_slice(PyObject* object, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize
     return 0;
 }
 
-// The contract of PySlice_AdjustIndices.
-Py_ssize_t adjust_indices(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t step) {
+// The interpreter's PySlice_AdjustIndices, carried in the same way.
+Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t step) {
     auto clamp = [&](Py_ssize_t* bound) {
         if (*bound < 0) {
             *bound += length;
@@ -258,13 +261,20 @@ Py_ssize_t adjust_indices(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop
     return *start < *stop ? (*stop - *start - 1) / step + 1 : 0;
 }
 
-}  // namespace
-
+// The drawing module and the builds for 3.6 unpack slices with the module's
+// own helpers; the presentation module calls the interpreter's from 3.7 on.
+// Both give the same results.
 Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step) {
     Py_ssize_t stop = 0;
-    if (unpack_slice(slice, start, &stop, step) < 0)
+#if PY_VERSION_HEX < 0x03070000 || defined(VELMOR_OWN_SLICE_HELPERS)
+    if (PyShlSlice_Unpack35(slice, start, &stop, step) < 0)
         return -1;
-    return adjust_indices(length, start, &stop, *step);
+    return PyShlSlice_AdjustIndices35(length, start, &stop, *step);
+#else
+    if (PySlice_Unpack(slice, start, &stop, step) < 0)
+        return -1;
+    return PySlice_AdjustIndices(length, start, &stop, *step);
+#endif
 }
 
 bool fn_index_out_of_int32() {

@@ -461,6 +461,10 @@ PyObject* fn_collection_items(PyObject* self, Py_ssize_t length);
 // PySlice_AdjustIndices do: the slice length (start and step set), or -1
 // with the error. The one entry point of slice unpacking.
 Py_ssize_t fn_slice_span(PyObject* slice, Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* step);
+// The module's own forms of PySlice_Unpack (0, or -1 with the error) and
+// PySlice_AdjustIndices (the slice length), with their contracts.
+int PyShlSlice_Unpack35(PyObject* slice, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step);
+Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t step);
 // A sequence with a length slot (the sized sources of extend, concatenation
 // and slice assignment).
 bool fn_is_sized_sequence(PyObject* object);

@@ -253,7 +253,10 @@ private:
 };
 
 // The interpreter's own builder, whose steps this file repeats: the one of
-// the interpreter it was written against, not a replacement.
+// the interpreter it was written against (CPython 3.11.2 and its patch
+// levels), not a replacement. On the other levels the quick builder is not
+// followed here: before 3.11 `enum` has none, and the enumeration is made by
+// the functional form (build_simple_enum in py_wrappers.cpp).
 VELMOR_STARTUP
 bool is_own_builder(PyObject* simple) {
 #if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000

@@ -63,8 +63,8 @@ PyObject* wrpPy_mgfn_2B3C4D5E_Shape_000_measure(PyObject* self, PyObject* const*
 PyMethodDef wrpPy_tymd_2B3C4D5E_Shape[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
     {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
-    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_move)), METH_FASTCALL | METH_KEYWORDS, nullptr},
-    {"measure", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_measure)), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_move)), PySh_METH_FASTCALL_KEYWORDS, nullptr},
+    {"measure", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mgfn_2B3C4D5E_Shape_000_measure)), PySh_METH_FASTCALL_KEYWORDS, nullptr},
     VELMOR_CLASS_HELPER_ROWS(wrpPy_spec_2B3C4D5E_Shape, wrapClrObject_get_type)
 };
 PyTypeObject wrpPy_tyds_2B3C4D5E_Shape = VELMOR_CLASS_TYPE("velmor.sample.Shape", wrpPy_spec_2B3C4D5E_Shape, wrpPy_tymd_2B3C4D5E_Shape, nullptr, nullptr, false, wrapClrObject_tp_init_fault);

@@ -61,8 +61,8 @@ int wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap(PyObject* self, PyObject* value, v
 const PyShPropertySpec wrpPy_prop_3C4D5E6F_Pen_width = {&wrpPy_spec_3C4D5E6F_Pen, fn_overload<PyShSig<PyShForm::Instance, PyShKSingle>>(nullptr, 8), PyShOverload{nullptr, nullptr, 0, 0, nullptr, nullptr}};
 PyObject* wrpPy_pafn_3C4D5E6F_Pen_000_get_width(PyObject* self, void*) { return fn_property_read<PyShSig<PyShForm::Instance, PyShKSingle>>(wrpPy_prop_3C4D5E6F_Pen_width, self); }
 PyGetSetDef wrpPy_typd_3C4D5E6F_Pen[] = {
-    {"start_cap", wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap, wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap, nullptr, nullptr},
-    {"width", wrpPy_pafn_3C4D5E6F_Pen_000_get_width, nullptr, nullptr, nullptr},
+    {PySh_TEXT("start_cap"), wrpPy_pafn_3C4D5E6F_Pen_000_get_start_cap, wrpPy_pafn_3C4D5E6F_Pen_000_set_start_cap, nullptr, nullptr},
+    {PySh_TEXT("width"), wrpPy_pafn_3C4D5E6F_Pen_000_get_width, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}
 };
 VELMOR_STARTUP int wrpPy_eypi_3C4D5E6F_Pen() {
@@ -73,7 +73,7 @@ VELMOR_STARTUP int wrpPy_eypi_3C4D5E6F_Pen() {
 PyMethodDef wrpPy_tymd_3C4D5E6F_Pen[] = {
     {"__enter__", wrpPye_bltp_idisposable_enter, METH_NOARGS, nullptr},
     {"__exit__", wrpPye_bltp_idisposable_exit, METH_VARARGS, nullptr},
-    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mtfn_3C4D5E6F_Pen_000_move)), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"move", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(wrpPy_mtfn_3C4D5E6F_Pen_000_move)), PySh_METH_FASTCALL_KEYWORDS, nullptr},
     {"clone", wrpPy_mtfn_3C4D5E6F_Pen_000_clone, METH_NOARGS, nullptr},
     VELMOR_CLASS_HELPER_ROWS(wrpPy_spec_3C4D5E6F_Pen, wrapClrObject_get_type)
 };
