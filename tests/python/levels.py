@@ -2,9 +2,39 @@
 the modules that level has under another name, and the texts and values
 that the interpreter itself forms, asked of the interpreter rather than
 written down per level."""
+import enum
+
+import pytest
+
 try:
     import tomllib
 except ImportError:  # before 3.11: the parser it was made from, Debian's python3-tomli
     import tomli as tomllib
 
-__all__ = ["tomllib"]
+# The standard library's quick enumeration builder, which the engine follows
+# natively; before 3.11 there is none, and the engine builds every
+# enumeration through the functional form.
+QUICK_BUILDER = hasattr(enum, "_simple_enum")
+needs_quick_builder = pytest.mark.skipif(
+    not QUICK_BUILDER, reason="this level's enum has no quick builder (enum._simple_enum, 3.11 on): "
+    "the enumerations come from the functional form, tested on its own")
+
+
+def functional(base, name, members):
+    """The enumeration the interpreter's functional form makes of `members`
+    ((name, value) pairs): what the level's own class and member texts, its
+    default documentation and the values its flags make are read from."""
+    return base(name, [tuple(member) for member in members])
+
+
+def makes_exactly(flag, value):
+    """Whether the flag type makes a member or combination of exactly
+    `value`: a negative value no member has is folded into the flag's bits
+    from 3.11 on, and kept as it is before."""
+    try:
+        return int(flag(value)) == value
+    except ValueError:
+        return False
+
+
+__all__ = ["tomllib", "QUICK_BUILDER", "needs_quick_builder", "functional", "makes_exactly"]
