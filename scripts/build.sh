@@ -82,21 +82,25 @@ configure() {  # configure <build dir> <interpreter> [cmake args...]
 # Another level's build takes the level-independent parts from build/, built
 # first (only those parts) when they are not up to date. A build from another
 # description builds them itself (its assemblies hold that description's
-# members).
-shared=(-DVELMOR_SHARED_BUILD=)
+# members). The level's own configuration comes first: it refuses a level
+# the tree is not built for before anything is built.
+shared_build=""
 if [ "$debug" = 0 ] && [ "$sanitize" = OFF ] && [ ${#description[@]} -eq 0 ] &&
    [ "$(realpath "$python")" != "$(realpath "$system_python")" ]; then
   shared_build="$root/build"
+fi
+
+echo "== Configuring $build"
+configure "$build" "$python" "${debug_flags[@]}" "${description[@]}" -DVELMOR_SANITIZE="$sanitize" \
+  -DVELMOR_SHARED_BUILD="$shared_build"
+
+if [ -n "$shared_build" ]; then
   echo "== Configuring $shared_build (the parts every level shares)"
   configure "$shared_build" "$system_python" -DVELMOR_SANITIZE=OFF -DVELMOR_SHARED_BUILD=
   echo "== Building the shared parts in $shared_build"
   cmake --build "$shared_build" -j "$(nproc)" --target velmor_shared ||
     fail "building the shared parts in $shared_build failed (see the errors above)"
-  shared=(-DVELMOR_SHARED_BUILD="$shared_build")
 fi
-
-echo "== Configuring $build"
-configure "$build" "$python" "${debug_flags[@]}" "${description[@]}" -DVELMOR_SANITIZE="$sanitize" "${shared[@]}"
 
 echo "== Building $build"
 # Ninja prints one line per step, and the full command and compiler output of

@@ -375,15 +375,15 @@ PyMethodDef wrpPye_tymd_Color[] = {
 };
 
 PyGetSetDef wrpPye_typd_Color[] = {
-    {"a", component_getter<&ShlColorObject::a>, nullptr, nullptr, nullptr},
-    {"r", component_getter<&ShlColorObject::r>, nullptr, nullptr, nullptr},
-    {"g", component_getter<&ShlColorObject::g>, nullptr, nullptr, nullptr},
-    {"b", component_getter<&ShlColorObject::b>, nullptr, nullptr, nullptr},
-    {"is_known_color", flag_question<&ColorHost::get_IsKnownColor>, nullptr, nullptr, nullptr},
-    {"is_empty", flag_question<&ColorHost::get_IsEmpty>, nullptr, nullptr, nullptr},
-    {"is_named_color", flag_question<&ColorHost::get_IsNamedColor>, nullptr, nullptr, nullptr},
-    {"is_system_color", flag_question<&ColorHost::get_IsSystemColor>, nullptr, nullptr, nullptr},
-    {"name", wrpPy_pafn_52DA2AC5_Color_000_get_name, nullptr, nullptr, nullptr},
+    {PySh_TEXT("a"), component_getter<&ShlColorObject::a>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("r"), component_getter<&ShlColorObject::r>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("g"), component_getter<&ShlColorObject::g>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("b"), component_getter<&ShlColorObject::b>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_known_color"), flag_question<&ColorHost::get_IsKnownColor>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_empty"), flag_question<&ColorHost::get_IsEmpty>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_named_color"), flag_question<&ColorHost::get_IsNamedColor>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_system_color"), flag_question<&ColorHost::get_IsSystemColor>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("name"), wrpPy_pafn_52DA2AC5_Color_000_get_name, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -394,7 +394,7 @@ struct NamedColorRows {
     NamedColorRows() {
         for (size_t i = 0; i < kNamedColorCount; ++i) {
             names[i] = snake_case(kNamedColors[i]);
-            rows[i] = {names[i].c_str(), wrpPy_spvg_52DA2AC5_Color_000_get_named, nullptr,
+            rows[i] = {PySh_TEXT(names[i].c_str()), wrpPy_spvg_52DA2AC5_Color_000_get_named, nullptr,
                        nullptr, reinterpret_cast<void*>(static_cast<uintptr_t>(i))};
         }
     }

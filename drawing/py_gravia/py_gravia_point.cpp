@@ -287,20 +287,20 @@ PyMethodDef wrpPye_tymd_PointF[] = {
 };
 
 PyGetSetDef wrpPye_typd_Point[] = {
-    {"x", fn_int32_getter<ShlPointObject, &ShlPointObject::x>,
+    {PySh_TEXT("x"), fn_int32_getter<ShlPointObject, &ShlPointObject::x>,
      fn_int32_setter<ShlPointObject, &ShlPointObject::x>, nullptr, nullptr},
-    {"y", fn_int32_getter<ShlPointObject, &ShlPointObject::y>,
+    {PySh_TEXT("y"), fn_int32_getter<ShlPointObject, &ShlPointObject::y>,
      fn_int32_setter<ShlPointObject, &ShlPointObject::y>, nullptr, nullptr},
-    {"is_empty", fn_is_empty_getter<ShlPointObject, PointHost>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_empty"), fn_is_empty_getter<ShlPointObject, PointHost>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 PyGetSetDef wrpPye_typd_PointF[] = {
-    {"x", fn_double_getter<ShlPointFObject, &ShlPointFObject::x>,
+    {PySh_TEXT("x"), fn_double_getter<ShlPointFObject, &ShlPointFObject::x>,
      fn_double_setter<ShlPointFObject, &ShlPointFObject::x>, nullptr, nullptr},
-    {"y", fn_double_getter<ShlPointFObject, &ShlPointFObject::y>,
+    {PySh_TEXT("y"), fn_double_getter<ShlPointFObject, &ShlPointFObject::y>,
      fn_double_setter<ShlPointFObject, &ShlPointFObject::y>, nullptr, nullptr},
-    {"is_empty", fn_is_empty_getter<ShlPointFObject, PointFHost>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_empty"), fn_is_empty_getter<ShlPointFObject, PointFHost>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -482,18 +482,18 @@ PyMethodDef wrpPy_mxml_9003D9E4_RectangleF_001_intersect[] = {
 PyMethodDef wrpPy_mxml_9003D9E4_RectangleF_000_intersect[] = {
     {"intersect", VELMOR_MIXED(intersect_instance<RcF>), VELMOR_MIXED_KW, nullptr}, {}};
 
-#define VELMOR_RECT_PROPERTIES(R, SETTER, GETTER, FIELD_SETTER)                            \
-    {"x", GETTER<R, &R::x>, FIELD_SETTER<R, &R::x>, nullptr, nullptr},                     \
-        {"y", GETTER<R, &R::y>, FIELD_SETTER<R, &R::y>, nullptr, nullptr},                 \
-        {"width", GETTER<R, &R::width>, FIELD_SETTER<R, &R::width>, nullptr, nullptr},     \
-        {"height", GETTER<R, &R::height>, FIELD_SETTER<R, &R::height>, nullptr, nullptr},  \
-        {"location", LocationPart<R>::get, LocationPart<R>::set, nullptr, nullptr},        \
-        {"size", SizePart<R>::get, SizePart<R>::set, nullptr, nullptr},                    \
-        {"left", left_getter<R>, nullptr, nullptr, nullptr},                               \
-        {"top", top_getter<R>, nullptr, nullptr, nullptr},                                 \
-        {"right", right_getter<R>, nullptr, nullptr, nullptr},                             \
-        {"bottom", bottom_getter<R>, nullptr, nullptr, nullptr},                           \
-        {"is_empty", fn_is_empty_getter<R, RectangleKind<R>::Host>, nullptr, nullptr, nullptr}
+#define VELMOR_RECT_PROPERTIES(R, SETTER, GETTER, FIELD_SETTER)                                      \
+    {PySh_TEXT("x"), GETTER<R, &R::x>, FIELD_SETTER<R, &R::x>, nullptr, nullptr},                    \
+        {PySh_TEXT("y"), GETTER<R, &R::y>, FIELD_SETTER<R, &R::y>, nullptr, nullptr},                \
+        {PySh_TEXT("width"), GETTER<R, &R::width>, FIELD_SETTER<R, &R::width>, nullptr, nullptr},    \
+        {PySh_TEXT("height"), GETTER<R, &R::height>, FIELD_SETTER<R, &R::height>, nullptr, nullptr}, \
+        {PySh_TEXT("location"), LocationPart<R>::get, LocationPart<R>::set, nullptr, nullptr},       \
+        {PySh_TEXT("size"), SizePart<R>::get, SizePart<R>::set, nullptr, nullptr},                   \
+        {PySh_TEXT("left"), left_getter<R>, nullptr, nullptr, nullptr},                              \
+        {PySh_TEXT("top"), top_getter<R>, nullptr, nullptr, nullptr},                                \
+        {PySh_TEXT("right"), right_getter<R>, nullptr, nullptr, nullptr},                            \
+        {PySh_TEXT("bottom"), bottom_getter<R>, nullptr, nullptr, nullptr},                          \
+        {PySh_TEXT("is_empty"), fn_is_empty_getter<R, RectangleKind<R>::Host>, nullptr, nullptr, nullptr}
 
 PyGetSetDef wrpPye_typd_Rectangle[] = {
     VELMOR_RECT_PROPERTIES(Rc, , fn_int32_getter, fn_int32_setter),

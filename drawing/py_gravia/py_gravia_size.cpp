@@ -185,20 +185,20 @@ PyMethodDef wrpPye_tymd_SizeF[] = {
 };
 
 PyGetSetDef wrpPye_typd_Size[] = {
-    {"width", fn_int32_getter<ShlSizeObject, &ShlSizeObject::width>,
+    {PySh_TEXT("width"), fn_int32_getter<ShlSizeObject, &ShlSizeObject::width>,
      fn_int32_setter<ShlSizeObject, &ShlSizeObject::width>, nullptr, nullptr},
-    {"height", fn_int32_getter<ShlSizeObject, &ShlSizeObject::height>,
+    {PySh_TEXT("height"), fn_int32_getter<ShlSizeObject, &ShlSizeObject::height>,
      fn_int32_setter<ShlSizeObject, &ShlSizeObject::height>, nullptr, nullptr},
-    {"is_empty", fn_is_empty_getter<ShlSizeObject, SizeHost>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_empty"), fn_is_empty_getter<ShlSizeObject, SizeHost>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 PyGetSetDef wrpPye_typd_SizeF[] = {
-    {"width", fn_double_getter<ShlSizeFObject, &ShlSizeFObject::width>,
+    {PySh_TEXT("width"), fn_double_getter<ShlSizeFObject, &ShlSizeFObject::width>,
      fn_double_setter<ShlSizeFObject, &ShlSizeFObject::width>, nullptr, nullptr},
-    {"height", fn_double_getter<ShlSizeFObject, &ShlSizeFObject::height>,
+    {PySh_TEXT("height"), fn_double_getter<ShlSizeFObject, &ShlSizeFObject::height>,
      fn_double_setter<ShlSizeFObject, &ShlSizeFObject::height>, nullptr, nullptr},
-    {"is_empty", fn_is_empty_getter<ShlSizeFObject, SizeFHost>, nullptr, nullptr, nullptr},
+    {PySh_TEXT("is_empty"), fn_is_empty_getter<ShlSizeFObject, SizeFHost>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -78,7 +78,7 @@ PyObject* reflection_handle(PyObject* self, void*) {
 }
 
 PyGetSetDef reflection_getset[] = {
-    {"handle", reflection_handle, nullptr, "the managed handle, as an int", nullptr},
+    {PySh_TEXT("handle"), reflection_handle, nullptr, PySh_TEXT("the managed handle, as an int"), nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -23,11 +23,11 @@ constexpr std::array<int32_t, 4> kDefaultThreshold{22, 6, 0, 0};
 PyTypeObject version_type;
 
 PyMemberDef version_members[] = {
-    {"major", T_INT, offsetof(ModuleVersion, major), READONLY, "major version number"},
-    {"minor", T_INT, offsetof(ModuleVersion, minor), READONLY, "minor version number"},
-    {"patch", T_INT, offsetof(ModuleVersion, patch), READONLY, "patch number"},
-    {"sub", T_INT, offsetof(ModuleVersion, sub), READONLY, "sub-patch number"},
-    {"view", T_OBJECT_EX, offsetof(ModuleVersion, view), READONLY, "the version as text"},
+    {PySh_TEXT("major"), T_INT, offsetof(ModuleVersion, major), READONLY, PySh_TEXT("major version number")},
+    {PySh_TEXT("minor"), T_INT, offsetof(ModuleVersion, minor), READONLY, PySh_TEXT("minor version number")},
+    {PySh_TEXT("patch"), T_INT, offsetof(ModuleVersion, patch), READONLY, PySh_TEXT("patch number")},
+    {PySh_TEXT("sub"), T_INT, offsetof(ModuleVersion, sub), READONLY, PySh_TEXT("sub-patch number")},
+    {PySh_TEXT("view"), T_OBJECT_EX, offsetof(ModuleVersion, view), READONLY, PySh_TEXT("the version as text")},
     {nullptr, 0, 0, 0, nullptr},
 };
 

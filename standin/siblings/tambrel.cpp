@@ -20,8 +20,8 @@ PyTypeObject cast_result_type;
 PyNumberMethods cast_result_as_number;
 
 PyMemberDef cast_result_members[] = {
-    {"status", T_INT, offsetof(CastResult, status), READONLY, "status of the cast; non-zero on success"},
-    {"value", T_OBJECT, offsetof(CastResult, value), READONLY, "the cast value, or None"},
+    {PySh_TEXT("status"), T_INT, offsetof(CastResult, status), READONLY, PySh_TEXT("status of the cast; non-zero on success")},
+    {PySh_TEXT("value"), T_OBJECT, offsetof(CastResult, value), READONLY, PySh_TEXT("the cast value, or None")},
     {nullptr, 0, 0, 0, nullptr},
 };
 

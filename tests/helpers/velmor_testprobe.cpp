@@ -93,7 +93,7 @@ PyMethodDef test_rows[] = {
     {"static_tuple", row_onearg, METH_VARARGS | METH_STATIC, nullptr},
 };
 PyGetSetDef test_fields[] = {
-    {"field", field_getter, nullptr, "a static field", reinterpret_cast<void*>(42)},
+    {PySh_TEXT("field"), field_getter, nullptr, PySh_TEXT("a static field"), reinterpret_cast<void*>(42)},
 };
 
 struct OwnerObject {

@@ -289,11 +289,14 @@ int PyShModule_AddType(PyObject* module, PyTypeObject* type, const char* name);
 // by its qualified name), add (a sub-module, enumeration or type added to its
 // module), additional, implicit, host, castable (the marks of a type) and
 // static (a static member, "<type name>.<member>"). The product is built
-// without the hook.
+// without the hook. The test build compiles again only the files that call
+// the hook (presentation/CMakeLists.txt names them) and takes the product's
+// objects for the others; the hook that never fails is therefore each file's
+// own (internal), never the same function as the test build's.
 #ifdef VELMOR_BUILD_FAULTS
 bool fn_build_fault(const char* step, const char* name);
 #else
-constexpr bool fn_build_fault(const char*, const char*) { return false; }
+static constexpr bool fn_build_fault(const char*, const char*) { return false; }
 #endif
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,16 @@
 #include <Python.h>
 
 // ---------------------------------------------------------------------------
+// Module entry point
+
+// PyMODINIT_FUNC exports the entry point (default visibility, whatever the
+// build's visibility of other symbols): from 3.9.
+#if PY_VERSION_HEX < 0x03090000
+#undef PyMODINIT_FUNC
+#define PyMODINIT_FUNC extern "C" __attribute__((visibility("default"))) PyObject*
+#endif
+
+// ---------------------------------------------------------------------------
 // References and object header
 
 // Py_NewRef, Py_XNewRef: from 3.10. Like the interpreter's macros they take
@@ -159,9 +169,14 @@ static inline Py_ssize_t PyVectorcall_NARGS(size_t nargsf) { return (Py_ssize_t)
 // keyword ones (`kwnames` the names of the last arguments), which the
 // callable sees the same way.
 #if PY_VERSION_HEX < 0x03090000
+// The count of a vectorcall's positional arguments, less the flag that lets
+// the callee use the slot before them.
+static inline Py_ssize_t PyShCompat_VectorCount(size_t nargsf) {
+    return (Py_ssize_t)(nargsf & ~((size_t)1 << (8 * sizeof(size_t) - 1)));
+}
 static inline PyObject* PyShCompat_CallVector(PyObject* callable, PyObject* const* args, size_t nargsf,
                                               PyObject* kwnames) {
-    const Py_ssize_t nargs = (Py_ssize_t)(nargsf & ~((size_t)1 << (8 * sizeof(size_t) - 1)));
+    const Py_ssize_t nargs = PyShCompat_VectorCount(nargsf);
     const Py_ssize_t nkw = kwnames != NULL ? PyTuple_GET_SIZE(kwnames) : 0;
     PyObject* tuple = PyTuple_New(nargs);
     if (tuple == NULL)
@@ -196,10 +211,40 @@ static inline PyObject* PyObject_VectorcallMethod(PyObject* name, PyObject* cons
     PyObject* method = PyObject_GetAttr(args[0], name);
     if (method == NULL)
         return NULL;
-    PyObject* result = PyShCompat_CallVector(method, args + 1, nargsf - 1, kwnames);
+    PyObject* result = PyShCompat_CallVector(method, args + 1, (size_t)(PyShCompat_VectorCount(nargsf) - 1), kwnames);
     Py_DECREF(method);
     return result;
 }
+#endif
+
+// _PyObject_LookupAttr: from 3.7 (1 with the attribute, 0 without it and no
+// error, -1 with an error other than AttributeError).
+#if PY_VERSION_HEX < 0x03070000
+static inline int _PyObject_LookupAttr(PyObject* object, PyObject* name, PyObject** result) {
+    *result = PyObject_GetAttr(object, name);
+    if (*result != NULL)
+        return 1;
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError))
+        return -1;
+    PyErr_Clear();
+    return 0;
+}
+#endif
+
+// Py_RETURN_RICHCOMPARE: from 3.7.
+#if PY_VERSION_HEX < 0x03070000
+#define Py_RETURN_RICHCOMPARE(val1, val2, op)                                  \
+    do {                                                                        \
+        switch (op) {                                                           \
+        case Py_EQ: if ((val1) == (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        case Py_NE: if ((val1) != (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        case Py_LT: if ((val1) < (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;       \
+        case Py_GT: if ((val1) > (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;       \
+        case Py_LE: if ((val1) <= (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        case Py_GE: if ((val1) >= (val2)) Py_RETURN_TRUE; Py_RETURN_FALSE;      \
+        default: Py_RETURN_NOTIMPLEMENTED;                                      \
+        }                                                                       \
+    } while (0)
 #endif
 
 // ---------------------------------------------------------------------------

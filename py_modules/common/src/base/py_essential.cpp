@@ -278,11 +278,11 @@ PyObject* version_get_field(PyObject* self, void* closure) {
 }
 
 PyGetSetDef version_getset[] = {
-    {"major", version_get_field, nullptr, nullptr, reinterpret_cast<void*>(0)},
-    {"minor", version_get_field, nullptr, nullptr, reinterpret_cast<void*>(1)},
-    {"patch", version_get_field, nullptr, nullptr, reinterpret_cast<void*>(2)},
-    {"sub", version_get_field, nullptr, nullptr, reinterpret_cast<void*>(3)},
-    {"view", version_get_field, nullptr, nullptr, reinterpret_cast<void*>(4)},
+    {PySh_TEXT("major"), version_get_field, nullptr, nullptr, reinterpret_cast<void*>(0)},
+    {PySh_TEXT("minor"), version_get_field, nullptr, nullptr, reinterpret_cast<void*>(1)},
+    {PySh_TEXT("patch"), version_get_field, nullptr, nullptr, reinterpret_cast<void*>(2)},
+    {PySh_TEXT("sub"), version_get_field, nullptr, nullptr, reinterpret_cast<void*>(3)},
+    {PySh_TEXT("view"), version_get_field, nullptr, nullptr, reinterpret_cast<void*>(4)},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -169,7 +169,7 @@ struct ArrayTables {
     };
     static inline PyMappingMethods mapping = {A::sq_length, A::mp_subscript, A::mp_ssubscript};
     static inline PyGetSetDef getset[] = {
-        {"length", A::length, nullptr, nullptr, nullptr},
+        {PySh_TEXT("length"), A::length, nullptr, nullptr, nullptr},
         {nullptr, nullptr, nullptr, nullptr, nullptr},
     };
     static inline PyMethodDef methods[] = {

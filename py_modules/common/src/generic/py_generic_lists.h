@@ -209,7 +209,7 @@ struct ListTables {
         O::sq_length, O::concat, O::repeat, O::sq_item, nullptr, O::ass_item, nullptr, O::sq_contains,
         O::inplace_concat, O::inplace_repeat};
     static inline PyMappingMethods mapping = {O::sq_length, O::subscript, O::ass_subscript};
-    static inline PyGetSetDef getset[] = {{"length", O::length, nullptr, nullptr, nullptr},
+    static inline PyGetSetDef getset[] = {{PySh_TEXT("length"), O::length, nullptr, nullptr, nullptr},
                                           {nullptr, nullptr, nullptr, nullptr, nullptr}};
     static inline PyMethodDef methods[] = {
         VELMOR_GN_CAST_ROWS(C)

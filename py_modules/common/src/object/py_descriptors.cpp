@@ -254,7 +254,7 @@ PyObject* method_doc(PyObject* object, void*) {
 }
 
 PyGetSetDef method_getset[] = {
-    {"__doc__", method_doc, nullptr, nullptr, nullptr},
+    {PySh_TEXT("__doc__"), method_doc, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -406,10 +406,10 @@ PyObject* mixed_method_doc(PyObject* object, void*) {
     return doc_of(reinterpret_cast<PyShMixMethodDescrObject*>(object)->instance_row->ml_doc);
 }
 
-PyGetSetDef field_getset[] = {{"__doc__", field_doc, nullptr, nullptr, nullptr}, {}};
-PyGetSetDef instance_method_getset[] = {{"__doc__", instance_method_doc, nullptr, nullptr, nullptr}, {}};
-PyGetSetDef static_method_getset[] = {{"__doc__", static_method_doc, nullptr, nullptr, nullptr}, {}};
-PyGetSetDef mixed_method_getset[] = {{"__doc__", mixed_method_doc, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef field_getset[] = {{PySh_TEXT("__doc__"), field_doc, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef instance_method_getset[] = {{PySh_TEXT("__doc__"), instance_method_doc, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef static_method_getset[] = {{PySh_TEXT("__doc__"), static_method_doc, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef mixed_method_getset[] = {{PySh_TEXT("__doc__"), mixed_method_doc, nullptr, nullptr, nullptr}, {}};
 
 // ---------------------------------------------------------------------------
 // Buffer view

@@ -251,7 +251,7 @@ PySequenceMethods array_sequence = {
 };
 PyMappingMethods array_mapping = {Arr::sq_length, Arr::mp_subscript, array_mp_ass_subscript};
 PyGetSetDef array_getset[] = {
-    {"length", Arr::length, nullptr, nullptr, nullptr},
+    {PySh_TEXT("length"), Arr::length, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 PyMethodDef array_methods[] = {
@@ -270,7 +270,7 @@ PySequenceMethods arrlist_sequence = {
 };
 PyMappingMethods arrlist_mapping = {AL::sq_length, AL::mp_subscript, arrlist_mp_ass_subscript};
 PyGetSetDef arrlist_getset[] = {
-    {"length", AL::length, nullptr, nullptr, nullptr},
+    {PySh_TEXT("length"), AL::length, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 PyMethodDef arrlist_methods[] = {

@@ -706,7 +706,7 @@ PyMappingMethods wrpPye_mpms_ilist = {
 };
 
 PyGetSetDef wrpPye_gsds_icol[] = {
-    {"length", wrpPye_bltp_icol_length, nullptr, nullptr, nullptr},
+    {PySh_TEXT("length"), wrpPye_bltp_icol_length, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

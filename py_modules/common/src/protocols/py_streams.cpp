@@ -537,7 +537,7 @@ PyMethodDef stream_methods[] = {
 };
 
 PyGetSetDef stream_getset[] = {
-    {"closed", stream_closed, nullptr, nullptr, nullptr},
+    {PySh_TEXT("closed"), stream_closed, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
