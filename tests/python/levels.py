@@ -37,4 +37,31 @@ def makes_exactly(flag, value):
         return False
 
 
-__all__ = ["tomllib", "QUICK_BUILDER", "needs_quick_builder", "functional", "makes_exactly"]
+def _refusal(call):
+    try:
+        call()
+    except TypeError as error:
+        return str(error)
+    raise AssertionError("the interpreter accepted the call")
+
+
+# Whether the interpreter names a method by its type in its own call errors
+# ("list.clear() takes no arguments", 3.9 on) or by itself ("clear() ...").
+_TYPE_NAMED_CALLS = _refusal(lambda: [].clear(1)).startswith("list.clear()")
+
+
+def call_refusal(method, text):
+    """The interpreter's call error for `method` ("Graphics.save") followed by
+    `text` ("takes no arguments (1 given)"), as the level words it."""
+    return f"{method if _TYPE_NAMED_CALLS else method.rpartition('.')[2]}() {text}"
+
+
+def type_attribute_refusal(type_name, attribute):
+    """The interpreter's refusal to set `attribute` on the static type named
+    `type_name`: "cannot set 'a' attribute of immutable type 'T'" from 3.10
+    on, "can't set attributes of built-in/extension type 'T'" before."""
+    return _refusal(lambda: setattr(int, attribute, None)).replace("'int'", f"'{type_name}'")
+
+
+__all__ = ["tomllib", "QUICK_BUILDER", "needs_quick_builder", "functional", "makes_exactly", "call_refusal",
+           "type_attribute_refusal"]
