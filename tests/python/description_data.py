@@ -2,7 +2,7 @@
 generator: each module's own file with its parts' enumerations and types
 appended in the listed order."""
 import pathlib
-import tomllib
+from levels import tomllib
 
 DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "gravia"
 

@@ -1,12 +1,14 @@
 """The module tree of velmor.gravia: sub-modules, types, marks, enumerations
 and capsules, checked against the type description and the contract."""
 import ctypes
+import enum
 import importlib
 import sys
 
 import pytest
 
 import description_data
+import levels
 import velmor_standin as kit
 from native_calls import capsule_name, capsule_table
 from startup import load_error, start
@@ -189,6 +191,7 @@ class TestClassHelpers:
             gravia.IDeviceContext._reinterpret_obj(1)
 
 
+@levels.needs_quick_builder
 def test_a_failing_enumeration_builder_stops_the_build():
     report = start(before="""
         import enum
@@ -217,17 +220,21 @@ def test_enumerations_without_the_quick_builder():
     the same way."""
     report = start(before="""
         import enum
-        del enum._simple_enum
+        if hasattr(enum, "_simple_enum"):
+            del enum._simple_enum
     """, after="""
         import velmor.gravia as g
         result["style"] = [repr(g.FontStyle.BOLD), g.FontStyle.__module__, g.FontStyle.__doc__,
                            list(g.FontStyle.__members__)[:2]]
     """)
     assert report["ok"], report
-    assert report["style"] == ["<FontStyle.BOLD: 1>", "velmor.gravia", None, ["REGULAR", "BOLD"]]
+    # The documentation is the functional form's own: none from 3.11 on.
+    documentation = levels.functional(enum.IntEnum, "FontStyle", [("REGULAR", 0)]).__doc__
+    assert report["style"] == ["<FontStyle.BOLD: 1>", "velmor.gravia", documentation, ["REGULAR", "BOLD"]]
     failing = start(before="""
         import enum
-        del enum._simple_enum
+        if hasattr(enum, "_simple_enum"):
+            del enum._simple_enum
         real = enum.IntEnum
         def failing(name, members, **kw):
             if name == "PaperKind":
@@ -242,10 +249,9 @@ def test_enumerations_without_the_quick_builder():
 
 
 def test_quick_and_functional_enumerations_agree(gravia):
-    import enum
     g = gravia
     for e in (g.FontStyle, g.printing.PaperKind):
         functional = enum.IntEnum(e.__name__, [(n, m.value) for n, m in e.__members__.items()])
         assert list(functional.__members__) == list(e.__members__)
-        assert [m.value for m in functional] == [m.value for m in e] and e.__doc__ is None
+        assert [m.value for m in functional] == [m.value for m in e] and e.__doc__ == functional.__doc__
         assert type(e) is type(functional) and e.__mro__[1:] == functional.__mro__[1:]

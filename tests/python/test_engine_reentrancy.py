@@ -564,7 +564,7 @@ def test_known_colors_keep_their_enumeration_whatever_the_module_attribute(gravi
 def test_an_int_subclass_is_no_integer_whatever_class_it_claims(gravia, live, hostile):
     import enum
 
-    liar = hostile(int, (5,), claims=enum.EnumType)
+    liar = hostile(int, (5,), claims=enum.EnumMeta)
     with pytest.raises(TypeError) as raised:
         gravia.Bitmap(liar, 7)
     assert "can't build 'Int32' from 'Hostile'" in raised.value.args[0]

@@ -12,6 +12,7 @@ import struct
 
 import pytest
 
+import levels
 import velmor_standin as kit
 from managed_collections import GRAVIA, object_id, ref, stored
 
@@ -231,10 +232,10 @@ def test_state_results(s, gravia):
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda s: s.g.reset_clip(1), "Graphics.reset_clip() takes no arguments (1 given)"),
-    (lambda s: s.g.reset_transform(None), "Graphics.reset_transform() takes no arguments (1 given)"),
-    (lambda s: s.g.release_hdc(0), "Graphics.release_hdc() takes no arguments (1 given)"),
-    (lambda s: s.g.save(None), "Graphics.save() takes no arguments (1 given)"),
+    (lambda s: s.g.reset_clip(1), levels.call_refusal("Graphics.reset_clip", "takes no arguments (1 given)")),
+    (lambda s: s.g.reset_transform(None), levels.call_refusal("Graphics.reset_transform", "takes no arguments (1 given)")),
+    (lambda s: s.g.release_hdc(0), levels.call_refusal("Graphics.release_hdc", "takes no arguments (1 given)")),
+    (lambda s: s.g.save(None), levels.call_refusal("Graphics.save", "takes no arguments (1 given)")),
     (lambda s: s.g.add_metafile_comment("text"), "can't build byte[] from 'str'"),
     (lambda s: s.g.end_container(s.rect), "can't build GraphicsContainer value from 'velmor.gravia.Rectangle'"),
     (lambda s: s.g.get_nearest_color(None), "argument should be Color, not 'NoneType'"),

@@ -19,6 +19,7 @@ import uuid
 
 import pytest
 
+import levels
 import velmor_standin as kit
 from managed_collections import handle_of, wrap as wrap_protocol, object_id, ref
 
@@ -640,9 +641,9 @@ def test_image_attribute_groups(gravia, imaging, live, case):
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda a: a.clone(1), "ImageAttributes.clone() takes no arguments (1 given)"),
+    (lambda a: a.clone(1), levels.call_refusal("ImageAttributes.clone", "takes no arguments (1 given)")),
     (lambda a: a.clear_brush_remap_table(1),
-     "ImageAttributes.clear_brush_remap_table() takes no arguments (1 given)"),
+     levels.call_refusal("ImageAttributes.clear_brush_remap_table", "takes no arguments (1 given)")),
     (lambda a: a.set_brush_remap_table(5), "can't build Array value from 'int'"),
 ], ids=["clone", "clear-brush-remap", "brush-remap"])
 def test_image_attribute_single_forms_raise_directly(imaging, live, call, message):

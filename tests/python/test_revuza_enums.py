@@ -13,11 +13,11 @@ import pathlib
 import pickle
 import sys
 import textwrap
-import tomllib
 
 import pytest
 
 import velmor_standin as kit
+from levels import functional, makes_exactly, needs_quick_builder, tomllib
 from startup import start
 
 DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
@@ -178,7 +178,7 @@ def test_no_member_of_value_25_in_system_color(revuza):
 def test_members_and_type_as_described(revuza, entry):
     name = entry["name"]
     t = getattr(revuza, name)
-    assert isinstance(t, enum.EnumType) and t.__bases__ == (enum.IntFlag,)
+    assert isinstance(t, enum.EnumMeta) and t.__bases__ == (enum.IntFlag,)
     assert (t.__name__, t.__qualname__, t.__module__) == (name, name, "velmor.revuza")
     # Names, values, order and count, canonical members and any others alike.
     assert [(n, m.value) for n, m in t.__members__.items()] == [tuple(m) for m in entry["members"]]
@@ -212,7 +212,7 @@ def test_module_holds_the_sub_modules_then_the_enumerations(revuza):
     enums = [e["name"] for e in ENUMS]
     assert names[first + 16:first + 16 + 82] == registration_order(enums)
     # No other enumeration anywhere in the module.
-    assert [n for n, v in vars(revuza).items() if isinstance(v, enum.EnumType)] == registration_order(enums)
+    assert [n for n, v in vars(revuza).items() if isinstance(v, enum.EnumMeta)] == registration_order(enums)
     assert names[-4:] == ["_wrpgen", "_ModuleVersionType", "VERSION", "_BACKWARD_COMPATIBILITY_THRESHOLD"]
 
 
@@ -315,7 +315,7 @@ def test_a_managed_byte_of_all_ones_widens_as_the_width_reads(revuza, live, entr
     del box  # nothing that holds a handle stays with a failure's traceback
     got.append((1, type(reinterpreted), int(reinterpreted)))
     members = dict((v, n) for n, v in entry["members"])
-    kind = t if expected in members or expected >= 0 else int
+    kind = t if makes_exactly(functional(enum.IntFlag, entry["name"], entry["members"]), expected) else int
     assert got == [(1, kind, expected)] * 3
     if expected in members:
         assert results[0].value is results[1].value is reinterpreted is t[members[expected]]
@@ -582,15 +582,18 @@ def test_only_the_described_converters_exist(revuza, native):
 def test_members_pickle_copy_and_show_their_module(revuza, entry):
     name = entry["name"]
     t = getattr(revuza, name)
+    # The class and its members' str as the level forms them: "<flag 'X'>"
+    # and the value from 3.11 on, "<enum 'X'>" and "X.MEMBER" before.
+    own = functional(enum.IntFlag, name, entry["members"])
     assert pickle.loads(pickle.dumps(t)) is t
-    assert repr(t) == f"<flag '{name}'>"
+    assert repr(t) == repr(own)
     for member_name, value in entry["members"]:
         member = t[member_name]
         for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
             assert pickle.loads(pickle.dumps(member, protocol)) is member
         assert copy.copy(member) is member and copy.deepcopy(member) is member
         assert repr(member) == f"<{name}.{member_name}: {value}>"
-        assert str(member) == str(value) and format(member) == str(value)
+        assert str(member) == str(own[member_name]) and format(member) == str(value)
     text = pickle.dumps(t[entry["members"][0][0]], 0)
     assert b"velmor.revuza\n" + name.encode() + b"\n" in text
 
@@ -841,7 +844,7 @@ NATIVE_BUILD_AFTER = """
         return made
 
     built = {id(v): v for n, m in sorted(sys.modules.items()) if n.startswith(("velmor.gravia", "velmor.revuza"))
-             for v in vars(m).values() if isinstance(v, enum.EnumType)}
+             for v in vars(m).values() if isinstance(v, enum.EnumMeta)}
     differ, kinds = [], set()
     for e in built.values():
         other = rebuilt(e)
@@ -859,6 +862,7 @@ NATIVE_BUILD_AFTER = """
 """
 
 
+@needs_quick_builder
 def test_the_quick_builder_is_taken_natively_with_the_same_result():
     report = start(module="velmor.revuza", before=NATIVE_BUILD_BEFORE, after=NATIVE_BUILD_AFTER)
     assert report["ok"], report
@@ -869,6 +873,7 @@ def test_the_quick_builder_is_taken_natively_with_the_same_result():
     assert report["kinds"] == ["alias", "by definition", "flag", "int", "negative"]
 
 
+@needs_quick_builder
 def test_a_failing_step_of_the_native_builder_ends_the_import_and_a_retry_builds_anew():
     # The builder names its redirects through `enum.property` as the library's
     # builder does: one that refuses a member's name fails that enumeration.
@@ -900,25 +905,35 @@ def test_a_failing_step_of_the_native_builder_ends_the_import_and_a_retry_builds
 # ---------------------------------------------------------------------------
 # A failing enumeration builder
 
-# The enumerations are built by the standard library's quick builder: one
-# of them is made to fail there.
+# The enumerations are built by the standard library's quick builder, or
+# by the functional form where the level has none: one of them is made to
+# fail there.
 FAILING_BUILD_BEFORE = """
     import enum
-    real = enum._simple_enum
     seen = []
-    def simple(etype, **kw):
-        make = real(etype, **kw)
-        def build(cls):
-            seen.append(cls.__name__)
-            if cls.__name__ == "NullableBool":
+    if hasattr(enum, "_simple_enum"):
+        builder, real = "_simple_enum", enum._simple_enum
+        def simple(etype, **kw):
+            make = real(etype, **kw)
+            def build(cls):
+                seen.append(cls.__name__)
+                if cls.__name__ == "NullableBool":
+                    raise ValueError("no tri-state")
+                return make(cls)
+            return build
+        enum._simple_enum = simple
+    else:
+        builder, real = "IntFlag", enum.IntFlag
+        def functional(name, members, **kw):
+            seen.append(name)
+            if name == "NullableBool":
                 raise ValueError("no tri-state")
-            return make(cls)
-        return build
-    enum._simple_enum = simple
+            return real(name, members, **kw)
+        enum.IntFlag = functional
 """
 FAILING_BUILD_AFTER = """
     import ctypes
-    enum._simple_enum = real
+    setattr(enum, builder, real)
     result["seen"] = seen
     result["left"] = sorted(m for m in sys.modules if m.startswith("velmor.revuza"))
     result["second"] = attempt()

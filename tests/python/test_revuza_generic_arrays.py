@@ -8,11 +8,11 @@ import ctypes
 import gc
 import pathlib
 import sys
-import tomllib
 
 import pytest
 
 import velmor_standin as kit
+from levels import tomllib
 
 REVUZA = "velmor.revuza"
 DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"

@@ -260,7 +260,7 @@ def _type_rows(wanted):
     """(module, map key, row) of the described types of the presentation
     product whose row `wanted` takes, module by module."""
     import pathlib
-    import tomllib
+    from levels import tomllib
     root = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
     product = tomllib.loads((root / "product.toml").read_text())["product"]
     rows = []

@@ -8,11 +8,11 @@ import datetime
 import enum
 import importlib
 import pathlib
-import tomllib
 
 import pytest
 
 import velmor_standin as kit
+from levels import tomllib
 
 DESCRIPTION = pathlib.Path(__file__).resolve().parents[2] / "description" / "revuza"
 PRODUCT = tomllib.loads((DESCRIPTION / "product.toml").read_text())["product"]

@@ -2,8 +2,11 @@
 module and reference collections (their members, item access and
 iteration), the factories' instance, projects kept through a saved
 presentation, and the gates of the collection classes."""
+import re
+
 import pytest
 
+import levels
 import velmor_standin as kit
 
 from conftest import reloaded, revuza_handle, run
@@ -134,7 +137,8 @@ def test_factory_instances_are_distinct_equal_wrappers(r):
     for cls in (r.vba.VbaProjectFactory, r.vba.VbaReferenceFactory):
         a, b = cls.instance, cls().instance
         assert a is not b and a == b and hash(a) == hash(b) and type(a) is cls
-        with pytest.raises(TypeError, match="immutable type"):
+        refusal = levels.type_attribute_refusal(f"{cls.__module__}.{cls.__name__}", "instance")
+        with pytest.raises(TypeError, match=f"^{re.escape(refusal)}$"):
             cls.instance = None
         with pytest.raises(AttributeError):
             a.instance = None

@@ -261,15 +261,15 @@ def test_dropped_capsules_are_not_published(sibling, dropped, published):
         capsule_import.argtypes = [ctypes.c_char_p, ctypes.c_int]
         module = importlib.import_module("velmor.{sibling}")
         report({{
-            "attributes": {{name for name in dir(module) if name.startswith("_C_API")}},
-            "importable": {{name for name in {CAPSULES[sibling]!r}
-                           if outcome(capsule_import, ("velmor.{sibling}." + name).encode(), 0)[0] == "ok"}},
+            "attributes": sorted(name for name in dir(module) if name.startswith("_C_API")),
+            "importable": sorted(name for name in {CAPSULES[sibling]!r}
+                                 if outcome(capsule_import, ("velmor.{sibling}." + name).encode(), 0)[0] == "ok"),
             "version": describe(module, "VERSION")["view"],
         }})
         """,
         **{f"VELMOR_STANDIN_{sibling.upper()}_DROP_CAPSULES": dropped},
     )
-    assert got == {"attributes": published, "importable": published, "version": "23.11.0.0"}
+    assert got == {"attributes": sorted(published), "importable": sorted(published), "version": "23.11.0.0"}
 
 
 @pytest.mark.parametrize(

@@ -4,7 +4,11 @@ from __future__ import annotations
 
 import pathlib
 import re
-import tomllib
+
+try:
+    import tomllib
+except ImportError:  # before 3.11 (the tests read the description on every level): the same parser
+    import tomli as tomllib
 
 from . import model
 

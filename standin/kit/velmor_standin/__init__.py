@@ -410,14 +410,15 @@ def state() -> dict:
     return _json(core().standin_state_json())
 
 
-def new_object(type_name: str, /, interfaces=(), **properties) -> int:
-    """A new object of the runtime type `type_name`.
+def new_object(_type_name: str, interfaces=(), **properties) -> int:
+    """A new object of the runtime type `_type_name` (so named that a
+    property may be called `type_name`).
 
     interfaces: managed type full names the type implements (an iterable of
     str, or one str), kept as the comma-separated "interfaces" property.
     properties: further properties, as set_property takes them.
     """
-    handle = core().standin_new_object(_b(type_name))
+    handle = core().standin_new_object(_b(_type_name))
     if isinstance(interfaces, str):
         interfaces = (interfaces,)
     interfaces = tuple(interfaces)
