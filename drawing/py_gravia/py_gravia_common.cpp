@@ -182,7 +182,7 @@ int fn_set_int32_field(PyObject* value, int32_t* field) {
     }
     // int subclasses (bool among them) count by their integer value; the
     // range is the managed Int32's.
-    PyObject* number = PyNumber_Index(value);
+    PyObject* number = PyShNumber_Index(value);
     if (number == nullptr)
         return -1;
     int32_t result = 0;

@@ -3,6 +3,7 @@ the modules that level has under another name, and the texts and values
 that the interpreter itself forms, asked of the interpreter rather than
 written down per level."""
 import enum
+import sys
 
 import pytest
 
@@ -18,6 +19,13 @@ QUICK_BUILDER = hasattr(enum, "_simple_enum")
 needs_quick_builder = pytest.mark.skipif(
     not QUICK_BUILDER, reason="this level's enum has no quick builder (enum._simple_enum, 3.11 on): "
     "the enumerations come from the functional form, tested on its own")
+
+
+# The hook an unraisable report reaches, with its exception and object:
+# from 3.8 on. 3.7 writes the report to standard error as text alone.
+needs_unraisable_hook = pytest.mark.skipif(
+    not hasattr(sys, "unraisablehook"), reason="this level has no sys.unraisablehook (3.8 on): an unraisable "
+    "report is written to standard error, without the exception and object the test checks")
 
 
 def functional(base, name, members):
@@ -63,5 +71,5 @@ def type_attribute_refusal(type_name, attribute):
     return _refusal(lambda: setattr(int, attribute, None)).replace("'int'", f"'{type_name}'")
 
 
-__all__ = ["tomllib", "QUICK_BUILDER", "needs_quick_builder", "functional", "makes_exactly", "call_refusal",
+__all__ = ["tomllib", "QUICK_BUILDER", "needs_quick_builder", "needs_unraisable_hook", "functional", "makes_exactly", "call_refusal",
            "type_attribute_refusal"]

@@ -10,6 +10,7 @@ import pytest
 
 from native_calls import bind
 from unraisable import recorder
+from levels import needs_unraisable_hook
 
 
 class StringArg(ctypes.Structure):
@@ -344,6 +345,7 @@ def test_managed_text_keeps_bom_and_rejects_lone_surrogate(native):
         rebuild(native, "a\ud800b")
 
 
+@needs_unraisable_hook
 def test_unraisable_builder(native):
     build = bind(native, "fn_conv_clr_string_to_py_unraisable", [ctypes.c_void_p, ctypes.c_int32],
                  ctypes.c_void_p)

@@ -22,6 +22,7 @@ import pytest
 import velmor_standin as kit
 from managed_collections import handle_of, icol, ilist, wrap
 from unraisable import recorder
+from levels import needs_unraisable_hook
 
 GRAVIA = "WrpInterop.Velmor.Gravia"
 EXCHANGE_HOST = "Velmor.WrpGen.Interop.ExchangeHost"
@@ -313,9 +314,20 @@ def collecting_after_every_allocation(action):
     """Runs `action(list)` on every list of the youngest generation at the
     start of each collection while the block runs, with a collection after
     every allocation: a list is met as soon as it was made."""
+    if sys.version_info >= (3, 8):
+        def youngest():
+            return gc.get_objects(generation=0)
+    else:
+        # No listing of one generation before 3.8: the objects made since
+        # the block began stand in for the youngest.
+        before = {id(o) for o in gc.get_objects()}
+
+        def youngest():
+            return [o for o in gc.get_objects() if id(o) not in before]
+
     def callback(phase, info):
         if phase == "start":
-            for found in gc.get_objects(generation=0):
+            for found in youngest():
                 if type(found) is list:
                     action(found)
 
@@ -888,6 +900,7 @@ def test_nine_parameters_by_keyword(gravia, live):
 
 # ---- deallocators ------------------------------------------------------------------
 
+@needs_unraisable_hook
 @pytest.mark.parametrize("propagating", [True, False])
 def test_a_release_that_fails_in_a_deallocator_is_unraisable(gravia, live, propagating):
     """The last reference to a wrapper goes while an error propagates (the

@@ -7,6 +7,7 @@ import pytest
 import velmor_standin as kit
 import velmor_testprobe
 from unraisable import recorder
+from levels import needs_unraisable_hook
 
 GRAVIA = "WrpInterop.Velmor.Gravia"
 
@@ -55,6 +56,7 @@ def test_nothing_pending_answers_minus_one_and_touches_nothing(catch_and_clear):
     assert catch_and_clear(None) == (-1, None, False)
 
 
+@needs_unraisable_hook
 def test_unimportable_traceback_falls_back_and_reports_unraisable(catch_and_clear, monkeypatch):
     seen = []
     monkeypatch.setattr(sys, "unraisablehook", recorder(seen))
@@ -66,6 +68,7 @@ def test_unimportable_traceback_falls_back_and_reports_unraisable(catch_and_clea
     assert isinstance(seen[0].exc_value, ImportError)
 
 
+@needs_unraisable_hook
 def test_failing_formatter_falls_back_to_the_qualified_name(catch_and_clear, monkeypatch):
     class Odd(Exception):
         pass

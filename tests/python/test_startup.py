@@ -187,7 +187,9 @@ def test_import_leaves_the_collector_as_it_found_it(module, enabled, frozen):
         result["collector"] = gc.isenabled()
         result["frozen_after"] = gc.get_freeze_count()
         made = sys.modules["{module}"].__dict__["_wrpgen"]
-        result["oldest"] = any(o is made for o in gc.get_objects(generation=2))
+        # Which generation holds an object can be asked from 3.8.
+        if sys.version_info >= (3, 8):
+            result["oldest"] = any(o is made for o in gc.get_objects(generation=2))
         """, module=module)
     assert report["ok"], report
     assert report["collector"] is enabled
@@ -195,4 +197,4 @@ def test_import_leaves_the_collector_as_it_found_it(module, enabled, frozen):
         assert 0 < report["frozen_after"] <= report["frozen_before"]
     else:
         assert report["frozen_after"] == 0
-    assert report["oldest"] is (enabled and not frozen)
+    assert report.get("oldest", enabled and not frozen) is (enabled and not frozen)

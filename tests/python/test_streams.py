@@ -9,6 +9,7 @@ import velmor_standin as kit
 from managed_collections import (STREAM, VariantArg, args_of, calls, handle_of,
                                  product_function, wrap)
 from unraisable import recorder
+from levels import needs_unraisable_hook
 
 CLOSED = "I/O operation on closed stream"
 NOT_SEEKABLE = ("the operation supported only for seekable inner streams. the inner stream is "
@@ -470,6 +471,7 @@ class TestRawIoCallbacks:
             entry(name, ctypes.c_int32)(Odd())
         assert str(raised.value.__cause__) == "can't build bool from 'int'"
 
+    @needs_unraisable_hook
     def test_close_reports_its_failure_as_unraisable(self, entry, monkeypatch):
         import sys
 

@@ -248,6 +248,25 @@ static inline int _PyObject_LookupAttr(PyObject* object, PyObject* name, PyObjec
 #endif
 
 // ---------------------------------------------------------------------------
+// Numbers
+
+// PyShNumber_Index: PyNumber_Index, whose result is an exact int from 3.10.
+// Before, an int subclass (bool among them) comes back as itself: its value
+// is copied into an exact int, as 3.10 does.
+#if PY_VERSION_HEX >= 0x030A0000
+#define PyShNumber_Index(object) PyNumber_Index(object)
+#else
+static inline PyObject* PyShNumber_Index(PyObject* object) {
+    PyObject* number = PyNumber_Index(object);
+    if (number == NULL || PyLong_CheckExact(number))
+        return number;
+    PyObject* exact = _PyLong_Copy((PyLongObject*)number);
+    Py_DECREF(number);
+    return exact;
+}
+#endif
+
+// ---------------------------------------------------------------------------
 // Dictionaries and interpreter state
 
 // PyDict_GET_SIZE: from 3.7.
@@ -260,15 +279,24 @@ static inline int _PyObject_LookupAttr(PyObject* object, PyObject* name, PyObjec
 static inline PyInterpreterState* PyInterpreterState_Get(void) { return PyThreadState_Get()->interp; }
 #endif
 
+// PyInterpreterState_Main: from 3.7. Before, the main interpreter is the
+// first one made, the last of the list of interpreters.
+#if PY_VERSION_HEX < 0x03070000
+static inline PyInterpreterState* PyInterpreterState_Main(void) {
+    PyInterpreterState* interp = PyInterpreterState_Head();
+    while (PyInterpreterState_Next(interp) != NULL)
+        interp = PyInterpreterState_Next(interp);
+    return interp;
+}
+#endif
+
 // PyInterpreterState_GetDict: from 3.8. Before, an interpreter has no
-// dictionary for the state of its modules: the running interpreter's `sys`
-// module dictionary stands in (it lives as long as the interpreter; the
-// engine's keys there are no identifiers, so they meet no attribute of
-// `sys`).
+// dictionary for the state of its modules: that interpreter's `sys` module
+// dictionary stands in (it lives as long as the interpreter; the engine's
+// keys there are no identifiers, so they meet no attribute of `sys`).
 #if PY_VERSION_HEX < 0x03080000
 static inline PyObject* PyInterpreterState_GetDict(PyInterpreterState* interp) {
-    (void)interp;
-    return PyThreadState_Get()->interp->sysdict;
+    return interp->sysdict;
 }
 #endif
 
