@@ -7,7 +7,8 @@
 # PATH, each built with scripts/build.sh --python into build-py3.N/. Each
 # level runs the C++ unit tests of its build and then the Python tests, with
 # the examples' output checked against 3.11's (tests/check_examples.py); on
-# 3.6, where Debian's pytest does not run, the examples are its Python
+# 3.6, where Debian's pytest does not run, the examples and the level checks
+# (tests/check_levels.py, the programs in tests/levels/) are its Python
 # tests. The member sweeps run on 3.11 alone, after every level. The other
 # levels are built one after another in the background (niced) while the
 # levels before them are tested. The script fails if any level fails, after
@@ -120,7 +121,7 @@ for level in "${levels[@]}"; do
   fi
   case "$level" in
     3.11) what="build/" ;;
-    3.6) what="build-py$level/; examples only: Debian's pytest needs 3.7 or later" ;;
+    3.6) what="build-py$level/; examples and level checks only: Debian's pytest needs 3.7 or later" ;;
     *) what="build-py$level/" ;;
   esac
   printf '   %-5s %s (%s)\n' "$level" "${python[$level]}" "$what"
@@ -171,6 +172,11 @@ test_level() {
     echo "== $level: the examples against 3.11's"
     /usr/bin/python3 "$root/tests/check_examples.py" "${python[$level]}" "$build" || failures+=(examples)
   fi
+  if [ "$level" = 3.6 ]; then
+    # The test suite cannot run here: its level checks run on their own.
+    echo "== $level: level checks"
+    /usr/bin/python3 "$root/tests/check_levels.py" "${python[$level]}" "$build" || failures+=("level checks")
+  fi
   if [ "$level" != 3.6 ]; then
     echo "== $level: Python tests"
     if [ "$level" != 3.11 ]; then
@@ -193,7 +199,7 @@ test_level() {
     printf -v joined '%s, ' "${failures[@]}"
     outcome[$level]="FAILED (${joined%, })"
   elif [ "$level" = 3.6 ]; then
-    outcome[$level]="passed (C++ unit tests and examples)"
+    outcome[$level]="passed (C++ unit tests, examples and level checks)"
   else
     outcome[$level]=passed
   fi
