@@ -44,14 +44,11 @@ string_t to_error_string_with_status_code(const string_t& prefix, int32_t status
 }
 
 bool is_file_exists(const string_t& path) {
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return false;
-    // A directory opens for reading too: only a file (or a link to one) counts.
+    // Only a readable file (or a link to one) counts. What it is is asked
+    // first and nothing else is opened: a directory opens for reading too,
+    // and opening a FIFO waits for a writer.
     struct stat status;
-    const bool regular = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-    std::fclose(file);
-    return regular;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 VELMOR_STARTUP

@@ -57,9 +57,9 @@ namespace {
     X(E7C32114) X(FCB07591) X(F25B175D) X(CBE911FC)
 
 #define VELMOR_GN_LIST_CELL(H) \
-    void* m_pygn_pylist_##H##_callbacks[1] = {reinterpret_cast<void*>(fn_clbk_pylist_##H##_get_item)};
+    void* m_pygn_pylist_##H##_callbacks[1] = {fn_entry<fn_clbk_pylist_##H##_get_item>()};
 #define VELMOR_GN_SEQ_CELL(H) \
-    void* m_pygn_pyseq_##H##_callbacks[1] = {reinterpret_cast<void*>(fn_clbk_pyseq_##H##_get_item)};
+    void* m_pygn_pyseq_##H##_callbacks[1] = {fn_entry<fn_clbk_pyseq_##H##_get_item>()};
 VELMOR_GN_ELEMENTS(VELMOR_GN_LIST_CELL)
 VELMOR_GN_ELEMENTS(VELMOR_GN_SEQ_CELL)
 

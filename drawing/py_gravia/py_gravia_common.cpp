@@ -42,9 +42,12 @@ void fn_free_out_handle(void* handle) {
 // Overload trial
 
 PyShArgs::~PyShArgs() {
-    if (own_ && fn_may_release()) {
-        Py_XDECREF(tuple_);
-        Py_XDECREF(dict_);
+    if (own_) {
+        fn_check_release();
+        fn_release_stopping([this] {
+            Py_XDECREF(tuple_);
+            Py_XDECREF(dict_);
+        });
     }
 }
 

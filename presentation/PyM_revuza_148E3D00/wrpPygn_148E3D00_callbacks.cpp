@@ -37,7 +37,7 @@ VELMOR_GN_READERS(CBE911FC, PyStringArg, fn_conv_py_string_to_clr_string, true)
 
 namespace {
 
-#define VELMOR_GN_CELL(FORM, H, FN) void* m_pygn_##FORM##_##H##_callbacks[1] = {reinterpret_cast<void*>(FN)};
+#define VELMOR_GN_CELL(FORM, H, FN) void* m_pygn_##FORM##_##H##_callbacks[1] = {fn_entry<FN>()};
 #define VELMOR_GN_LIST_CELL(H) VELMOR_GN_CELL(pylist, H, fn_clbk_pylist_##H##_get_item)
 #define VELMOR_GN_SEQ_CELL(H) VELMOR_GN_CELL(pyseq, H, fn_clbk_pyseq_##H##_get_item)
 #define VELMOR_GN_ITER_CELL(H) VELMOR_GN_CELL(pyiter, H, fn_clbk_pyiter_##H##_iter_next)

@@ -154,6 +154,9 @@ TEST_F(FolderTree, OnlyAFileOrALinkToOneIsTheLoader) {
     ASSERT_TRUE(pal::get_major_netcore_path(root_, kLoader, out));
     EXPECT_EQ(out, root_ + "/netcore9.0");
     EXPECT_FALSE(pal::is_file_exists(root_ + "/netcore10.0/" + kLoader));
+    // A FIFO is never opened (that would wait for a writer).
+    ASSERT_EQ(::mkfifo((root_ + "/netcore10.0/fifo").c_str(), 0644), 0);
+    EXPECT_FALSE(pal::is_file_exists(root_ + "/netcore10.0/fifo"));
     ASSERT_EQ(::symlink((root_ + "/netcore9.0/" + kLoader).c_str(),
                         (root_ + "/netcore11.0/" + kLoader).c_str()),
               0);

@@ -3,6 +3,7 @@ import ctypes
 
 import pytest
 
+import native_calls
 import velmor_standin as kit
 
 GRAVIA = "WrpInterop.Velmor.Gravia"
@@ -35,6 +36,5 @@ def groups(gravia, standin):
 def test_group_entries_in_contract_order(groups, position, names):
     table, native = groups
     entries = (ctypes.c_void_p * len(names)).from_address(table[position])
-    expected = [None if name is None else ctypes.cast(getattr(native, name), ctypes.c_void_p).value
-                for name in names]
+    expected = [None if name is None else native_calls.entries(native)[name] for name in names]
     assert list(entries) == expected

@@ -307,6 +307,65 @@ def test_a_forked_child_counts_only_its_own_calls(where, child):
     assert out.stdout.splitlines() == child + ["parent 0 []"]
 
 
+# In a process of its own: the item a managed call kept forks the process
+# from its finalizer as the call releases it. Both processes count the
+# releasing call until it ends: a handle replaced during a later call waits
+# for that call (one handle more), and 100 replaced outside calls leave none.
+FORKED_AS_A_CALL_RELEASES = """
+import os
+import velmor_standin as kit
+import velmor.gravia as g
+
+busy, other, pen = (g.Pen(g.Color.red, 1.0) for _ in range(3))
+forked = []
+
+class Lent(str):
+    def __del__(self):
+        forked.append(os.fork())
+
+class Seq:
+    __len__ = lambda self: 1
+
+    def __getitem__(self, index):
+        if index == 0:
+            return Lent("a")
+        raise IndexError(index)
+
+g.printing.PrinterSettings.StringCollection(Seq())
+during = []
+
+class Pattern:
+    __len__ = lambda self: 3
+
+    def __getitem__(self, index):
+        if index == 1:
+            before = kit.live_handles()
+            other.__init__(g.Color.blue, 2.0)
+            during.append(kit.live_handles() - before)
+        return [1.0, 2.0, 3.0][index]
+
+busy.dash_pattern = Pattern()
+before = kit.live_handles()
+for _ in range(100):
+    pen.__init__(g.Color.blue, 2.0)
+outside = kit.live_handles() - before
+if forked[0] == 0:
+    print("child", during, outside, flush=True)
+    os._exit(0)
+os.waitpid(forked[0], 0)
+print("parent", during, outside, kit.faults(), flush=True)
+"""
+
+
+@pytest.mark.skipif(not hasattr(os, "fork"), reason="no fork")
+def test_a_child_forked_while_a_call_releases_counts_that_call():
+    from conftest import run
+
+    out = run(FORKED_AS_A_CALL_RELEASES)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == ["child [1] 0", "parent [1] 0 []"]
+
+
 # ---- lists Python code can reach while the engine fills them ---------------------
 
 @contextlib.contextmanager
@@ -790,6 +849,29 @@ def test_an_interrupt_managed_code_took_the_text_of_comes_back(gravia, live, err
             assert velmor_testprobe.catch_and_clear(address, error("stop"))[0] == 0
     # Outside a managed call there is nothing to wait in: the text is all.
     assert velmor_testprobe.catch_and_clear(address, error("stop"))[:2] == (0, f"{error.__name__}: stop\n")
+
+
+@pytest.mark.parametrize("kept, raised", [
+    (["stop", "stop now"], "stop now"),
+    (["stop now", "stop"], "stop now"),
+    (["stop now", "stop"], "stop"),
+    (["stop", "stop now"], "stop"),
+])
+def test_a_managed_exception_gives_way_to_the_interrupt_whose_whole_text_it_carries(gravia, live, kept, raised):
+    """One interrupt's text may be a part of another's: the managed exception
+    gives back the one whose whole text it carries, and the other comes back
+    when the call ends."""
+    import velmor_testprobe
+
+    address = kit.registered_callback_address(GRAVIA, "SetCatchAndClearErrorCallback")
+    with pytest.raises(KeyboardInterrupt) as at_the_end:
+        with kit.managed_call():
+            texts = {message: velmor_testprobe.catch_and_clear(address, KeyboardInterrupt(message))[1]
+                     for message in kept}
+            with pytest.raises(KeyboardInterrupt) as given_back:
+                kit.raise_managed(GRAVIA, "System.ArgumentException", texts[raised])
+    assert given_back.value.args == (raised,)
+    assert at_the_end.value.args == tuple(message for message in kept if message != raised)
 
 
 def fails_in_the_exchange_host(gravia):

@@ -9,6 +9,7 @@ import textwrap
 
 import pytest
 
+import native_calls
 import velmor_standin as kit
 from managed_collections import handle_of
 from startup import start
@@ -45,7 +46,7 @@ def test_table_order(gravia, native):
                [f"fn_clbk_pyseq_{h}_get_item" for h in ELEMENTS]
     for cell, name in zip(cells, expected):
         reader = ctypes.c_void_p.from_address(cell).value
-        assert reader == ctypes.cast(getattr(native, name), ctypes.c_void_p).value, name
+        assert reader == native_calls.entries(native)[name], name
 
 
 class Numbers:

@@ -11,6 +11,7 @@ import sys
 
 import pytest
 
+import native_calls
 import velmor_standin as kit
 from levels import tomllib
 
@@ -312,7 +313,7 @@ class TestReadBack:
         return [(r["entry"], r["index"], r["status"]) for r in kit.generic_readback(REVUZA)]
 
     def test_table_positions(self, native, revuza):
-        assert cells(native, revuza) == [ctypes.cast(getattr(native, name), ctypes.c_void_p).value for name in TABLE]
+        assert cells(native, revuza) == [native_calls.entries(native)[name] for name in TABLE]
 
     @pytest.mark.parametrize("hash_, items, values", [
         ("FCB07591", [1.5, 2], [1.5, 2]),

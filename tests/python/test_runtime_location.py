@@ -34,10 +34,12 @@ def test_highest_runtime_folder_holding_the_loader(tmp_path, folders, chosen):
     assert chosen_runtime(report) == os.path.join(root, chosen)
 
 
-def test_a_directory_named_like_the_loader_holds_no_loader(tmp_path):
+@pytest.mark.parametrize("make", [os.mkdir, os.mkfifo], ids=["directory", "fifo"])
+def test_an_entry_named_like_the_loader_that_is_no_file_holds_no_loader(tmp_path, make):
+    """Neither is opened: opening a FIFO would wait for a writer."""
     root = kit.make_runtime_root(tmp_path, {"netcore9.0": "full", "netcore10.0": None})
-    os.mkdir(os.path.join(root, "netcore10.0", kit.LOADER_NAME))
-    report = start(runtime_root=root)
+    make(os.path.join(root, "netcore10.0", kit.LOADER_NAME))
+    report = start(runtime_root=root, timeout=30)
     assert report["ok"], report
     assert chosen_runtime(report) == os.path.join(root, "netcore9.0")
 

@@ -51,6 +51,23 @@ using BytesBuilder = void* (*)(const uint8_t* data, int32_t length);
 using GetNoneFn = void* (*)();
 using RefFn = void (*)(void*);
 
+// A callback into the product as managed code calls it: no native unwind
+// passes a managed frame, so one that comes out of the callback (a thread
+// that the interpreter ends at exit while the callback runs) ends the
+// process here, as the runtime does.
+template <class F>
+class Callback;
+template <class R, class... A>
+class Callback<R (*)(A...)> {
+ public:
+  Callback(R (*fn)(A...) = nullptr) : fn_(fn) {}  // NOLINT: a function pointer stands in for one
+  explicit operator bool() const { return fn_ != nullptr; }
+  R operator()(A... args) const noexcept { return fn_(args...); }
+
+ private:
+  R (*fn_)(A...);
+};
+
 inline constexpr int kObjApiCount = 3;      // get_none, xinc_ref, xdec_ref
 inline constexpr int kStaticGroupCount = 9;
 

@@ -330,7 +330,7 @@ ArgText& ArgText::text(std::string_view raw) {
 // ---- Python objects ----
 
 void* build_u16_str(std::u16string_view units, std::string_view where) {
-  U16StrBuilder b = callbacks().u16_str.load();
+  auto b = callbacks().u16_str.load();
   if (!b) {
     record_fault("callback_missing", where, "U16 string builder not registered");
     return nullptr;
@@ -339,7 +339,7 @@ void* build_u16_str(std::u16string_view units, std::string_view where) {
 }
 
 void* build_py_str(std::u16string_view units, std::string_view where) {
-  U16StrBuilder b = callbacks().py_str.load();
+  auto b = callbacks().py_str.load();
   if (!b) {
     record_fault("callback_missing", where, "Python string builder not registered");
     return nullptr;
@@ -349,7 +349,7 @@ void* build_py_str(std::u16string_view units, std::string_view where) {
 
 void release_object(void* obj, std::string_view where) {
   if (!obj) return;
-  RefFn dec = callbacks().xdec_ref.load();
+  auto dec = callbacks().xdec_ref.load();
   if (!dec) {
     record_fault("callback_missing", where, "xdec_ref not registered; object leaked");
     return;
@@ -368,7 +368,7 @@ void* new_runtime_type(std::string_view type_name, std::string_view where) {
 
 int32_t raise_exception(const std::optional<std::string>& name,
                         const std::optional<std::string>& message, std::string_view where) {
-  ExceptionCallback cb = callbacks().exception.load();
+  auto cb = callbacks().exception.load();
   if (!cb) {
     record_fault("callback_missing", where, "exception callback not registered");
     return STANDIN_NO_CALLBACK;
@@ -408,7 +408,7 @@ ASSEMBLY_EXPORT int32_t standin_assembly_raise(const char* name_or_null,
 
 ASSEMBLY_EXPORT int32_t standin_assembly_catch_and_clear(CatchResult* out) {
   const std::string w = where("<test>", "standin_catch_and_clear");
-  CatchAndClearCallback cb = callbacks().catch_and_clear.load();
+  auto cb = callbacks().catch_and_clear.load();
   if (!cb) {
     out->status = STANDIN_NO_CALLBACK;
     return out->status;
@@ -422,7 +422,7 @@ ASSEMBLY_EXPORT int32_t standin_assembly_catch_and_clear(CatchResult* out) {
     if (s.length >= 0) out->text = ucs_to_utf8(s.width, s.data, s.length);
     if (text_obj) {
       release_object(text_obj, w);
-      out->released = callbacks().xdec_ref.load() != nullptr;
+      out->released = static_cast<bool>(callbacks().xdec_ref.load());
     }
   }
   return out->status;

@@ -114,16 +114,27 @@ void* find_member(std::string_view cls, std::string_view member);
 
 // ---- callbacks registered by the product ----
 
+// A registered callback, read as one that managed code calls (Callback).
+template <class F>
+class CallbackSlot {
+ public:
+  Callback<F> load() const { return Callback<F>(fn_.load()); }
+  void store(F fn) { fn_.store(fn); }
+
+ private:
+  std::atomic<F> fn_{nullptr};
+};
+
 struct Callbacks {
-  std::atomic<ExceptionCallback> exception{nullptr};
-  std::atomic<CatchAndClearCallback> catch_and_clear{nullptr};
-  std::atomic<U16StrBuilder> u16_str{nullptr};
-  std::atomic<U16StrBuilder> py_str{nullptr};
-  std::atomic<U16StrBuilder> py_unraisable_str{nullptr};
-  std::atomic<BytesBuilder> py_bytes{nullptr};
-  std::atomic<GetNoneFn> get_none{nullptr};
-  std::atomic<RefFn> xinc_ref{nullptr};
-  std::atomic<RefFn> xdec_ref{nullptr};
+  CallbackSlot<ExceptionCallback> exception;
+  CallbackSlot<CatchAndClearCallback> catch_and_clear;
+  CallbackSlot<U16StrBuilder> u16_str;
+  CallbackSlot<U16StrBuilder> py_str;
+  CallbackSlot<U16StrBuilder> py_unraisable_str;
+  CallbackSlot<BytesBuilder> py_bytes;
+  CallbackSlot<GetNoneFn> get_none;
+  CallbackSlot<RefFn> xinc_ref;
+  CallbackSlot<RefFn> xdec_ref;
   std::atomic<void***> static_groups{nullptr};
   std::atomic<void**> generic_table{nullptr};
 };

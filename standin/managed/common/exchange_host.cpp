@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kClass = "Velmor.WrpGen.Interop.ExchangeHost";
 
 template <class Fn>
-void register_callback(const char* member, std::atomic<Fn>& target, Fn cb) {
+void register_callback(const char* member, CallbackSlot<Fn>& target, Fn cb) {
   if (enter(kClass, member, ArgText().pointer(reinterpret_cast<const void*>(cb)))) return;
   note_registration(member, reinterpret_cast<const void*>(cb));
   target.store(cb);

@@ -114,10 +114,10 @@ int32_t read_bytes_entry(void* fn, bool seq, void* py, int32_t index, void** ite
   std::vector<unsigned char> view(static_cast<size_t>(size()));
   create(view.data());
   PyBytesArg info{0, -1, nullptr};
-  const int32_t s = seq ? reinterpret_cast<int32_t (*)(void*, int32_t, void**, void*, PyBytesArg*)>(fn)(
-                              py, index, item, view.data(), &info)
-                        : reinterpret_cast<int32_t (*)(void*, int32_t, void*, PyBytesArg*)>(fn)(
-                              py, index, view.data(), &info);
+  using SeqRead = int32_t (*)(void*, int32_t, void**, void*, PyBytesArg*);
+  using ListRead = int32_t (*)(void*, int32_t, void*, PyBytesArg*);
+  const int32_t s = seq ? Callback<SeqRead>(reinterpret_cast<SeqRead>(fn))(py, index, item, view.data(), &info)
+                        : Callback<ListRead>(reinterpret_cast<ListRead>(fn))(py, index, view.data(), &info);
   if (s == 0 && info.length >= 0) {
     v.kind = Value::kBytes;
     const auto* data = static_cast<const uint8_t*>(info.data);

@@ -32,7 +32,7 @@ STANDIN_HOOK void* standin_assembly_new_collection(const char* type_name, const 
   s->backing = backing >= 0 && backing < 4 ? kinds[backing] : Backing::kStored;
   if (backing > 0 && py) {
     s->py = py;
-    if (RefFn inc = callbacks().xinc_ref.load()) inc(py);
+    if (auto inc = callbacks().xinc_ref.load()) inc(py);
   }
   return handle;
 }
@@ -63,7 +63,7 @@ STANDIN_HOOK void* standin_assembly_new_stream(const char* type_name, const uint
   if (py_file) {
     s->backing = Backing::kPyFile;
     s->py = py_file;
-    if (RefFn inc = callbacks().xinc_ref.load()) inc(py_file);
+    if (auto inc = callbacks().xinc_ref.load()) inc(py_file);
   } else {
     s->backing = Backing::kBytes;
     if (data && length > 0) s->bytes.assign(data, data + length);
@@ -75,7 +75,7 @@ STANDIN_HOOK void* standin_assembly_new_stream(const char* type_name, const uint
 // byte builder), or null.
 STANDIN_HOOK void* standin_assembly_stream_bytes(void* handle) {
   Storage* s = storage_of(handle, kWhere);
-  BytesBuilder b = callbacks().py_bytes.load();
+  auto b = callbacks().py_bytes.load();
   if (!s || s->backing != Backing::kBytes || !b) return nullptr;
   return b(s->bytes.data(), static_cast<int32_t>(s->bytes.size()));
 }

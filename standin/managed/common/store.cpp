@@ -16,12 +16,12 @@ namespace {
 // Reference counting through the product's object callbacks.
 void incref(void* object) {
   if (!object) return;
-  if (RefFn inc = callbacks().xinc_ref.load()) inc(object);
+  if (auto inc = callbacks().xinc_ref.load()) inc(object);
 }
 
 void decref(void* object) {
   if (!object) return;
-  if (RefFn dec = callbacks().xdec_ref.load()) dec(object);
+  if (auto dec = callbacks().xdec_ref.load()) dec(object);
 }
 
 void* alias_of(void* handle) {
@@ -297,7 +297,7 @@ std::u16string pystr_text(const PyStringArg& s) { return text_of(s); }
 void* build_value(const Value& v, std::string_view w) {
   switch (v.kind) {
     case Value::kNone: {
-      GetNoneFn none = callbacks().get_none.load();
+      auto none = callbacks().get_none.load();
       return none ? none() : nullptr;
     }
     case Value::kRef:
@@ -308,7 +308,7 @@ void* build_value(const Value& v, std::string_view w) {
     case Value::kString:
       return build_py_str(v.text, w);
     case Value::kBytes: {
-      BytesBuilder b = callbacks().py_bytes.load();
+      auto b = callbacks().py_bytes.load();
       return b ? b(v.bytes.data(), static_cast<int32_t>(v.bytes.size())) : nullptr;
     }
     case Value::kBool: {
@@ -595,7 +595,7 @@ int32_t fail(const char* name, const std::string& message, std::string_view wher
 }
 
 void clear_python_error(std::string_view where) {
-  CatchAndClearCallback catch_clear = callbacks().catch_and_clear.load();
+  auto catch_clear = callbacks().catch_and_clear.load();
   if (!catch_clear) {
     record_fault("callback_missing", where, "catch-and-clear callback not registered");
     return;

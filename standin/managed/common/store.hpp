@@ -131,8 +131,8 @@ void clear_python_error(std::string_view where);
 // (1-based). Null, with a fault recorded, when the table is missing.
 void* static_callback(int group, int entry, std::string_view where);
 template <class F>
-F callback_fn(int group, int entry, std::string_view where) {
-  return reinterpret_cast<F>(static_callback(group, entry, where));
+Callback<F> callback_fn(int group, int entry, std::string_view where) {
+  return Callback<F>(reinterpret_cast<F>(static_callback(group, entry, where)));
 }
 
 // ---- the list engine shared by the list-like protocol classes ----

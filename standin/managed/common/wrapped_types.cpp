@@ -692,7 +692,7 @@ const GenericArrays* registered_generic_arrays(std::string_view where) { return 
 // The elements are read before anything is kept: a refused item leaves the
 // property as it was, with the reader's error pending for the product.
 bool raise_reader_error(std::string_view w) {
-  CatchAndClearCallback catch_clear = callbacks().catch_and_clear.load();
+  auto catch_clear = callbacks().catch_and_clear.load();
   if (!catch_clear) {
     record_fault("callback_missing", w, "catch-and-clear callback not registered");
     return false;
@@ -767,7 +767,7 @@ void* empty_generic_array(const WrappedMember& m, const char* id) {
 namespace velmor_standin::managed {
 
 void* build_py_bytes(const std::string& data, std::string_view where) {
-  BytesBuilder b = callbacks().py_bytes.load();
+  auto b = callbacks().py_bytes.load();
   if (!b) {
     record_fault("callback_missing", where, "bytes builder not registered");
     return nullptr;

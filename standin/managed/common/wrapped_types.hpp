@@ -740,7 +740,7 @@ typename R::ret value_result(const WrappedMember& m, void* self) {
       if (auto o = object(self, w)) {
         auto it = o->properties.find(m.key);
         if (it != o->properties.end() && std::holds_alternative<std::monostate>(it->second)) {
-          GetNoneFn none = callbacks().get_none.load();
+          auto none = callbacks().get_none.load();
           if (!none) record_fault("callback_missing", w, "get_none not registered");
           return none ? none() : nullptr;
         }

@@ -67,7 +67,8 @@ bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* sta
   void* fn = static_cast<void**>(table[entry])[0];
   void* item = nullptr;
   const bool seq = entry >= 18;
-  auto call = [&](auto* out) -> int32_t {
+  // A managed frame: no unwind passes it (see Callback).
+  auto call = [&](auto* out) noexcept -> int32_t {
     using Out = std::remove_pointer_t<decltype(out)>;
     if (!seq) return reinterpret_cast<int32_t (*)(void*, int32_t, Out*)>(fn)(py, index, out);
     return reinterpret_cast<int32_t (*)(void*, int32_t, void**, Out*)>(fn)(py, index, &item, out);

@@ -265,7 +265,7 @@ bool write_stream(const VariantArg* v, const std::string& data, std::string_view
 // pending.
 bool read_stream(const VariantArg* v, std::string& out, std::string_view w) {
   char buffer[kRecordSize];
-  RawRead raw = nullptr;
+  Callback<RawRead> raw;
   StreamRead managed = nullptr;
   if (v->kind == kVariantRef)
     managed = reinterpret_cast<StreamRead>(find_member(kStreamClass, "Read"));

@@ -198,7 +198,7 @@ struct Tags {
       const bool none_kept = o && o->properties.count(key) &&
                              std::holds_alternative<std::monostate>(o->properties.at(key));
       if (none_kept) {
-        GetNoneFn none = callbacks().get_none.load();  // a value of None reads None
+        auto none = callbacks().get_none.load();  // a value of None reads None
         if (!none) record_fault("callback_missing", w, "get_none not registered");
         return none ? none() : nullptr;
       }

@@ -149,7 +149,8 @@ bool read_element(int32_t entry, void* py, int32_t index, Value& v, int32_t* sta
   }
   void* fn = static_cast<void**>(table[entry])[0];
   void* item = nullptr;
-  auto call = [&](auto* out) -> int32_t {
+  // A managed frame: no unwind passes it (see Callback).
+  auto call = [&](auto* out) noexcept -> int32_t {
     using Out = std::remove_pointer_t<decltype(out)>;
     if (is_iter(entry)) return reinterpret_cast<int32_t (*)(void*, void**, Out*)>(fn)(py, &item, out);
     if (!is_seq(entry)) return reinterpret_cast<int32_t (*)(void*, int32_t, Out*)>(fn)(py, index, out);

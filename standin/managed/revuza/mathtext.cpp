@@ -329,7 +329,7 @@ bool enumerable_items(const VariantArg* arg, std::vector<Value>& out, std::strin
     if (!arrays->read_entry(kElementStep, iterator, 0, v, &status)) break;
     out.push_back(std::move(v));
   }
-  if (RefFn dec = callbacks().xdec_ref.load()) dec(iterator);
+  if (auto dec = callbacks().xdec_ref.load()) dec(iterator);
   if (status != 1) {
     if (!raise_reader_error(w)) throw_managed("System.InvalidOperationException", "The enumeration failed.", w);
     return false;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include <unistd.h>
+
 #define VELMOR_DEFINE_IDENTIFIER(global, text) PyObject* global = nullptr;
 VELMOR_IDENTIFIERS(VELMOR_DEFINE_IDENTIFIER)
 #undef VELMOR_DEFINE_IDENTIFIER
@@ -312,14 +314,25 @@ void fn_make_refusal_text() {
 }
 
 // ---------------------------------------------------------------------------
-// Releasing what a holder keeps
+// A thread the interpreter ends at exit
 
-__thread bool pysh_thread_ending __attribute__((tls_model("initial-exec")));
+bool fn_holds_lock() {
+    // PyGILState_Check cannot tell: it answers yes for every thread once a
+    // sub-interpreter was made, and knows only one state per thread. The
+    // state the interpreter runs is read as the interpreter keeps it; it is
+    // another thread's (or none) while this one waits for the lock.
+    const PyThreadState* running = _PyThreadState_UncheckedGet();
+    return running != nullptr && running->thread_id == PyThread_get_thread_ident();
+}
 
-bool fn_may_release() {
-    // A thread without a state of its own (the interpreter is gone) holds no
-    // lock either; PyGILState_Check alone would answer yes then.
-    return !pysh_thread_ending && PyGILState_GetThisThreadState() != nullptr && PyGILState_Check();
+void fn_stop_ending_thread() noexcept {
+    for (;;)
+        pause();
+}
+
+void fn_drop_held(PyObject* object) noexcept {
+    fn_check_release();
+    fn_release_stopping([object] { Py_DECREF(object); });
 }
 
 VELMOR_STARTUP

@@ -13,6 +13,8 @@
 // The C API of later interpreter levels for the earlier ones.
 #include "py_compat.h"
 
+#include <cxxabi.h>
+
 #include <cstdint>
 
 #include "clr_records.h"
@@ -311,26 +313,76 @@ static constexpr bool fn_build_fault(const char*, const char*) { return false; }
 #endif
 
 // ---------------------------------------------------------------------------
-// Releasing what a holder keeps
+// A thread the interpreter ends at exit
 //
-// At exit the interpreter ends a daemon thread that waits for its lock: the
-// thread's stack is unwound without the lock while the main thread
-// finalises. What the engine holds on that stack (the items a managed call
-// keeps, a trial's kept errors, a converter's temporary or buffer view) is
-// left alone then and leaks, as the interpreter's own objects on it do. A
-// managed call's frame that such an unwind passes marks the thread as ending.
-extern __thread bool pysh_thread_ending __attribute__((tls_model("initial-exec")));
+// At exit the interpreter ends a daemon thread as it takes the interpreter
+// lock back (pthread_exit, from any Python code that gave the lock up: a
+// finalizer, a sleep, a switch of threads). The exit unwinds the thread's
+// stack without the lock while the main thread finalises. Neither engine
+// code nor a managed frame may be unwound so: a holder would release on a
+// thread that does not hold the lock, and managed frames cannot be unwound
+// by a native unwind at all. The thread stops where its end meets the
+// engine, and waits there for the process to end; what it holds leaks, as
+// the interpreter's own objects on its stack do:
+// - every entry that managed code calls (fn_entry) stops it;
+// - every release that runs Python code while a holder ends (a
+//   destructor's) stops it (fn_release_stopping);
+// - a holder that is to release on a thread that does not hold the lock
+//   (an end that unwound the holder's caller) stops it first
+//   (fn_check_release).
 
-// True when this thread may release what the engine holds for it: it holds
-// the interpreter lock and is not being ended. Holders ask only when they
-// hold something.
-bool fn_may_release();
+// True when the interpreter lock is this thread's: the thread state the
+// interpreter runs is this thread's (whichever interpreter it belongs to).
+bool fn_holds_lock();
 
-// Drops a reference that a holder keeps (null: nothing), unless this thread
-// may not release it.
-inline void fn_release_held(PyObject* object) {
-    if (object != nullptr && fn_may_release())
-        Py_DECREF(object);
+// Waits for the process to end: the thread is being ended at exit.
+[[noreturn, gnu::cold]] void fn_stop_ending_thread() noexcept;
+
+// Stops the thread here when it does not hold the lock: a holder asks
+// before it releases (only when it holds something).
+inline void fn_check_release() {
+    if (!fn_holds_lock())
+        fn_stop_ending_thread();
+}
+
+// Runs `release` (which may run Python code that gives the lock up), then
+// returns; an end of the thread met meanwhile stops the thread inside it.
+template <typename Release>
+[[gnu::always_inline]] inline void fn_release_stopping(Release&& release) noexcept {
+    try {
+        release();
+    } catch (abi::__forced_unwind&) {
+        fn_stop_ending_thread();
+    }
+}
+
+// Drops a reference that a holder keeps (null: nothing).
+[[gnu::noinline]] void fn_drop_held(PyObject* object) noexcept;
+inline void fn_release_held(PyObject* object) noexcept {
+    if (object != nullptr)
+        fn_drop_held(object);
+}
+
+// The address managed code is given for the engine's entry `Entry` (a
+// callback into Python code): an end of the thread met inside it stops the
+// thread there, before it reaches the managed frame that called it. The
+// entry of an exported function is exported too (its symbol names the
+// function), so that a table of them can be read back by name.
+template <auto Entry, typename = decltype(Entry)>
+struct PyShEntry;
+template <auto Entry, typename R, typename... A>
+struct PyShEntry<Entry, R (*)(A...)> {
+    VELMOR_API static R call(A... args) noexcept {
+        try {
+            return Entry(args...);
+        } catch (abi::__forced_unwind&) {
+            fn_stop_ending_thread();
+        }
+    }
+};
+template <auto Entry>
+void* fn_entry() {
+    return reinterpret_cast<void*>(&PyShEntry<Entry>::call);
 }
 
 // ---------------------------------------------------------------------------
@@ -350,8 +402,9 @@ class PyShGcPause {
 public:
     PyShGcPause() : was_enabled_(PyGC_Disable()) {}
     ~PyShGcPause() {
-        if (!was_enabled_ || !fn_may_release())
+        if (!was_enabled_)
             return;
+        fn_check_release();
         if (!PyErr_Occurred())
             fn_gc_promote_young();
         PyGC_Enable();

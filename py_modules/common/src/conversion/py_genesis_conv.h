@@ -47,8 +47,10 @@ class PyBytesArgBuilder {
 public:
     PyBytesArgBuilder() : view_{}, info_{0, -1, nullptr} {}
     ~PyBytesArgBuilder() {
-        if (info_.held == 1 && fn_may_release())
-            PyBuffer_Release(&view_);
+        if (info_.held == 1) {
+            fn_check_release();
+            fn_release_stopping([this] { PyBuffer_Release(&view_); });
+        }
     }
     PyBytesArgBuilder(const PyBytesArgBuilder&) = delete;
     PyBytesArgBuilder& operator=(const PyBytesArgBuilder&) = delete;

@@ -103,6 +103,7 @@ bool fn_reinterpret_source(PyObject* arg, void** handle) {
 // Managed calls
 
 __thread PyShManagedCall* PyShManagedCall::innermost_ = nullptr;
+__thread uint32_t PyShManagedCall::releasing_ = 0;
 
 namespace {
 
@@ -144,14 +145,30 @@ PyObject* take_exception(void* entry) {
     return exception;
 }
 
-// True when the managed exception's message carries the interrupt's text.
+// True when the managed exception's message carries the interrupt's whole
+// text: the text ends where the message or one of its lines ends (so the
+// text "stop" is not carried by "stop now").
 bool carries(PyObject* message, const KeptInterrupt& kept) {
     if (kept.text == nullptr)
         return false;
-    const Py_ssize_t found = PyUnicode_Find(message, kept.text, 0, PY_SSIZE_T_MAX, 1);
-    if (found == -2)
-        PyErr_Clear();  // not found, then
-    return found >= 0;
+    const Py_ssize_t length = PyUnicode_GET_LENGTH(message);
+    const Py_ssize_t text_length = PyUnicode_GET_LENGTH(kept.text);
+    for (Py_ssize_t start = 0; start + text_length <= length;) {
+        const Py_ssize_t found = PyUnicode_Find(message, kept.text, start, length, 1);
+        if (found < 0) {
+            if (found == -2)
+                PyErr_Clear();  // not found, then
+            return false;
+        }
+        const Py_ssize_t end = found + text_length;
+        if (end == length)
+            return true;
+        const Py_UCS4 next = PyUnicode_READ_CHAR(message, end);
+        if (next == '\n' || next == '\r')
+            return true;
+        start = found + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -229,6 +246,7 @@ void PyShManagedCall::count_after_fork() {
     }
     for (const PyShManagedCall* frame = innermost_; frame != nullptr; frame = frame->outer_)
         ++calls.running;
+    calls.running += releasing_;
 }
 
 bool PyShManagedCall::hold(void* object, void (*release)(void*)) {
@@ -289,21 +307,28 @@ bool PyShManagedCall::keep_interrupt(PyObject* exception, PyObject* text) {
 PyObject* PyShManagedCall::take_interrupt(PyObject* message) {
     if (innermost_ == nullptr || innermost_->kept_ == nullptr || message == nullptr || !PyUnicode_Check(message))
         return nullptr;
+    // Of the interrupts whose text the message carries, the one with the
+    // longest text: another's text may be a part of it.
     std::vector<Kept>& kept = *innermost_->kept_;
+    auto best = kept.end();
+    Py_ssize_t best_length = -1;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
     for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
         if (entry->release != interrupt_entry)
             continue;
-        PyObject *type, *value, *traceback;
-        PyErr_Fetch(&type, &value, &traceback);
-        const bool found = carries(message, *static_cast<KeptInterrupt*>(entry->object));
-        PyErr_Restore(type, value, traceback);
-        if (found) {
-            PyObject* exception = take_exception(entry->object);
-            kept.erase(entry);
-            return exception;
+        const KeptInterrupt& interrupt = *static_cast<KeptInterrupt*>(entry->object);
+        if (carries(message, interrupt) && PyUnicode_GET_LENGTH(interrupt.text) > best_length) {
+            best = entry;
+            best_length = PyUnicode_GET_LENGTH(interrupt.text);
         }
     }
-    return nullptr;
+    PyErr_Restore(type, value, traceback);
+    if (best == kept.end())
+        return nullptr;
+    PyObject* exception = take_exception(best->object);
+    kept.erase(best);
+    return exception;
 }
 
 void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
@@ -335,8 +360,7 @@ void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
 }
 
 void PyShManagedCall::release_waiting() {
-    if (!fn_may_release())
-        return;  // they wait for the next call that ends with the lock
+    fn_check_release();
     // Releasing may run any code, managed calls that replace more handles
     // included: what waits is taken out first. A pending error is kept
     // across; a release that fails is reported as unraisable.
@@ -345,55 +369,52 @@ void PyShManagedCall::release_waiting() {
     const size_t count = std::exchange(calls.waiting, 0);
     calls.capacity = 0;
     calls.running &= ~PyShCallsRunning::kWaiting;
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    for (size_t i = 0; i < count; ++i) {
-        handles[i].release(handles[i].handle);
-        if (PyErr_Occurred())
-            PyErr_WriteUnraisable(nullptr);
-    }
-    PyErr_Restore(type, value, traceback);
+    fn_release_stopping([handles, count] {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        for (size_t i = 0; i < count; ++i) {
+            handles[i].release(handles[i].handle);
+            if (PyErr_Occurred())
+                PyErr_WriteUnraisable(nullptr);
+        }
+        PyErr_Restore(type, value, traceback);
+    });
     PyMem_RawFree(handles);
 }
 
-std::vector<PyShManagedCall::Kept> PyShManagedCall::abandoned_;
-
-void PyShManagedCall::abandon() noexcept {
-    pysh_thread_ending = true;
-    kept_ = &abandoned_;  // what it kept stays where it is
-}
-
-bool PyShManagedCall::release() {
-    if (kept_ == &abandoned_ || !fn_may_release())
-        return false;
+void PyShManagedCall::release() {
+    fn_check_release();
     // Releasing may run any code, managed calls and their frames included:
     // this frame is no longer the innermost one, and what it kept is taken
     // out first. A pending error is kept across, unless an interrupt was
     // kept: it is raised again in its place. A release that fails is
     // reported as unraisable.
     std::unique_ptr<std::vector<Kept>> kept(std::exchange(kept_, nullptr));
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyObject* interrupt = nullptr;
-    for (const Kept& entry : *kept) {
-        if (entry.release == interrupt_entry) {
-            Py_XSETREF(interrupt, take_exception(entry.object));
-            continue;
+    ++releasing_;
+    fn_release_stopping([&kept] {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        PyObject* interrupt = nullptr;
+        for (const Kept& entry : *kept) {
+            if (entry.release == interrupt_entry) {
+                Py_XSETREF(interrupt, take_exception(entry.object));
+                continue;
+            }
+            entry.release(entry.object);
+            if (PyErr_Occurred())
+                PyErr_WriteUnraisable(nullptr);
         }
-        entry.release(entry.object);
-        if (PyErr_Occurred())
-            PyErr_WriteUnraisable(nullptr);
-    }
-    if (interrupt != nullptr) {
-        Py_XDECREF(type);
-        Py_XDECREF(value);
-        Py_XDECREF(traceback);
-        type = Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(interrupt)));
-        traceback = PyException_GetTraceback(interrupt);
-        value = interrupt;
-    }
-    PyErr_Restore(type, value, traceback);
-    return true;
+        if (interrupt != nullptr) {
+            Py_XDECREF(type);
+            Py_XDECREF(value);
+            Py_XDECREF(traceback);
+            type = Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(interrupt)));
+            traceback = PyException_GetTraceback(interrupt);
+            value = interrupt;
+        }
+        PyErr_Restore(type, value, traceback);
+    });
+    --releasing_;
 }
 
 extern "C" PyShManagedCall* fn_enter_managed_call() {

@@ -163,8 +163,8 @@ public:
     }
     [[gnu::always_inline]] ~PyShManagedCall() {
         innermost_ = outer_;
-        if (kept_ != nullptr && !release())
-            return;
+        if (kept_ != nullptr)
+            release();
         if (--calls_->running == PyShCallsRunning::kWaiting)
             release_waiting();
     }
@@ -194,11 +194,6 @@ public:
     static void release_later(void* handle, void (*release)(void*));
     // True while a managed call of the engine runs on this thread.
     static bool active() { return innermost_ != nullptr; }
-    // The thread is being ended inside the call (its stack unwound by the
-    // thread's exit, without the interpreter lock): the frame leaves what it
-    // keeps and the process's record alone, and the thread is marked as
-    // ending (fn_may_release).
-    void abandon() noexcept;
     // Makes this module count its calls in the process-wide record (the
     // first module to start makes it, in the main interpreter's dictionary
     // whichever interpreter starts it); at start-up, before any call of the
@@ -211,24 +206,26 @@ private:
         void (*release)(void*);
     };
     bool hold(void* object, void (*release)(void*));
-    // Releases what the frame keeps; false, releasing nothing, when the
-    // frame was abandoned or the thread may not release.
-    [[gnu::cold]] bool release();
+    // Releases what the frame keeps. The frame has left the thread's chain
+    // and is still counted: a fork meanwhile counts it in the child too.
+    [[gnu::cold]] void release();
     [[gnu::cold, gnu::noinline]] static void release_waiting();
     // The fork handler of the child (pthread_atfork): the calls of the
     // threads that did not survive the fork are dropped from the count, the
-    // frames this module's chain holds on the forking thread are counted.
+    // frames this module's chain holds on the forking thread are counted,
+    // and so are those of its frames that are releasing.
     static void count_after_fork();
 
     // A plain thread-local word (constant-initialised, so no initialisation
     // check on access; the fast access model): every frame reads and writes
     // it, and the frames chain on the stack from there.
     static __thread PyShManagedCall* innermost_ __attribute__((tls_model("initial-exec")));
+    // The frames of this module that release what they kept on this thread.
+    static __thread uint32_t releasing_ __attribute__((tls_model("initial-exec")));
     // The process-wide record (the module's own until it joins the process).
     static PyShCallsRunning* calls_;
     PyShManagedCall* outer_;
     std::vector<Kept>* kept_ = nullptr;  // made by the first hold (most calls keep nothing)
-    static std::vector<Kept> abandoned_;  // the mark of an abandoned frame
 };
 
 // A bound managed member: called like the function it holds, inside a frame.
@@ -237,18 +234,13 @@ private:
 template <typename Fn>
 struct PyShManagedFn;
 
-// Runs `call` (the managed member) inside a frame. Only a thread's end
-// unwinds a managed call, and without the interpreter lock: the frame is
-// abandoned then (nothing costs more on the way through).
+// Runs `call` (the managed member) inside a frame. Nothing unwinds a
+// managed call: the end of a thread inside it stops in the entry that the
+// managed side called (fn_entry).
 template <typename Call>
 [[gnu::always_inline]] inline decltype(auto) fn_in_managed_call(Call&& call) {
     PyShManagedCall frame;
-    try {
-        return call();
-    } catch (abi::__forced_unwind&) {
-        frame.abandon();
-        throw;
-    }
+    return call();
 }
 
 template <typename R, typename... A>

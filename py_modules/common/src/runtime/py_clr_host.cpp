@@ -30,9 +30,9 @@ extern "C" void fn_xdec_ref(PyObject* object) {
 namespace {
 // The order is a contract with the interop assembly.
 void* m_py_obj_api_callbacks[] = {
-    reinterpret_cast<void*>(&fn_get_py_none),
-    reinterpret_cast<void*>(&fn_xinc_ref),
-    reinterpret_cast<void*>(&fn_xdec_ref),
+    fn_entry<fn_get_py_none>(),
+    fn_entry<fn_xinc_ref>(),
+    fn_entry<fn_xdec_ref>(),
 };
 }  // namespace
 
@@ -185,15 +185,15 @@ int32_t initialize_clr_host(const char* first_text, const char* assembly_name, b
         }
 
         // The registration order is a contract with the interop assembly.
-        exchange.set_exception_callback(&on_clr_exception);
-        exchange.set_catch_and_clear_error_callback(&fn_catch_and_clear_py_error);
-        exchange.set_u16_bytes_builder_callback(&fn_create_u16_buffer);
-        exchange.set_py_str_builder_callback(&fn_conv_clr_string_to_py_string);
-        exchange.set_py_unraisable_str_builder(&fn_conv_clr_string_to_py_unraisable);
+        exchange.set_exception_callback(&PyShEntry<on_clr_exception>::call);
+        exchange.set_catch_and_clear_error_callback(&PyShEntry<fn_catch_and_clear_py_error>::call);
+        exchange.set_u16_bytes_builder_callback(&PyShEntry<fn_create_u16_buffer>::call);
+        exchange.set_py_str_builder_callback(&PyShEntry<fn_conv_clr_string_to_py_string>::call);
+        exchange.set_py_unraisable_str_builder(&PyShEntry<fn_conv_clr_string_to_py_unraisable>::call);
         exchange.set_py_obj_api_callbacks(m_py_obj_api_callbacks);
         exchange.set_py_static_callbacks(get_all_py_wrapper_callbacks());
         exchange.set_py_generic_callbacks(get_all_pygn_generic_callbacks());
-        exchange.set_py_bytes_builder_callback(&fn_conv_clr_bytes_to_py_bytes);
+        exchange.set_py_bytes_builder_callback(&PyShEntry<fn_conv_clr_bytes_to_py_bytes>::call);
 
         exchange.init_services();
         // A managed exception during registration or service start arrives

@@ -939,13 +939,12 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 }  // namespace
 
 void PyShTrialFailures::release_propagating() {
-    if (!fn_may_release())
-        return;  // the thread is being ended: what the trial kept stays
+    fn_check_release();
     // The trial may end with an error propagating: releasing the values
     // may run code.
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
-    clear();
+    fn_release_stopping([this] { clear(); });
     PyErr_Restore(type, value, traceback);
 }
 
