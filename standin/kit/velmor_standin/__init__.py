@@ -9,10 +9,9 @@ Two ways to use it:
 * In-process tests: ``core()`` is the stand-in core library loaded with
   ctypes; the module-level helpers wrap its C interface.
 
-Only the standard library is used.
+Only the standard library is used, as every interpreter level from 3.6 has
+it: the level checks import the kit on 3.6 too.
 """
-
-from __future__ import annotations
 
 import contextlib
 import ctypes

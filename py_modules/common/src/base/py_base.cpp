@@ -1,6 +1,8 @@
 // Error helpers, interned identifiers and argument helpers.
 #include "py_base.h"
 
+#include <pythread.h>  // not in Python.h before 3.7
+
 #include <cstdarg>
 #include <cstring>
 #include <utility>
