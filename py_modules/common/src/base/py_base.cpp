@@ -5,9 +5,15 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <exception>
 #include <utility>
 
+#include <pthread.h>
 #include <unistd.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
 
 #define VELMOR_DEFINE_IDENTIFIER(global, text) PyObject* global = nullptr;
 VELMOR_IDENTIFIERS(VELMOR_DEFINE_IDENTIFIER)
@@ -330,6 +336,25 @@ bool fn_holds_lock() {
 void fn_stop_ending_thread() noexcept {
     for (;;)
         pause();
+}
+
+void fn_stop_unwind() noexcept {
+#ifdef __SANITIZE_ADDRESS__
+    // The frames the unwind left below this one keep their marks.
+    pthread_attr_t attributes;
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        pthread_attr_getstack(&attributes, &low, &size);
+        pthread_attr_destroy(&attributes);
+        char* const here = static_cast<char*>(__builtin_frame_address(0));
+        if (low != nullptr && here > static_cast<char*>(low))
+            __asan_unpoison_memory_region(low, static_cast<size_t>(here - static_cast<char*>(low)));
+    }
+#endif
+    if (!fn_holds_lock())
+        fn_stop_ending_thread();
+    std::terminate();
 }
 
 void fn_drop_held(PyObject* object) noexcept {

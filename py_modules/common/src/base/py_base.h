@@ -13,8 +13,6 @@
 // The C API of later interpreter levels for the earlier ones.
 #include "py_compat.h"
 
-#include <cxxabi.h>
-
 #include <cstdint>
 
 #include "clr_records.h"
@@ -338,6 +336,16 @@ bool fn_holds_lock();
 // Waits for the process to end: the thread is being ended at exit.
 [[noreturn, gnu::cold]] void fn_stop_ending_thread() noexcept;
 
+// The handler of an unwind out of Python code: the end of the thread (which
+// then does not hold the lock) stops the thread; anything else ends the
+// process, as an exception out of noexcept code does. It never returns. (The
+// unwind of a thread's end carries no exception object to bind a handler's
+// reference to: it is caught by `catch (...)`. The function is not declared
+// noreturn: under AddressSanitizer a call to one first clears the stack's
+// marks through code that the stale marks of the unwound frames trip up;
+// this one clears them itself.)
+[[gnu::cold]] void fn_stop_unwind() noexcept;
+
 // Stops the thread here when it does not hold the lock: a holder asks
 // before it releases (only when it holds something).
 inline void fn_check_release() {
@@ -351,8 +359,9 @@ template <typename Release>
 [[gnu::always_inline]] inline void fn_release_stopping(Release&& release) noexcept {
     try {
         release();
-    } catch (abi::__forced_unwind&) {
-        fn_stop_ending_thread();
+    } catch (...) {
+        fn_stop_unwind();
+        __builtin_unreachable();
     }
 }
 
@@ -375,8 +384,9 @@ struct PyShEntry<Entry, R (*)(A...)> {
     VELMOR_API static R call(A... args) noexcept {
         try {
             return Entry(args...);
-        } catch (abi::__forced_unwind&) {
-            fn_stop_ending_thread();
+        } catch (...) {
+            fn_stop_unwind();
+            __builtin_unreachable();
         }
     }
 };
