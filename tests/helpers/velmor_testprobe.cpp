@@ -59,6 +59,34 @@ PyObject* catch_and_clear(PyObject*, PyObject* args) {
     return Py_BuildValue("iNO", status, decoded, pending);
 }
 
+using object_entry_fn = void (*)(PyObject*);
+
+// call_with_error(address, exception, argument)
+// Sets `exception` (without a traceback) and calls the entry at `address`,
+// which takes one object and answers nothing, with `argument`. Returns the
+// error pending after the call (the exception, taken out) or None.
+PyObject* call_with_error(PyObject*, PyObject* args) {
+    unsigned long long address = 0;
+    PyObject* exception = nullptr;
+    PyObject* argument = nullptr;
+    if (!PyArg_ParseTuple(args, "KOO", &address, &exception, &argument))
+        return nullptr;
+    if (!PyExceptionInstance_Check(exception)) {
+        PyErr_SetString(PyExc_TypeError, "an exception instance is needed");
+        return nullptr;
+    }
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception)), exception);
+    reinterpret_cast<object_entry_fn>(address)(argument);
+    if (!PyErr_Occurred())
+        Py_RETURN_NONE;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Py_XDECREF(type);
+    Py_XDECREF(traceback);
+    return value != nullptr ? value : Py_NewRef(Py_None);
+}
+
 // ---------------------------------------------------------------------------
 // Rows and an owner type for the descriptor tests: each function answers
 // ("<row>", self, argument) so the tests see what the call variant passed.
@@ -126,6 +154,7 @@ PyObject* leak_one(PyObject*, PyObject* object) {
 
 PyMethodDef methods[] = {
     {"catch_and_clear", catch_and_clear, METH_VARARGS, nullptr},
+    {"call_with_error", call_with_error, METH_VARARGS, nullptr},
     {"rows", rows, METH_NOARGS, nullptr},
     {"leak_one", leak_one, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},

@@ -60,6 +60,18 @@ class LyingDateTime(dt.datetime):
         return self.answer
 
 
+class LyingTime(dt.time):
+    """A time whose own utcoffset() answers what the test asks."""
+
+    def __new__(cls, *args, answer, **kwargs):
+        self = super().__new__(cls, *args, **kwargs)
+        self.answer = answer
+        return self
+
+    def utcoffset(self):
+        return self.answer
+
+
 class MyDate(dt.date):
     pass
 
@@ -105,6 +117,81 @@ def test_datetime_errors(native, value, error, text):
     with pytest.raises(error) as raised:
         to_datetime(native, value)
     assert str(raised.value) == text
+
+
+# The largest offsets a TimeSpan holds and those of a day either way: no
+# time zone has them (its offset is less than a day), so every conversion
+# that reads an offset refuses them before any arithmetic.
+TIMESPAN_LIMIT = dt.timedelta(days=10675199, seconds=10085, microseconds=477580)
+JUST_INSIDE = dt.timedelta(hours=23, minutes=59, seconds=59, microseconds=999999)
+
+
+def offset_conversions(native):
+    """Each path that reads a UTC offset: (whether it takes a datetime or a
+    time, a call answering the offset ticks it passed on)."""
+    def converter(name, record_type, offset_of):
+        function = bind(native, name, [ctypes.py_object, ctypes.POINTER(record_type)])
+
+        def run(value):
+            record = record_type()
+            assert function(value, ctypes.byref(record)) == 1
+            return offset_of(record)
+        return run
+
+    def reader(name):
+        function = bind(native, name, [ctypes.py_object, Slots])
+
+        def run(value):
+            slots = Slots(-1, -1)
+            assert function(value, slots) == 2
+            return slots[1]
+        return run
+
+    datetime_utc = converter("fn_conv_py_datetime_to_clr_datetime", ctypes.c_uint64, lambda record: None)
+    offset = converter("fn_conv_py_datetime_to_clr_datetimeoffset", OffsetRecord, lambda record: record.offset)
+    return {
+        "DateTime": (dt.datetime, datetime_utc),
+        "DateTime-of-a-time": (dt.time, datetime_utc),
+        "DateTimeOffset": (dt.datetime, offset),
+        "DateTimeOffset-of-a-time": (dt.time, offset),
+        "read-datetime": (dt.datetime, reader("fn_read_py_vers_datetime")),
+        "read-time": (dt.time, reader("fn_read_py_vers_time")),
+    }
+
+
+def lying_value(kind, answer):
+    if kind is dt.datetime:
+        return LyingDateTime(2020, 6, 1, 12, tzinfo=UTC, answer=answer)
+    return LyingTime(12, tzinfo=UTC, answer=answer)
+
+
+@pytest.mark.parametrize("answer", [
+    dt.timedelta(days=1), -dt.timedelta(days=1), dt.timedelta(days=2, microseconds=1), TIMESPAN_LIMIT,
+    -TIMESPAN_LIMIT,
+], ids=["day", "minus-day", "two-days", "timespan-max", "timespan-min"])
+@pytest.mark.parametrize("path", ["DateTime", "DateTime-of-a-time", "DateTimeOffset", "DateTimeOffset-of-a-time",
+                                  "read-datetime", "read-time"])
+def test_an_offset_no_time_zone_can_have_is_refused(native, path, answer):
+    kind, convert = offset_conversions(native)[path]
+    with pytest.raises(OverflowError, match=r"^value too large or too small utc offset$"):
+        convert(lying_value(kind, answer))
+
+
+@pytest.mark.parametrize("answer", [JUST_INSIDE, -JUST_INSIDE], ids=["plus", "minus"])
+@pytest.mark.parametrize("path", ["DateTimeOffset", "DateTimeOffset-of-a-time", "read-datetime", "read-time"])
+def test_an_offset_just_inside_a_day_passes_on(native, path, answer):
+    kind, convert = offset_conversions(native)[path]
+    assert convert(lying_value(kind, answer)) == ((answer.days * 86400 + answer.seconds) * 1000000 + answer.microseconds) * 10
+
+
+def test_the_last_second_with_the_smallest_timespan_offset(revuza):
+    """The UTC ticks of 9999-12-31 23:59:59 less the smallest TimeSpan are
+    beyond 64 bits: the offset is refused before they are worked out."""
+    props = revuza.Presentation().document_properties
+    value = LyingDateTime(9999, 12, 31, 23, 59, 59, tzinfo=UTC, answer=-TIMESPAN_LIMIT)
+    with pytest.raises(OverflowError, match=r"^value too large or too small utc offset$"):
+        props.created_time = value
+    del props
 
 
 def test_datetimeoffset(native):

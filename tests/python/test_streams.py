@@ -1,7 +1,12 @@
 """The stream protocol type (_StreamWrapper) over managed memory streams, and
 managed streams over Python file objects through the raw I/O callbacks."""
 import ctypes
+import errno
 import io
+import os
+import re
+import sys
+import traceback
 
 import pytest
 
@@ -412,6 +417,242 @@ class TestManagedStreamOverAPythonFile:
         file.close()
         s = wrap("_StreamWrapper", kit.stream_over(file))
         assert (s.readable(), s.writable(), s.seekable()) == (False, False, False)
+
+
+def record_unraisable(monkeypatch):
+    """What reaches sys.unraisablehook from now on in the test (called in
+    the test's body, where pytest has set its own hook); None on a level
+    without the hook."""
+    if not hasattr(sys, "unraisablehook"):
+        return None
+    seen = []
+    monkeypatch.setattr(sys, "unraisablehook", recorder(seen))
+    return seen
+
+
+def reports(unraisable):
+    return [(type(report.exc_value), report.object) for report in unraisable]
+
+
+class FailingClose(io.BytesIO):
+    """An in-memory file whose close closes it and then raises what `error`
+    makes (a new exception each time), when it is given."""
+
+    def __init__(self, error=None):
+        super().__init__()
+        self.error = error
+
+    def close(self):
+        super().close()
+        if self.error is not None:
+            raise self.error()
+
+
+def no_space():
+    return OSError(errno.ENOSPC, "No space left on device")
+
+
+FAILED_CLOSE = r"^Proxy error\(System.IO.IOException\): The stream could not be closed.$"
+
+
+class TestClosingAFile:
+    """The file's close tells the managed side nothing: its failure waits in
+    the managed call and comes back when the call returns, unless the call
+    fails on its own."""
+
+    # (what the file's close raises, whether the managed Close then fails on
+    # its own): what the wrapper's close raises, what is reported as
+    # unraisable.
+    @pytest.mark.parametrize("error, call_fails, raised, reported", [
+        (KeyboardInterrupt, False, KeyboardInterrupt, None),
+        (SystemExit, False, SystemExit, None),
+        (no_space, False, OSError, None),
+        (None, False, None, None),
+        (KeyboardInterrupt, True, KeyboardInterrupt, None),
+        pytest.param(no_space, True, RuntimeError, OSError, marks=needs_unraisable_hook),
+        (None, True, RuntimeError, None),
+    ], ids=["interrupt", "exit", "error", "none", "interrupt-call-fails", "error-call-fails", "none-call-fails"])
+    def test_a_failure_of_the_files_close(self, gravia, live, monkeypatch, error, call_fails, raised, reported):
+        unraisable = record_unraisable(monkeypatch)
+        file = FailingClose(error)
+        handle = kit.stream_over(file)
+        if call_fails:
+            kit.set_property(handle, "close_raises", True)
+        s = wrap("_StreamWrapper", handle)
+        if raised is None:
+            assert s.close() is None
+        else:
+            with pytest.raises(raised, match=FAILED_CLOSE if raised is RuntimeError else None) as caught:
+                s.close()
+            assert type(caught.value) is raised
+            if raised is not RuntimeError:  # the file's own exception, with its traceback
+                assert "close" in [frame.name for frame in traceback.extract_tb(caught.value.__traceback__)]
+            del caught
+        assert s.closed is True and file.closed is True
+        if unraisable is not None:
+            assert reports(unraisable) == ([] if reported is None else [(reported, file)])
+
+    @pytest.mark.skipif(not os.path.exists("/dev/full"), reason="no /dev/full on this machine")
+    def test_the_last_flush_of_a_buffered_file_fails(self, gravia, live, monkeypatch):
+        unraisable = record_unraisable(monkeypatch)
+        file = open("/dev/full", "wb")
+        try:
+            s = wrap("_StreamWrapper", kit.stream_over(file))
+            assert s.write(b"x" * 100) == 100
+            with pytest.raises(OSError) as caught:
+                s.close()
+            assert caught.value.errno == errno.ENOSPC and file.closed
+            del caught
+        finally:
+            file.close()
+        if unraisable is not None:
+            assert reports(unraisable) == []
+
+    # (what the file's close raises while an error is pending): what comes
+    # back when the managed call returns, what is reported as unraisable.
+    @pytest.mark.parametrize("error, comes_back, reported", [
+        (KeyboardInterrupt, KeyboardInterrupt, None),
+        pytest.param(no_space, None, OSError, marks=needs_unraisable_hook),
+        (None, None, None),
+    ], ids=["interrupt", "error", "none"])
+    def test_a_close_in_a_failing_call(self, gravia, monkeypatch, error, comes_back, reported):
+        import velmor_testprobe
+
+        unraisable = record_unraisable(monkeypatch)
+
+        file = FailingClose(error)
+        close = product_function("fn_clbk_rawio_close", None, ctypes.py_object)
+        pending = []
+
+        def call():
+            with kit.managed_call():
+                pending.append(velmor_testprobe.call_with_error(
+                    ctypes.cast(close, ctypes.c_void_p).value, KeyError("own"), file))
+
+        if comes_back is None:
+            call()
+        else:
+            with pytest.raises(comes_back):
+                call()
+        # The call's own error stays pending across the close.
+        assert [(type(e), e.args) for e in pending] == [(KeyError, ("own",))] and file.closed
+        if unraisable is not None:
+            assert reports(unraisable) == ([] if reported is None else [(reported, file)])
+
+
+    # The closes of several files in one managed call: one failure comes
+    # back with the call, an interrupt before any error; the others are
+    # reported as unraisable.
+    @pytest.mark.parametrize("errors, raised, reported", [
+        ([no_space], OSError, []),
+        pytest.param([no_space, lambda: ValueError("second")], OSError, [ValueError], marks=needs_unraisable_hook),
+        pytest.param([no_space, KeyboardInterrupt], KeyboardInterrupt, [OSError], marks=needs_unraisable_hook),
+        pytest.param([KeyboardInterrupt, no_space], KeyboardInterrupt, [OSError], marks=needs_unraisable_hook),
+    ], ids=["one", "two-errors", "error-then-interrupt", "interrupt-then-error"])
+    def test_closes_in_one_call(self, gravia, monkeypatch, errors, raised, reported):
+        unraisable = record_unraisable(monkeypatch)
+        close = product_function("fn_clbk_rawio_close", None, ctypes.py_object)
+        files = [FailingClose(error) for error in errors]
+        with pytest.raises(raised) as caught:
+            with kit.managed_call():
+                for file in files:
+                    close(file)
+        assert type(caught.value) is raised and all(file.closed for file in files)
+        if unraisable is not None:
+            assert [type(report.exc_value) for report in unraisable] == reported
+        del caught
+
+
+def raising(error):
+    def method(self, *args):
+        raise error("no")
+    return method
+
+
+def file_raising_in(attribute, error):
+    """An in-memory file whose `attribute` (a method or the `closed`
+    property) raises `error`."""
+    member = property(raising(error)) if attribute == "closed" else raising(error)
+    return type("Raising", (io.BytesIO,), {attribute: member})(b"a\nb")
+
+
+def raw_length(file):
+    return product_function("fn_clbk_rawio_length", ctypes.c_int64, ctypes.py_object)(file)
+
+
+def over(file):
+    return wrap("_StreamWrapper", kit.stream_over(file))
+
+
+CAN_SEEK_FAILED = ("the operation supported only for seekable inner streams. an exception was thrown during "
+                   "'CanSeek' check")
+CLOSED_CHECK_FAILED = "An error occurred while checking if the stream is closed"
+LENGTH_FAILED = "While calculating the length of the stream, an error occurred."
+
+
+class TestErrorsOfTheFile:
+    # (the file's member that raises, the operation, the TypeError a refusal
+    # is chained under)
+    @pytest.mark.parametrize("attribute, operation, message", [
+        ("seekable", lambda f: over(f).readline(), CAN_SEEK_FAILED),
+        ("seekable", lambda f: list(over(f)), CAN_SEEK_FAILED),
+        ("closed", lambda f: over(f).readable(), CLOSED_CHECK_FAILED),
+        ("closed", lambda f: over(f).seekable(), CLOSED_CHECK_FAILED),
+        ("seekable", raw_length, LENGTH_FAILED),
+        ("closed", raw_length, CLOSED_CHECK_FAILED),
+    ], ids=["readline", "iter", "readable", "seekable", "length", "length-closed"])
+    @pytest.mark.parametrize("error", [KeyboardInterrupt, SystemExit, MemoryError, OSError],
+                             ids=lambda error: error.__name__)
+    def test_only_a_refusal_is_chained(self, gravia, live, attribute, operation, message, error):
+        file = file_raising_in(attribute, error)
+        if issubclass(error, Exception):
+            with pytest.raises(TypeError, match=f"^{message}$") as caught:
+                operation(file)
+            assert type(caught.value.__cause__) is error
+        else:  # an interrupt or exit passes as itself
+            with pytest.raises(error) as caught:
+                operation(file)
+            assert type(caught.value) is error and caught.value.args == ("no",)
+        del caught
+
+    class LyingPositions(io.BytesIO):
+        """An in-memory file whose seek answers, for the whence values
+        given, the positions given, and whose tell answers `tell`."""
+
+        def __init__(self, seek=None, tell=None):
+            super().__init__(b"abc")
+            self.seek_answers, self.tell_answer = seek or {}, tell
+
+        def seek(self, offset, whence=0):
+            position = super().seek(offset, whence)
+            return self.seek_answers.get(whence, position)
+
+        def tell(self):
+            return super().tell() if self.tell_answer is None else self.tell_answer
+
+    # A negative position is refused as io refuses it: none can read as a
+    # status (-1 the error, -2 not seekable, -3 closed).
+    @pytest.mark.parametrize("answers, operation, method, position", [
+        ({"tell": -1}, lambda f: over(f).tell(), "tell", -1),
+        ({"seek": {0: -7}}, lambda f: over(f).seek(1), "seek", -7),
+        ({"seek": {0: -1}}, lambda f: over(f).seek(1), "seek", -1),
+        ({"seek": {2: -2}}, raw_length, "seek", -2),
+        ({"seek": {2: -3}}, raw_length, "seek", -3),
+        ({"seek": {1: -1}}, raw_length, "seek", -1),
+    ], ids=["tell", "seek", "seek-minus-one", "length-end-minus-two", "length-end-minus-three", "length-position"])
+    def test_a_negative_position_is_refused(self, gravia, live, answers, operation, method, position):
+        message = f"^{method}\\(\\) returned invalid position {position}$"
+        file = self.LyingPositions(**answers)
+        if operation is raw_length:
+            with pytest.raises(TypeError, match=f"^{LENGTH_FAILED}$") as caught:
+                operation(file)
+            error = caught.value.__cause__
+        else:
+            with pytest.raises(OSError) as caught:
+                operation(file)
+            error = caught.value
+        assert type(error) is OSError and re.match(message, str(error))
+        del caught, error
 
 
 class TestRawIoCallbacks:

@@ -4,9 +4,10 @@
 // over a Python file object reads, writes and seeks it through the raw I/O
 // callbacks. Test hooks on the object: int "read_chunk" (at most that many
 // bytes per Read), int "read_answer" (Read answers it instead of the count),
-// flags "no_seek", "no_read", "no_write", "close_raises". After each call
-// the memory stream mirrors "position" and "length" into its properties;
-// Close sets "closed". A memory stream refuses to read under "no_read"
+// flags "no_seek", "no_read", "no_write", "close_raises" (Close fails; a
+// stream over a file closes the file first). After each call the memory
+// stream mirrors "position" and "length" into its properties; Close sets
+// "closed". A memory stream refuses to read under "no_read"
 // (NotSupportedException) and, once closed, answers every capability false
 // and refuses everything but Close and Flush (ObjectDisposedException).
 #include "store.hpp"
@@ -102,11 +103,13 @@ int32_t Close(void* self) {
   StreamCall c("Close", ArgText().handle(self), self);
   if (!c.ok) return -1;
   update(self, c.w, [](Object& o) { o.properties["closed"] = true; });
-  if (c.o->flag_property("close_raises"))
-    return fail("System.IO.IOException", "The stream could not be closed.", c.w, -1);
+  // A stream over a file closes the file first; "close_raises" then fails
+  // what is left of the close, as a stream that closes what it holds.
   if (c.file()) {
     if (auto close = callback_fn<RawClose>(9, kClose, c.w)) close(c.s->py);
   }
+  if (c.o->flag_property("close_raises"))
+    return fail("System.IO.IOException", "The stream could not be closed.", c.w, -1);
   return 0;
 }
 

@@ -34,7 +34,10 @@ void raise_datetime_overflow() {
     PyErr_SetString(PyExc_OverflowError, "value too large or too small for .Net DateTime");
 }
 
-// The UTC offset of a datetime or time: 0 naive, 1 with `offset` set, -1 on error.
+// The UTC offset of a datetime or time: 0 naive, 1 with `offset` set, -1 on
+// error. An offset is what a time zone can have, less than a day either way
+// (a subclass's own utcoffset() may answer any timedelta): the conversions'
+// arithmetic relies on it.
 int read_utc_offset(PyObject* object, int64_t* offset) {
     PyObject* tzinfo = PyObject_GetAttr(object, PyWrpIdDateTime_Tzinfo);
     if (tzinfo == nullptr)
@@ -52,7 +55,7 @@ int read_utc_offset(PyObject* object, int64_t* offset) {
     } else if (PyDelta_Check(delta)) {
         TimeSpanArgBuilder span;
         copy_py_datetimedelta(delta, &span);
-        if (span.to_ticks(offset)) {
+        if (span.to_ticks(offset) && *offset > -kTicksPerDay && *offset < kTicksPerDay) {
             status = 1;
         } else {
             PyErr_SetString(PyExc_OverflowError, "value too large or too small utc offset");
@@ -105,7 +108,10 @@ bool DateTimeArgBuilder::to_utc_ticks(int64_t offset, int64_t* value) const {
     int64_t ticks = 0;
     if (!to_ticks_non_kind(&ticks))
         return false;
-    // Offsets are TimeSpans and ticks at most 62 bits: no overflow here.
+    // Ticks take at most 62 bits: with an offset of less than a day either
+    // way, refused before the difference otherwise, it cannot overflow.
+    if (offset <= -kTicksPerDay || offset >= kTicksPerDay)
+        return false;
     const int64_t utc = ticks - offset;
     if (utc < 0 || utc > kDateTimeMaxTicks)
         return false;

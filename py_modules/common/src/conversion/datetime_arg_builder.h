@@ -26,7 +26,8 @@ struct DateTimeArgBuilder {
     bool to_ticks_non_kind(int64_t* ticks) const;
     // The same with the kind in bits 62 and 63.
     bool to_ticks(int64_t* value) const;
-    // The ticks minus `offset`, with the kind; false outside the range.
+    // The ticks minus `offset`, with the kind; false outside the range or
+    // for an offset of a day or more either way.
     bool to_utc_ticks(int64_t offset, int64_t* value) const;
     // The time of day minus `offset`, wrapped into one day, with the kind.
     void to_time_ticks(int64_t offset, int64_t* value) const;

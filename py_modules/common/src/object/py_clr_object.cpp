@@ -130,10 +130,12 @@ void track_and_release(void* object) {
 void interrupt_entry(void*) {}
 
 // A kept interrupt and the text the managed side was given of it, less its
-// closing line breaks (null: none was given).
+// closing line breaks (null: none was given); or a kept error (no
+// interrupt, no text) with the object an unraisable report of it names.
 struct KeptInterrupt {
     PyObject* exception;
     PyObject* text;
+    PyObject* context;
 };
 
 // Takes the interrupt out of its entry (a new reference).
@@ -141,8 +143,25 @@ PyObject* take_exception(void* entry) {
     KeptInterrupt* kept = static_cast<KeptInterrupt*>(entry);
     PyObject* exception = kept->exception;
     Py_XDECREF(kept->text);
+    Py_XDECREF(kept->context);
     delete kept;
     return exception;
+}
+
+// True for a kept error that is no interrupt.
+bool is_kept_error(const KeptInterrupt& kept) {
+    return PyErr_GivenExceptionMatches(reinterpret_cast<PyObject*>(Py_TYPE(kept.exception)), PyExc_Exception);
+}
+
+// Reports `exception` (the reference is taken) as unraisable, naming
+// `context` (borrowed; may be null); a pending error stays as it is.
+void report_unraisable(PyObject* exception, PyObject* context) {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_Restore(Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(exception))), exception,
+                  PyException_GetTraceback(exception));
+    PyErr_WriteUnraisable(context);
+    PyErr_Restore(type, value, traceback);
 }
 
 // True when the managed exception's message carries the interrupt's whole
@@ -283,7 +302,8 @@ bool PyShManagedCall::keep_untracked(PyObject* list) {
 bool PyShManagedCall::keep_interrupt(PyObject* exception, PyObject* text) {
     if (innermost_ == nullptr)
         return false;
-    KeptInterrupt* kept = new (std::nothrow) KeptInterrupt{exception, nullptr};
+    drop_kept_errors();  // they could no longer come back
+    KeptInterrupt* kept = new (std::nothrow) KeptInterrupt{exception, nullptr, nullptr};
     if (kept == nullptr)
         return false;
     if (text != nullptr && PyUnicode_Check(text)) {
@@ -329,6 +349,69 @@ PyObject* PyShManagedCall::take_interrupt(PyObject* message) {
     PyObject* exception = take_exception(best->object);
     kept.erase(best);
     return exception;
+}
+
+bool PyShManagedCall::keep_error(PyObject* context) {
+    if (innermost_ == nullptr || !PyErr_Occurred())
+        return false;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (value == nullptr) {
+        PyErr_Restore(type, value, traceback);
+        return false;
+    }
+    if (traceback != nullptr)
+        PyException_SetTraceback(value, traceback);
+    if (!PyErr_GivenExceptionMatches(type, PyExc_Exception)) {
+        if (keep_interrupt(value, nullptr)) {
+            Py_DECREF(type);
+            Py_XDECREF(traceback);
+            return true;
+        }
+        PyErr_Restore(type, value, traceback);
+        return false;
+    }
+    // One failure comes back with the call: an error met after one that is
+    // kept already (an interrupt or an error) is reported at once.
+    bool waiting = false;
+    if (innermost_->kept_ != nullptr) {
+        for (const Kept& entry : *innermost_->kept_)
+            waiting = waiting || entry.release == interrupt_entry;
+    }
+    Py_DECREF(type);
+    Py_XDECREF(traceback);
+    if (waiting) {
+        report_unraisable(value, context);
+        return true;
+    }
+    KeptInterrupt* kept = new (std::nothrow) KeptInterrupt{value, nullptr, context};
+    if (kept != nullptr && innermost_->hold(kept, interrupt_entry)) {
+        Py_XINCREF(context);
+        return true;
+    }
+    PyErr_Clear();  // no room: the caller reports it
+    delete kept;
+    PyErr_Restore(Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(value))), value, PyException_GetTraceback(value));
+    return false;
+}
+
+void PyShManagedCall::drop_kept_errors() {
+    if (innermost_ == nullptr || innermost_->kept_ == nullptr)
+        return;
+    // A frame keeps one such error at most (keep_error). Reporting runs
+    // Python code (the unraisable hook): the entry leaves the frame first.
+    std::vector<Kept>& kept = *innermost_->kept_;
+    for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+        KeptInterrupt* waiting = static_cast<KeptInterrupt*>(entry->object);
+        if (entry->release != interrupt_entry || !is_kept_error(*waiting))
+            continue;
+        kept.erase(entry);
+        PyObject* context = Py_XNewRef(waiting->context);
+        report_unraisable(take_exception(waiting), context);
+        Py_XDECREF(context);
+        return;
+    }
 }
 
 void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {

@@ -122,7 +122,10 @@ PyObject* fn_raise_unexpected_status(const char* member, int32_t status);
 // raised again when the managed exception carrying the text comes back or,
 // at the latest, when the call returns. A managed call that runs outside
 // frames (the value types' members, the exchange host's) neither takes nor
-// drops it: its own managed exception carries another text.
+// drops it: its own managed exception carries another text. The failure of
+// Python code whose callback tells the managed side nothing (a file's close)
+// is kept there as well and raised when the call returns; an error that is
+// no interrupt gives way, as unraisable, when the call fails on its own.
 //
 // A handle that a re-entrant `__init__` replaced is released once no
 // managed call runs in the process: Python code inside a call may give the
@@ -183,12 +186,27 @@ public:
     // Keeps `exception` (a normalised interrupt, the reference taken) in the
     // innermost managed call, with `text`, what the managed side was given
     // of it (borrowed; null when it was given none); false when no call runs
-    // or there is no room (nothing taken).
+    // or there is no room (nothing taken). It comes back whatever else the
+    // call raises: the errors kept by keep_error give way to it.
     static bool keep_interrupt(PyObject* exception, PyObject* text);
     // The interrupt whose text the managed exception `message` carries, kept
     // by the innermost managed call (new reference), or null; the call keeps
     // it no longer. A pending error stays as it is.
     static PyObject* take_interrupt(PyObject* message);
+    // Keeps the pending error (taken out of the thread) in the innermost
+    // managed call, raised again when it returns: the failure of Python code
+    // that a callback answering nothing ran. An interrupt is kept as
+    // keep_interrupt keeps one. Another error comes back only when the call
+    // has no failure of its own: a failure kept before it, or a managed
+    // exception that ends the call (drop_kept_errors), has it reported as
+    // unraisable, naming `context` (borrowed; the frame holds a reference).
+    // False, with the error still pending, when no call runs or there is no
+    // room.
+    static bool keep_error(PyObject* context);
+    // The innermost managed call fails on its own: the errors keep_error
+    // kept there that are no interrupt are reported as unraisable, each
+    // with its context, and kept no longer. A pending error stays as it is.
+    static void drop_kept_errors();
     // Releases `handle` with `release` once no managed call runs in the
     // process, or at once when none does. `handle` may be null.
     static void release_later(void* handle, void (*release)(void*));

@@ -224,13 +224,15 @@ PyObject* read_line(PyObject* self, Py_ssize_t limit) {
     return buffer;
 }
 
-// False with TypeError when line reading cannot work on the stream.
+// False with TypeError when line reading cannot work on the stream (an
+// interrupt met on the way passes as itself).
 bool seekable_condition(PyObject* self) {
     const uint8_t seekable = stream().can_seek(handle_of(self));
     if (PyErr_Occurred()) {
-        PyShlErr_ChainFormat(PyExc_TypeError,
-                             "the operation supported only for seekable inner streams. an exception "
-                             "was thrown during 'CanSeek' check");
+        if (!fn_error_is_interrupt())
+            PyShlErr_ChainFormat(PyExc_TypeError,
+                                 "the operation supported only for seekable inner streams. an "
+                                 "exception was thrown during 'CanSeek' check");
         return false;
     }
     if (seekable == 0) {
@@ -643,13 +645,23 @@ int32_t read_into(PyObject* file, void* data, int32_t length) {
     return count;
 }
 
-int64_t call_for_int64(PyObject* result) {
+// A position answered by the file's `method` (the result is released):
+// -1 with the error when it is not an Int64, or negative, as io refuses it
+// (no answer may read as a status).
+int64_t answered_position(PyObject* result, const char* method) {
     if (result == nullptr)
         return -1;
     int64_t value = 0;
     const int converted = fn_conv_py_long_to_clr_int64(result, &value);
     Py_DECREF(result);
-    return converted ? value : -1;
+    if (!converted)
+        return -1;
+    if (value < 0) {
+        PyErr_Format(PyExc_OSError, "%s() returned invalid position %lld", method,
+                     static_cast<long long>(value));
+        return -1;
+    }
+    return value;
 }
 
 int64_t seek_to(PyObject* file, int64_t offset, int32_t origin) {
@@ -660,7 +672,7 @@ int64_t seek_to(PyObject* file, int64_t offset, int32_t origin) {
         result = PyObject_CallMethodObjArgs(file, PyWrpIdRawIo_Seek, where, whence, nullptr);
     Py_XDECREF(where);
     Py_XDECREF(whence);
-    return call_for_int64(result);
+    return answered_position(result, "seek");
 }
 
 // An exact bool: 1 or 0; -1 with TypeError (or the pending error).
@@ -676,10 +688,11 @@ int exact_bool(PyObject* value) {
     return answer;
 }
 
-// 1 closed, 0 open, -1 with the chained TypeError.
+// 1 closed, 0 open, -1 with the chained TypeError (or an interrupt as
+// itself).
 int closed_check(PyObject* file) {
     const int closed = exact_bool(PyObject_GetAttr(file, PyWrpIdRawIo_Closed));
-    if (closed < 0)
+    if (closed < 0 && !fn_error_is_interrupt())
         PyShlErr_ChainFormat(PyExc_TypeError, "An error occurred while checking if the stream is closed");
     return closed;
 }
@@ -746,8 +759,15 @@ extern "C" void fn_clbk_rawio_close(PyObject* file) {
     PyObject *held_type, *held_value, *held_traceback;
     PyErr_Fetch(&held_type, &held_value, &held_traceback);
     PyObject* result = PyObject_CallMethodNoArgs(file, PyWrpIdRawIo_Close);
-    if (result == nullptr)
-        PyErr_WriteUnraisable(file);
+    if (result == nullptr) {
+        // The managed side is told nothing: the failure waits in the managed
+        // call and comes back when it returns, unless the call fails on its
+        // own (it was failing already, or it fails later): an interrupt
+        // comes back all the same, another error is reported as unraisable.
+        const bool failing = held_type != nullptr && !fn_error_is_interrupt();
+        if (failing || !PyShManagedCall::keep_error(file))
+            PyErr_WriteUnraisable(file);
+    }
     Py_XDECREF(result);
     PyErr_Restore(held_type, held_value, held_traceback);
 }
@@ -765,7 +785,7 @@ extern "C" int32_t fn_clbk_rawio_seekable(PyObject* file) {
 }
 
 extern "C" int64_t fn_clbk_rawio_tell(PyObject* file) {
-    return call_for_int64(PyObject_CallMethodNoArgs(file, PyWrpIdRawIo_Tell));
+    return answered_position(PyObject_CallMethodNoArgs(file, PyWrpIdRawIo_Tell), "tell");
 }
 
 extern "C" int64_t fn_clbk_rawio_length(PyObject* file) {
@@ -780,9 +800,9 @@ extern "C" int64_t fn_clbk_rawio_length(PyObject* file) {
     int64_t end = -1;
     if (seekable == 1) {
         const int64_t position = seek_to(file, 0, 1);
-        if (position >= 0 || !PyErr_Occurred()) {
+        if (position >= 0) {
             end = seek_to(file, 0, 2);
-            if (end >= 0 || !PyErr_Occurred()) {
+            if (end >= 0) {
                 PyObject* back = PyLong_FromLongLong(position);
                 PyObject* result =
                     back != nullptr ? PyObject_CallMethodOneArg(file, PyWrpIdRawIo_Seek, back) : nullptr;
@@ -794,7 +814,8 @@ extern "C" int64_t fn_clbk_rawio_length(PyObject* file) {
         }
     }
     if (PyErr_Occurred()) {
-        PyShlErr_ChainFormat(PyExc_TypeError, "While calculating the length of the stream, an error occurred.");
+        if (!fn_error_is_interrupt())
+            PyShlErr_ChainFormat(PyExc_TypeError, "While calculating the length of the stream, an error occurred.");
         return -1;
     }
     return end;

@@ -42,8 +42,10 @@ void* m_py_obj_api_callbacks[] = {
 // An interrupt or exit raised in Python code that managed code called
 // reaches the caller as itself: the managed exception that carries its text
 // back gives way to it, and so does one raised while it is still pending.
-// Any other managed exception is raised as it is, whatever the call keeps.
+// Any other managed exception is raised as it is, whatever the call keeps;
+// the call fails on its own then, and an error it kept gives way.
 extern "C" void on_clr_exception(PyObject* name, PyObject* message) {
+    PyShManagedCall::drop_kept_errors();
     if (PyObject* interrupt = PyShManagedCall::take_interrupt(message)) {
         PyErr_Restore(Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(interrupt))), interrupt,
                       PyException_GetTraceback(interrupt));
