@@ -85,3 +85,149 @@ def test_failing_formatter_falls_back_to_the_qualified_name(catch_and_clear, mon
         0, "test_failing_formatter_falls_back_to_the_qualified_name.<locals>.Odd: odd message",
         False)
     assert [type(s.exc_value) for s in seen] == [OSError]
+
+
+class _Unprintable(type):
+    """Classes whose qualified name and representation cannot be taken."""
+
+    def __getattribute__(cls, name):
+        if name == "__qualname__":
+            raise RuntimeError("no qualified name")
+        return type.__getattribute__(cls, name)
+
+    def __repr__(cls):
+        raise RuntimeError("no representation")
+
+
+def _unprintable(base):
+    """An error of a subclass of `base` of which nothing can be printed by
+    Python code: its type's qualified name and representation and its own
+    string form raise."""
+    class Unprintable(base, metaclass=_Unprintable):
+        def __str__(self):
+            raise RuntimeError("no string form")
+
+    return Unprintable()
+
+
+def _raise(error):
+    raise error
+
+
+# What failed to print each error is reported as unraisable.
+quiet_reports = pytest.mark.filterwarnings("ignore::pytest.PytestUnraisableExceptionWarning")
+
+
+@quiet_reports
+@pytest.mark.parametrize("with_traceback", [False, True], ids=["no traceback", "traceback"])
+def test_error_that_cannot_be_printed_gives_its_type_name(catch_and_clear, with_traceback):
+    error = _unprintable(Exception)
+    assert catch_and_clear((lambda: _raise(error)) if with_traceback else error) == (0, "Unprintable", False)
+
+
+@quiet_reports
+def test_interrupt_that_cannot_be_printed_comes_back_with_its_type_name(catch_and_clear):
+    error = _unprintable(KeyboardInterrupt)
+    taken = []
+    with pytest.raises(KeyboardInterrupt) as raised:
+        with kit.managed_call():
+            taken.append(catch_and_clear(error))
+            kit.raise_managed(GRAVIA, "System.ArgumentException", taken[0][1])
+    assert taken == [(0, "Unprintable", False)]
+    assert raised.value is error
+
+
+class _Items:
+    """Two items, read one by one (a sequence, not a list); `error`, when
+    given, is raised by each read."""
+
+    def __init__(self, error=None):
+        self.error = error
+
+    def __len__(self):
+        return 2
+
+    def __getitem__(self, index):
+        if self.error is not None:
+            raise self.error
+        if index >= 2:
+            raise IndexError(index)
+        return "ab"[index]
+
+
+def _string_collection(g, items):
+    import velmor.gravia.printing as printing
+
+    return printing.PrinterSettings.StringCollection(items)
+
+
+def _set_dash_pattern(g, items):
+    """Sets a pen's dash pattern to `items`; whatever that raises, the pen
+    keeps the pattern it had."""
+    pen = g.Pen(g.Color.red, 1.0)
+    pen.dash_pattern = [1.0, 2.0]
+    try:
+        pen.dash_pattern = items
+    finally:
+        assert list(pen.dash_pattern) == [1.0, 2.0]
+
+
+@quiet_reports
+@pytest.mark.parametrize("call", [_string_collection, _set_dash_pattern], ids=["StringCollection", "dash_pattern"])
+@pytest.mark.parametrize("base", [Exception, KeyboardInterrupt], ids=lambda base: base.__name__)
+def test_item_error_that_cannot_be_printed_fails_the_call(gravia, live, call, base):
+    """A refusal comes back as the managed exception carrying the type's
+    name, an interrupt as itself."""
+    error = _unprintable(base)
+    with pytest.raises(BaseException) as raised:
+        call(gravia, _Items(error))
+    if base is KeyboardInterrupt:
+        assert raised.value is error
+    else:
+        assert type(raised.value) is RuntimeError
+        assert str(raised.value) == "Proxy error(System.ArgumentException): Unprintable"
+
+
+def _depth():
+    """The number of frames on the stack of the caller, its own counted."""
+    frame, count = sys._getframe(1), 0
+    while frame is not None:
+        frame, count = frame.f_back, count + 1
+    return count
+
+
+def _at_depth(depth, call):
+    """What call() gives when called from `depth` frames deep."""
+    return _at_depth(depth, call) if _depth() < depth else call()
+
+
+@quiet_reports
+def test_call_near_the_recursion_limit_does_its_work_or_raises(gravia, live):
+    """Up to the limit, where nothing more can be formatted in Python, the
+    read-back's error still reaches the managed side, which raises: a call
+    never gives a wrapper without a managed object."""
+    import velmor.gravia.printing as printing
+
+    make = printing.PrinterSettings.StringCollection
+    limit = 200
+    assert _depth() < limit - 40
+    items = _Items()  # made here: its __init__ would run as deep as its reads
+    made = {}
+    saved = sys.getrecursionlimit()
+    sys.setrecursionlimit(limit)
+    try:
+        for depth in range(limit - 40, limit + 1):
+            try:
+                made[depth] = _at_depth(depth, lambda: make(items))
+            except Exception:  # the limit's RecursionError, or the managed exception carrying it
+                pass
+    finally:
+        sys.setrecursionlimit(saved)
+    read = {}
+    for depth, wrapper in made.items():
+        try:
+            read[depth] = list(wrapper)
+        except RuntimeError as error:
+            read[depth] = str(error)
+    assert read == {depth: ["a", "b"] for depth in made}
+    assert limit - 40 in made

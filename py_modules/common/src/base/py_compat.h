@@ -267,6 +267,22 @@ static inline PyObject* PyShNumber_Index(PyObject* object) {
 #endif
 
 // ---------------------------------------------------------------------------
+// Recursion limit
+
+// PyShThread_InRecursionAllowance: true while the running thread is on the
+// frames that 3.6 to 3.8 grant past the recursion limit once a
+// RecursionError was raised, until its depth falls well back under the
+// limit; a call that goes 50 frames past the limit meanwhile aborts the
+// process ("Cannot recover from stack overflow"), whatever would catch the
+// error. From 3.9 no such allowance outlives the raising of the error (a
+// deeper call raises RecursionError again): never.
+#if PY_VERSION_HEX < 0x03090000
+static inline bool PyShThread_InRecursionAllowance(void) { return PyThreadState_Get()->overflowed != 0; }
+#else
+static inline bool PyShThread_InRecursionAllowance(void) { return false; }
+#endif
+
+// ---------------------------------------------------------------------------
 // Dictionaries and interpreter state
 
 // PyDict_GET_SIZE: from 3.7.

@@ -114,6 +114,25 @@ PyObject* format_fallback(PyObject* type, PyObject* value) {
     return text;
 }
 
+// The name the type object holds itself, made without running any Python
+// code: the text when the others cannot be made (the type's name or the
+// value's string form raise, or nothing more can run at the recursion
+// limit). New reference, never NULL ("<unknown>" when not even this can be
+// made); a pending error stays as it is.
+PyObject* format_type_name(PyObject* type) {
+    const char* name = PyType_Check(type) ? reinterpret_cast<PyTypeObject*>(type)->tp_name
+                                          : Py_TYPE(type)->tp_name;
+    PyObject *pending_type, *pending_value, *pending_traceback;
+    PyErr_Fetch(&pending_type, &pending_value, &pending_traceback);
+    PyObject* text = PyUnicode_FromString(name);
+    if (text == nullptr) {
+        PyErr_Clear();
+        text = Py_NewRef(PyWrpIdTraceBack_Unknown);
+    }
+    PyErr_Restore(pending_type, pending_value, pending_traceback);
+    return text;
+}
+
 }  // namespace
 
 extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg* record) {
@@ -126,11 +145,27 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
     if (interrupt && traceback != nullptr)
         PyException_SetTraceback(value, traceback);
 
-    PyObject* text = value != nullptr ? format_with_traceback(type, value, traceback) : nullptr;
+    // The traceback module is Python code, imported on first use: none of it
+    // runs on the frames past the recursion limit, where a few more would
+    // abort the process.
+    PyObject* text = value != nullptr && !PyShThread_InRecursionAllowance()
+                         ? format_with_traceback(type, value, traceback)
+                         : nullptr;
     PyObject *aside_type = nullptr, *aside_value = nullptr, *aside_traceback = nullptr;
     if (text == nullptr) {
         PyErr_Fetch(&aside_type, &aside_value, &aside_traceback);
         text = format_fallback(type, value);
+    }
+    // An error was taken: the managed side gets a text for it whatever
+    // failed above, so that it raises its exception in place of going on as
+    // if the callback had succeeded. The type's own name stands in for a
+    // text that could not be made or is too long to hand over.
+    if (text == nullptr)
+        text = format_type_name(type);
+    bool given = fn_conv_py_string_to_clr_string_value(text, record) != 0;
+    if (!given) {
+        Py_SETREF(text, format_type_name(type));
+        given = fn_conv_py_string_to_clr_string_value(text, record) != 0;
     }
     // The managed side gets the text of an interrupt too, while the
     // interrupt itself waits in the managed call for its way back: the
@@ -146,13 +181,11 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
     Py_XDECREF(traceback);
 
     int32_t result = -1;
-    if (text != nullptr) {
-        if (fn_conv_py_string_to_clr_string_value(text, record)) {
-            *text_out = text;  // the managed side owns it; it keeps the record valid
-            result = 0;
-        } else {
-            Py_DECREF(text);
-        }
+    if (given) {
+        *text_out = text;  // the managed side owns it; it keeps the record valid
+        result = 0;
+    } else {
+        Py_DECREF(text);
     }
     if (aside_type != nullptr) {
         if (PyErr_Occurred()) {
