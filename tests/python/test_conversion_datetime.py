@@ -48,8 +48,8 @@ class BadOffset(dt.tzinfo):
         return self.answer
 
 
-class LyingDateTime(dt.datetime):
-    """A datetime whose own utcoffset() answers what the test asks."""
+class Lying:
+    """A datetime or time whose own utcoffset() answers what the test asks."""
 
     def __new__(cls, *args, answer, **kwargs):
         self = super().__new__(cls, *args, **kwargs)
@@ -60,16 +60,12 @@ class LyingDateTime(dt.datetime):
         return self.answer
 
 
-class LyingTime(dt.time):
-    """A time whose own utcoffset() answers what the test asks."""
+class LyingDateTime(Lying, dt.datetime):
+    pass
 
-    def __new__(cls, *args, answer, **kwargs):
-        self = super().__new__(cls, *args, **kwargs)
-        self.answer = answer
-        return self
 
-    def utcoffset(self):
-        return self.answer
+class LyingTime(Lying, dt.time):
+    pass
 
 
 class MyDate(dt.date):
