@@ -151,6 +151,13 @@ int fn_value_arg(PyObject* object, void* record) {
 }
 int fn_int32_arg(PyObject* object, void* out);   // fn_conv_py_long_to_clr_int32
 int fn_single_arg(PyObject* object, void* out);  // fn_conv_py_float_to_clr_float
+// The constructors' integer fields, on every level as the argument parser of
+// 3.10 and later takes "i" (into an int32_t) and "b" (into a uint8_t): an
+// int or an int subclass counts by its value and any other object by its
+// __index__; an object without it (a float, a Decimal, a Fraction) is
+// refused, never truncated. That parser's texts, its range checks included.
+int fn_int_field_arg(PyObject* object, void* out);
+int fn_byte_field_arg(PyObject* object, void* out);
 
 // NULL when an error is pending after a managed call, else the value result.
 template <typename Record>
@@ -562,13 +569,32 @@ PyObject* fn_value_store_back(PyObject* self, const Record& copy) {
     Py_RETURN_NONE;
 }
 
+// The fields of a constructor from its positional arguments, one each (the
+// caller has checked the count): integer fields through fn_int_field_arg,
+// floating ones by the interpreter's parser ("d"). 1, or 0 with the error set.
+inline int fn_parse_fields(PyObject* args, int32_t* first, int32_t* second) {
+    return fn_int_field_arg(PyTuple_GET_ITEM(args, 0), first) &&
+           fn_int_field_arg(PyTuple_GET_ITEM(args, 1), second);
+}
+inline int fn_parse_fields(PyObject* args, int32_t* x, int32_t* y, int32_t* width,
+                           int32_t* height) {
+    return fn_parse_fields(args, x, y) && fn_int_field_arg(PyTuple_GET_ITEM(args, 2), width) &&
+           fn_int_field_arg(PyTuple_GET_ITEM(args, 3), height);
+}
+inline int fn_parse_fields(PyObject* args, double* first, double* second) {
+    return PyArg_ParseTuple(args, "dd", first, second);
+}
+inline int fn_parse_fields(PyObject* args, double* x, double* y, double* width, double* height) {
+    return PyArg_ParseTuple(args, "dddd", x, y, width, height);
+}
+
 // The constructor of the two-field types: positional arguments only; none
 // keeps the zero value, one goes to `one` (nullptr: refused as a wrong
-// count), two are parsed with `format` into `first` and `second`; any other
-// count raises AttributeError with `count_message` (a "%i" format).
+// count), two are parsed into `first` and `second`; any other count raises
+// AttributeError with `count_message` (a "%i" format).
 template <typename Record, typename Field>
 int fn_pair_init(PyObject* self, PyObject* args, PyObject* kwargs, Field Record::*first,
-                 Field Record::*second, const char* format, int (*one)(Record&, PyObject*),
+                 Field Record::*second, int (*one)(Record&, PyObject*),
                  const char* count_message) {
     if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
         return -1;
@@ -579,7 +605,7 @@ int fn_pair_init(PyObject* self, PyObject* args, PyObject* kwargs, Field Record:
         return one(value_of<Record>(self), PyTuple_GET_ITEM(args, 0));
     if (count == 2) {
         Record parsed{};
-        if (!PyArg_ParseTuple(args, format, &(parsed.*first), &(parsed.*second)))
+        if (!fn_parse_fields(args, &(parsed.*first), &(parsed.*second)))
             return -1;
         value_of<Record>(self) = parsed;
         return 0;
