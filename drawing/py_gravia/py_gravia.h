@@ -158,6 +158,9 @@ int fn_single_arg(PyObject* object, void* out);  // fn_conv_py_float_to_clr_floa
 // refused, never truncated. That parser's texts, its range checks included.
 int fn_int_field_arg(PyObject* object, void* out);
 int fn_byte_field_arg(PyObject* object, void* out);
+// The floating fields, into a double, as the parser of 3.8 and later takes
+// "d": an object with __index__ but no __float__ counts by its index too.
+int fn_double_field_arg(PyObject* object, void* out);
 
 // NULL when an error is pending after a managed call, else the value result.
 template <typename Record>
@@ -569,23 +572,20 @@ PyObject* fn_value_store_back(PyObject* self, const Record& copy) {
     Py_RETURN_NONE;
 }
 
-// The fields of a constructor from its positional arguments, one each (the
-// caller has checked the count): integer fields through fn_int_field_arg,
-// floating ones by the interpreter's parser ("d"). 1, or 0 with the error set.
-inline int fn_parse_fields(PyObject* args, int32_t* first, int32_t* second) {
-    return fn_int_field_arg(PyTuple_GET_ITEM(args, 0), first) &&
-           fn_int_field_arg(PyTuple_GET_ITEM(args, 1), second);
+// The fields of a constructor from its positional arguments, one each in
+// order (the caller has checked the count): integer fields through
+// fn_int_field_arg, floating ones through fn_double_field_arg. 1, or 0 with
+// the error of the first that failed.
+inline int fn_field_arg(PyObject* object, int32_t* field) {
+    return fn_int_field_arg(object, field);
 }
-inline int fn_parse_fields(PyObject* args, int32_t* x, int32_t* y, int32_t* width,
-                           int32_t* height) {
-    return fn_parse_fields(args, x, y) && fn_int_field_arg(PyTuple_GET_ITEM(args, 2), width) &&
-           fn_int_field_arg(PyTuple_GET_ITEM(args, 3), height);
+inline int fn_field_arg(PyObject* object, double* field) {
+    return fn_double_field_arg(object, field);
 }
-inline int fn_parse_fields(PyObject* args, double* first, double* second) {
-    return PyArg_ParseTuple(args, "dd", first, second);
-}
-inline int fn_parse_fields(PyObject* args, double* x, double* y, double* width, double* height) {
-    return PyArg_ParseTuple(args, "dddd", x, y, width, height);
+template <typename... Field>
+int fn_parse_fields(PyObject* args, Field*... fields) {
+    Py_ssize_t i = 0;
+    return (fn_field_arg(PyTuple_GET_ITEM(args, i++), fields) && ...);
 }
 
 // The constructor of the two-field types: positional arguments only; none

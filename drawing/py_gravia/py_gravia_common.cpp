@@ -69,6 +69,14 @@ int fn_byte_field_arg(PyObject* object, void* out) {
     return 1;
 }
 
+int fn_double_field_arg(PyObject* object, void* out) {
+    const double value = PyShFloat_AsDouble(object);
+    if (value == -1.0 && PyErr_Occurred())
+        return 0;
+    *static_cast<double*>(out) = value;
+    return 1;
+}
+
 PyObject* fn_none_result() {
     if (PyErr_Occurred())
         return nullptr;

@@ -5,7 +5,10 @@ its value, any other object by its __index__ (before __int__ when it has
 both), while an object with only __int__ (a Decimal, a Fraction) is refused
 with TypeError, never truncated. Floats, strings, a failing __index__ and
 values outside a field's range (32-bit for Point, Size and Rectangle, a byte
-for Color) are refused with the same error and text on every level.
+for Color) are refused with the same error and text on every level. The
+floating fields of PointF, SizeF and RectangleF take an object with
+__index__ but no __float__ by its index on every level too, as the parser
+does from 3.8.
 
 As a program it checks every case and exits 0, or raises AssertionError
 naming the first case that went wrong; the test suite reads CASES.
@@ -14,7 +17,9 @@ import decimal
 import fractions
 
 FIELDS = {"Point": ("x", "y"), "Size": ("width", "height"),
-          "Rectangle": ("x", "y", "width", "height"), "Color": ("a", "r", "g", "b")}
+          "Rectangle": ("x", "y", "width", "height"), "Color": ("a", "r", "g", "b"),
+          "PointF": ("x", "y"), "SizeF": ("width", "height"),
+          "RectangleF": ("x", "y", "width", "height")}
 
 
 class IndexOnly:
@@ -85,6 +90,14 @@ CASES = [
     ("Color(256, 0, 0)", OverflowError("unsigned byte integer is greater than maximum")),
     ("Color(0, -1, 0, 0)", OverflowError("unsigned byte integer is less than minimum")),
     ("Color(0, 0, IndexOnly(256))", OverflowError("unsigned byte integer is greater than maximum")),
+    # Floating fields: __index__ counts where there is no __float__.
+    ("PointF(IndexOnly(), 0)", (3.0, 0.0)),
+    ("SizeF(0.5, IndexOnly(-7))", (0.5, -7.0)),
+    ("RectangleF(IndexOnly(), 1, 2.5, IndexAndInt())", (3.0, 1.0, 2.5, 5.0)),
+    ("PointF(Decimal('3.5'), 0)", (3.5, 0.0)),
+    ("PointF(0, IntOnly())", TypeError("must be real number, not IntOnly")),
+    ("PointF(FailingIndex(), 0)", ValueError("no index here")),
+    ("SizeF(IndexOnly(2**1024), 0)", OverflowError("int too large to convert to float")),
 ]
 
 
@@ -104,12 +117,12 @@ def check(gravia, call, expected):
         got = error
     else:
         got = tuple(getattr(value, field) for field in FIELDS[type(value).__name__])
-        assert all(type(field) is int for field in got), "%s: fields %r" % (call, got)
     if isinstance(expected, BaseException):
         assert type(got) is type(expected) and str(got) == str(expected), (
             "%s: expected %s(%r), got %r" % (call, type(expected).__name__, str(expected), got))
     else:
-        assert got == expected, "%s: expected the fields %r, got %r" % (call, expected, got)
+        assert got == expected and list(map(type, got)) == list(map(type, expected)), (
+            "%s: expected the fields %r, got %r" % (call, expected, got))
 
 
 def main():

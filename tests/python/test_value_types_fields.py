@@ -95,7 +95,8 @@ def test_interpreter_parser_errors(g, make, error):
 
 # The integer fields take what the argument parser of 3.10 and later takes,
 # on every level: __index__ counts, an object with only __int__ is refused
-# rather than truncated, and the refusals carry the same texts.
+# rather than truncated, and the refusals carry the same texts; the floating
+# fields take __index__ where there is no __float__.
 @pytest.mark.parametrize("make, expected", value_type_integers.CASES,
                          ids=[make for make, _ in value_type_integers.CASES])
 def test_integer_fields_on_every_level(g, make, expected):
