@@ -151,6 +151,16 @@ int fn_value_arg(PyObject* object, void* record) {
 }
 int fn_int32_arg(PyObject* object, void* out);   // fn_conv_py_long_to_clr_int32
 int fn_single_arg(PyObject* object, void* out);  // fn_conv_py_float_to_clr_float
+// The constructors' integer fields, on every level as the argument parser of
+// 3.10 and later takes "i" (into an int32_t) and "b" (into a uint8_t): an
+// int or an int subclass counts by its value and any other object by its
+// __index__; an object without it (a float, a Decimal, a Fraction) is
+// refused, never truncated. That parser's texts, its range checks included.
+int fn_int_field_arg(PyObject* object, void* out);
+int fn_byte_field_arg(PyObject* object, void* out);
+// The floating fields, into a double, as the parser of 3.8 and later takes
+// "d": an object with __index__ but no __float__ counts by its index too.
+int fn_double_field_arg(PyObject* object, void* out);
 
 // NULL when an error is pending after a managed call, else the value result.
 template <typename Record>
@@ -562,13 +572,29 @@ PyObject* fn_value_store_back(PyObject* self, const Record& copy) {
     Py_RETURN_NONE;
 }
 
+// The fields of a constructor from its positional arguments, one each in
+// order (the caller has checked the count): integer fields through
+// fn_int_field_arg, floating ones through fn_double_field_arg. 1, or 0 with
+// the error of the first that failed.
+inline int fn_field_arg(PyObject* object, int32_t* field) {
+    return fn_int_field_arg(object, field);
+}
+inline int fn_field_arg(PyObject* object, double* field) {
+    return fn_double_field_arg(object, field);
+}
+template <typename... Field>
+int fn_parse_fields(PyObject* args, Field*... fields) {
+    Py_ssize_t i = 0;
+    return (fn_field_arg(PyTuple_GET_ITEM(args, i++), fields) && ...);
+}
+
 // The constructor of the two-field types: positional arguments only; none
 // keeps the zero value, one goes to `one` (nullptr: refused as a wrong
-// count), two are parsed with `format` into `first` and `second`; any other
-// count raises AttributeError with `count_message` (a "%i" format).
+// count), two are parsed into `first` and `second`; any other count raises
+// AttributeError with `count_message` (a "%i" format).
 template <typename Record, typename Field>
 int fn_pair_init(PyObject* self, PyObject* args, PyObject* kwargs, Field Record::*first,
-                 Field Record::*second, const char* format, int (*one)(Record&, PyObject*),
+                 Field Record::*second, int (*one)(Record&, PyObject*),
                  const char* count_message) {
     if (fn_refuse_keywords(kwargs, Py_TYPE(self)))
         return -1;
@@ -579,7 +605,7 @@ int fn_pair_init(PyObject* self, PyObject* args, PyObject* kwargs, Field Record:
         return one(value_of<Record>(self), PyTuple_GET_ITEM(args, 0));
     if (count == 2) {
         Record parsed{};
-        if (!PyArg_ParseTuple(args, format, &(parsed.*first), &(parsed.*second)))
+        if (!fn_parse_fields(args, &(parsed.*first), &(parsed.*second)))
             return -1;
         value_of<Record>(self) = parsed;
         return 0;

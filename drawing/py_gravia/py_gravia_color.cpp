@@ -137,13 +137,16 @@ int wrpPye_tpsb_color_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) 
         return -1;
     ShlColorObject& color = value_of<ShlColorObject>(self);
     const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    unsigned char a = 0, r = 0, g = 0, b = 0;
+    uint8_t a = 0, r = 0, g = 0, b = 0;
+    auto component = [args](Py_ssize_t i, uint8_t* out) {
+        return fn_byte_field_arg(PyTuple_GET_ITEM(args, i), out);
+    };
     switch (count) {
         case 0:
             color.state = 1;
             return 0;
         case 3:
-            if (!PyArg_ParseTuple(args, "bbb", &r, &g, &b))
+            if (!component(0, &r) || !component(1, &g) || !component(2, &b))
                 return -1;
             color.a = 255;
             color.r = r;
@@ -151,7 +154,7 @@ int wrpPye_tpsb_color_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) 
             color.b = b;
             return 0;
         case 4:
-            if (!PyArg_ParseTuple(args, "bbbb", &a, &r, &g, &b))
+            if (!component(0, &a) || !component(1, &r) || !component(2, &g) || !component(3, &b))
                 return -1;
             color.a = a;
             color.r = r;

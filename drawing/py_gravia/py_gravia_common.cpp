@@ -15,6 +15,68 @@ int fn_single_arg(PyObject* object, void* out) {
     return fn_conv_py_float_to_clr_float(object, static_cast<float*>(out));
 }
 
+namespace {
+
+// The value of an integer field as a C long, read as PyLong_AsLong reads it
+// from 3.10 on (the earlier levels fall back to __int__). True, or false with
+// the error set.
+bool field_long(PyObject* object, long* value) {
+    if (PyLong_CheckExact(object)) {
+        *value = PyLong_AsLong(object);
+        return !(*value == -1 && PyErr_Occurred());
+    }
+    // An int subclass is read as it is; anything else through __index__
+    // (new reference), which refuses an object without it.
+    PyObject* number = PyLong_Check(object) ? Py_NewRef(object) : PyNumber_Index(object);
+    if (number == nullptr)
+        return false;
+    *value = PyLong_AsLong(number);
+    Py_DECREF(number);
+    return !(*value == -1 && PyErr_Occurred());
+}
+
+}  // namespace
+
+int fn_int_field_arg(PyObject* object, void* out) {
+    long value = 0;
+    if (!field_long(object, &value))
+        return 0;
+    if (value > INT32_MAX) {
+        PyErr_SetString(PyExc_OverflowError, "signed integer is greater than maximum");
+        return 0;
+    }
+    if (value < INT32_MIN) {
+        PyErr_SetString(PyExc_OverflowError, "signed integer is less than minimum");
+        return 0;
+    }
+    *static_cast<int32_t*>(out) = static_cast<int32_t>(value);
+    return 1;
+}
+
+int fn_byte_field_arg(PyObject* object, void* out) {
+    long value = 0;
+    if (!field_long(object, &value))
+        return 0;
+    if (value < 0) {
+        PyErr_SetString(PyExc_OverflowError, "unsigned byte integer is less than minimum");
+        return 0;
+    }
+    if (value > UINT8_MAX) {
+        PyErr_SetString(PyExc_OverflowError, "unsigned byte integer is greater than maximum");
+        return 0;
+    }
+    *static_cast<uint8_t*>(out) = static_cast<uint8_t>(value);
+    return 1;
+}
+
+int fn_double_field_arg(PyObject* object, void* out) {
+    const double value = PyShFloat_AsDouble(object);
+    if (value == -1.0 && PyErr_Occurred())
+        return 0;
+    *static_cast<double*>(out) = value;
+    return 1;
+}
+
 PyObject* fn_none_result() {
     if (PyErr_Occurred())
         return nullptr;

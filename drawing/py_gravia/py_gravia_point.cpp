@@ -159,13 +159,13 @@ int point_from_one(ShlPointObject& point, PyObject* arg) {
 }
 
 int wrpPye_tpsb_point_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    return fn_pair_init(self, args, kwargs, &ShlPointObject::x, &ShlPointObject::y, "ii",
+    return fn_pair_init(self, args, kwargs, &ShlPointObject::x, &ShlPointObject::y,
                         point_from_one, "0, 1 or 2 arguments is required (%i given)");
 }
 
 int wrpPye_tpsb_point_f_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
     return fn_pair_init<ShlPointFObject, double>(self, args, kwargs, &ShlPointFObject::x,
-                                                 &ShlPointFObject::y, "dd", nullptr,
+                                                 &ShlPointFObject::y, nullptr,
                                                  "0 or 2 arguments is required (%i given)");
 }
 

@@ -119,7 +119,6 @@ struct RectangleKind<ShlRectangleObject> {
     static PyTypeObject* size_type() { return &wrpPye_tyds_FFFFFFFF_Size; }
     static constexpr const char* kPointName = "Point";
     static constexpr const char* kSizeName = "Size";
-    static constexpr const char* kFieldsFormat = "iiii";
     static constexpr const char* kCountMessage = "0, 2 or 4 arguments is required (%i given)";
 };
 
@@ -135,7 +134,6 @@ struct RectangleKind<ShlRectangleFObject> {
     static PyTypeObject* size_type() { return &wrpPye_tyds_FFFFFFFF_SizeF; }
     static constexpr const char* kPointName = "PointF";
     static constexpr const char* kSizeName = "SizeF";
-    static constexpr const char* kFieldsFormat = "dddd";
     static constexpr const char* kCountMessage =
         "function takes 0 () or 4 (x y width height) arguments (%i given)";
 };
@@ -194,8 +192,7 @@ int rectangle_init(PyObject* self, PyObject* args, PyObject* kwargs) {
     }
     if (count == 4) {
         R parsed{};
-        if (!PyArg_ParseTuple(args, K::kFieldsFormat, &parsed.x, &parsed.y, &parsed.width,
-                              &parsed.height))
+        if (!fn_parse_fields(args, &parsed.x, &parsed.y, &parsed.width, &parsed.height))
             return -1;
         rect = parsed;
         return 0;

@@ -105,13 +105,13 @@ int size_f_from_one(ShlSizeFObject& size, PyObject* arg) {
 }
 
 int wrpPye_tpsb_size_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
-    return fn_pair_init(self, args, kwargs, &ShlSizeObject::width, &ShlSizeObject::height, "ii",
+    return fn_pair_init(self, args, kwargs, &ShlSizeObject::width, &ShlSizeObject::height,
                         size_from_one, kCountMessage);
 }
 
 int wrpPye_tpsb_size_f_tp_init(PyObject* self, PyObject* args, PyObject* kwargs) {
     return fn_pair_init(self, args, kwargs, &ShlSizeFObject::width, &ShlSizeFObject::height,
-                        "dd", size_f_from_one, kCountMessage);
+                        size_f_from_one, kCountMessage);
 }
 
 const char* const kSz1Sz2[] = {"sz1", "sz2", nullptr};

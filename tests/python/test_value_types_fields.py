@@ -1,7 +1,13 @@
 """The native value types of velmor.gravia: construction, fields, equality."""
 import math
+import pathlib
+import sys
 
 import pytest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "levels"))
+
+import value_type_integers  # noqa: E402  (the level check's cases)
 
 
 @pytest.fixture(scope="module")
@@ -85,6 +91,16 @@ def test_constructor_errors(g, make, error, text):
 def test_interpreter_parser_errors(g, make, error):
     with pytest.raises(error):
         eval(make, vars(g))
+
+
+# The integer fields take what the argument parser of 3.10 and later takes,
+# on every level: __index__ counts, an object with only __int__ is refused
+# rather than truncated, and the refusals carry the same texts; the floating
+# fields take __index__ where there is no __float__.
+@pytest.mark.parametrize("make, expected", value_type_integers.CASES,
+                         ids=[make for make, _ in value_type_integers.CASES])
+def test_integer_fields_on_every_level(g, make, expected):
+    value_type_integers.check(g, make, expected)
 
 
 def test_init_again_overwrites_in_place(g):

@@ -266,6 +266,27 @@ static inline PyObject* PyShNumber_Index(PyObject* object) {
 }
 #endif
 
+// PyShFloat_AsDouble: PyFloat_AsDouble, which reads an object that has
+// __index__ but no __float__ through its index from 3.8. Before, this reads
+// such an object as 3.8 does.
+#if PY_VERSION_HEX >= 0x03080000
+#define PyShFloat_AsDouble(object) PyFloat_AsDouble(object)
+#else
+static inline double PyShFloat_AsDouble(PyObject* object) {
+    PyNumberMethods* number_methods = Py_TYPE(object)->tp_as_number;
+    if (!PyFloat_Check(object) && number_methods != NULL && number_methods->nb_float == NULL &&
+        number_methods->nb_index != NULL) {
+        PyObject* number = PyNumber_Index(object);
+        if (number == NULL)
+            return -1.0;
+        const double value = PyLong_AsDouble(number);
+        Py_DECREF(number);
+        return value;
+    }
+    return PyFloat_AsDouble(object);
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // Recursion limit
 
