@@ -15,6 +15,8 @@ formatting goes deepest.
 """
 import sys
 
+from _stack import at_depth, depth  # beside this program
+
 LIMITS = (None, 60, 100, 300)  # None: the interpreter's own
 WINDOW = 12  # depths under the limit, up to one past it
 CALLS = ("dash_pattern", "StringCollection")
@@ -30,19 +32,6 @@ class Pattern:
         if index >= 2:
             raise IndexError(index)
         return float(index + 1)
-
-
-def depth():
-    """The number of frames on the stack of the caller, its own counted."""
-    frame, count = sys._getframe(1), 0
-    while frame is not None:
-        frame, count = frame.f_back, count + 1
-    return count
-
-
-def at_depth(wanted, call):
-    """What call() gives when called from `wanted` frames deep."""
-    return at_depth(wanted, call) if depth() < wanted else call()
 
 
 def dash_pattern(g):

@@ -1,4 +1,5 @@
 """Managed exceptions as Python errors, and Python errors as text for managed code."""
+import pathlib
 import sys
 import traceback
 
@@ -8,6 +9,9 @@ import velmor_standin as kit
 import velmor_testprobe
 from unraisable import recorder
 from levels import needs_unraisable_hook
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "levels"))
+from _stack import at_depth, depth  # noqa: E402
 
 GRAVIA = "WrpInterop.Velmor.Gravia"
 
@@ -188,19 +192,6 @@ def test_item_error_that_cannot_be_printed_fails_the_call(gravia, live, call, ba
         assert str(raised.value) == "Proxy error(System.ArgumentException): Unprintable"
 
 
-def _depth():
-    """The number of frames on the stack of the caller, its own counted."""
-    frame, count = sys._getframe(1), 0
-    while frame is not None:
-        frame, count = frame.f_back, count + 1
-    return count
-
-
-def _at_depth(depth, call):
-    """What call() gives when called from `depth` frames deep."""
-    return _at_depth(depth, call) if _depth() < depth else call()
-
-
 @quiet_reports
 def test_call_near_the_recursion_limit_does_its_work_or_raises(gravia, live):
     """Up to the limit, where nothing more can be formatted in Python, the
@@ -210,24 +201,24 @@ def test_call_near_the_recursion_limit_does_its_work_or_raises(gravia, live):
 
     make = printing.PrinterSettings.StringCollection
     limit = 200
-    assert _depth() < limit - 40
+    assert depth() < limit - 40
     items = _Items()  # made here: its __init__ would run as deep as its reads
     made = {}
     saved = sys.getrecursionlimit()
     sys.setrecursionlimit(limit)
     try:
-        for depth in range(limit - 40, limit + 1):
+        for wanted in range(limit - 40, limit + 1):
             try:
-                made[depth] = _at_depth(depth, lambda: make(items))
+                made[wanted] = at_depth(wanted, lambda: make(items))
             except Exception:  # the limit's RecursionError, or the managed exception carrying it
                 pass
     finally:
         sys.setrecursionlimit(saved)
     read = {}
-    for depth, wrapper in made.items():
+    for wanted, wrapper in made.items():
         try:
-            read[depth] = list(wrapper)
+            read[wanted] = list(wrapper)
         except RuntimeError as error:
-            read[depth] = str(error)
-    assert read == {depth: ["a", "b"] for depth in made}
+            read[wanted] = str(error)
+    assert read == {wanted: ["a", "b"] for wanted in made}
     assert limit - 40 in made
