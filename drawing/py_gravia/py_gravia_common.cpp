@@ -105,7 +105,6 @@ void fn_free_out_handle(void* handle) {
 
 PyShArgs::~PyShArgs() {
     if (own_) {
-        fn_check_release();
         fn_release_stopping([this] {
             Py_XDECREF(tuple_);
             Py_XDECREF(dict_);

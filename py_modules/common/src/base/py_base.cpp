@@ -358,7 +358,6 @@ void fn_stop_unwind() noexcept {
 }
 
 void fn_drop_held(PyObject* object) noexcept {
-    fn_check_release();
     fn_release_stopping([object] { Py_DECREF(object); });
 }
 

@@ -327,7 +327,7 @@ static constexpr bool fn_build_fault(const char*, const char*) { return false; }
 //   destructor's) stops it (fn_release_stopping);
 // - a holder that is to release on a thread that does not hold the lock
 //   (an end that unwound the holder's caller) stops it first
-//   (fn_check_release).
+//   (fn_check_release, which fn_release_stopping makes first).
 
 // True when the interpreter lock is this thread's: the thread state the
 // interpreter runs is this thread's (whichever interpreter it belongs to).
@@ -353,10 +353,12 @@ inline void fn_check_release() {
         fn_stop_ending_thread();
 }
 
-// Runs `release` (which may run Python code that gives the lock up), then
-// returns; an end of the thread met meanwhile stops the thread inside it.
+// Runs `release` (which may run Python code that gives the lock up) once
+// the thread is found to hold the lock (fn_check_release), then returns; an
+// end of the thread met meanwhile stops the thread inside it.
 template <typename Release>
 [[gnu::always_inline]] inline void fn_release_stopping(Release&& release) noexcept {
+    fn_check_release();
     try {
         release();
     } catch (...) {
@@ -375,13 +377,13 @@ inline void fn_release_held(PyObject* object) noexcept {
 // The address managed code is given for the engine's entry `Entry` (a
 // callback into Python code): an end of the thread met inside it stops the
 // thread there, before it reaches the managed frame that called it. The
-// entry of an exported function is exported too (its symbol names the
-// function), so that a table of them can be read back by name.
+// entry's own (local) symbol names the function, so that a table of them
+// can be read back by name from the module's symbol table.
 template <auto Entry, typename = decltype(Entry)>
 struct PyShEntry;
 template <auto Entry, typename R, typename... A>
 struct PyShEntry<Entry, R (*)(A...)> {
-    VELMOR_API static R call(A... args) noexcept {
+    static R call(A... args) noexcept {
         try {
             return Entry(args...);
         } catch (...) {

@@ -47,10 +47,8 @@ class PyBytesArgBuilder {
 public:
     PyBytesArgBuilder() : view_{}, info_{0, -1, nullptr} {}
     ~PyBytesArgBuilder() {
-        if (info_.held == 1) {
-            fn_check_release();
+        if (info_.held == 1)
             fn_release_stopping([this] { PyBuffer_Release(&view_); });
-        }
     }
     PyBytesArgBuilder(const PyBytesArgBuilder&) = delete;
     PyBytesArgBuilder& operator=(const PyBytesArgBuilder&) = delete;

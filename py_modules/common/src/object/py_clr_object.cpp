@@ -443,7 +443,7 @@ void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
 }
 
 void PyShManagedCall::release_waiting() {
-    fn_check_release();
+    fn_check_release();  // before the process's record is touched
     // Releasing may run any code, managed calls that replace more handles
     // included: what waits is taken out first. A pending error is kept
     // across; a release that fails is reported as unraisable.
@@ -466,7 +466,6 @@ void PyShManagedCall::release_waiting() {
 }
 
 void PyShManagedCall::release() {
-    fn_check_release();
     // Releasing may run any code, managed calls and their frames included:
     // this frame is no longer the innermost one, and what it kept is taken
     // out first. A pending error is kept across, unless an interrupt was

@@ -939,7 +939,6 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 }  // namespace
 
 void PyShTrialFailures::release_propagating() {
-    fn_check_release();
     // The trial may end with an error propagating: releasing the values
     // may run code.
     PyObject *type, *value, *traceback;
