@@ -61,10 +61,14 @@ PyMODINIT_FUNC VELMOR_STARTUP PyInit_gravia() {
         // The builders make many objects and no garbage. (Only they: the
         // sibling imports and the host's start-up before may run any code.)
         const PyShGcPause no_collection;
-        root = wrpPy_mlit_09723943_gravia();
+        // Pausing and giving back may meet an interrupt (an import hook
+        // runs): it fails the start-up.
+        root = PyErr_Occurred() ? nullptr : wrpPy_mlit_09723943_gravia();
         if (root != nullptr)
             attached = wrpPye_mlit_FFFFFFFF_common_wrappers(root);
     }
+    if (attached == 0 && PyErr_Occurred())
+        attached = -1;
     if (root == nullptr)
         return fail_built(kErrRootBuilder, nullptr);  // sub-modules may be in sys.modules
     if (attached < 0)

@@ -238,6 +238,7 @@ private:
     PyObject* tuple_ = nullptr;  // borrowed (given) or own (made)
     PyObject* dict_ = nullptr;
     bool own_ = false;
+    PyShLockMark mark_{nullptr};  // made with them
 };
 
 // A method entry of the fast calling convention over F (METH_FASTCALL |

@@ -105,7 +105,7 @@ void fn_free_out_handle(void* handle) {
 
 PyShArgs::~PyShArgs() {
     if (own_) {
-        fn_release_stopping([this] {
+        fn_release_stopping(mark_, [this] {
             Py_XDECREF(tuple_);
             Py_XDECREF(dict_);
         });
@@ -143,6 +143,7 @@ bool PyShArgs::materialize() {
     tuple_ = tuple;
     dict_ = dict;
     own_ = true;
+    mark_.renew();
     return true;
 }
 

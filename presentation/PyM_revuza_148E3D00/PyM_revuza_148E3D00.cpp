@@ -132,10 +132,14 @@ PyMODINIT_FUNC VELMOR_STARTUP PyInit_revuza() {
         // The builders make many objects and no garbage. (Only they: the
         // sibling imports and the host's start-up before may run any code.)
         const PyShGcPause no_collection;
-        root = wrpPy_mlit_148E3D00_revuza();
+        // Pausing and giving back may meet an interrupt (an import hook
+        // runs): it fails the start-up.
+        root = PyErr_Occurred() ? nullptr : wrpPy_mlit_148E3D00_revuza();
         if (root != nullptr)
             attached = wrpPye_mlit_FFFFFFFF_common_wrappers(root);
     }
+    if (attached == 0 && PyErr_Occurred())
+        attached = -1;
     if (root == nullptr)
         return fail_built(kErrRootBuilder, nullptr);  // the builder released what it made
     if (attached < 0)

@@ -1,6 +1,8 @@
 // A test-only extension module: leaves a Python error pending and then calls
 // a native callback the product handed to the managed side, as managed code
-// would after one of its callbacks into Python failed.
+// would after one of its callbacks into Python failed; runs Python code on
+// a native thread under a thread state another thread made, as an embedder
+// that hands a state on does.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -8,6 +10,8 @@
 #include "py_compat.h"
 
 #include <cstdint>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -152,8 +156,60 @@ PyObject* leak_one(PyObject*, PyObject* object) {
     Py_RETURN_NONE;
 }
 
+// run_in_handed_state(callable, how)
+// Makes a thread state of this interpreter here (PyThreadState_New, so its
+// thread id is this thread's), then runs `callable` under it on a new native
+// thread while this thread waits without the lock. how="swap": the worker
+// takes the lock under a state of its own (PyGILState_Ensure) and swaps the
+// made one in around the call (PyThreadState_Swap); how="restore": the
+// worker takes the lock with the made state itself (PyEval_RestoreThread).
+// Returns what the callable returned, or raises what it raised.
+PyObject* run_in_handed_state(PyObject*, PyObject* args) {
+    PyObject* callable = nullptr;
+    const char* how = nullptr;
+    if (!PyArg_ParseTuple(args, "Os", &callable, &how))
+        return nullptr;
+    const bool swap = std::strcmp(how, "swap") == 0;
+    if (!swap && std::strcmp(how, "restore") != 0) {
+        PyErr_SetString(PyExc_ValueError, "how is 'swap' or 'restore'");
+        return nullptr;
+    }
+    PyThreadState* handed = PyThreadState_New(PyThreadState_Get()->interp);
+    if (handed == nullptr)
+        return PyErr_NoMemory();
+    PyObject* result = nullptr;
+    PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+    const auto run = [&] {
+        result = PyObject_CallNoArgs(callable);
+        if (result == nullptr)
+            PyErr_Fetch(&type, &value, &traceback);
+    };
+    Py_BEGIN_ALLOW_THREADS
+    std::thread worker([&] {
+        if (swap) {
+            const PyGILState_STATE own = PyGILState_Ensure();
+            PyThreadState* before = PyThreadState_Swap(handed);
+            run();
+            PyThreadState_Swap(before);
+            PyGILState_Release(own);
+        } else {
+            PyEval_RestoreThread(handed);
+            run();
+            PyEval_SaveThread();
+        }
+    });
+    worker.join();
+    Py_END_ALLOW_THREADS
+    PyThreadState_Clear(handed);
+    PyThreadState_Delete(handed);
+    if (result == nullptr)
+        PyErr_Restore(type, value, traceback);
+    return result;
+}
+
 PyMethodDef methods[] = {
     {"catch_and_clear", catch_and_clear, METH_VARARGS, nullptr},
+    {"run_in_handed_state", run_in_handed_state, METH_VARARGS, nullptr},
     {"call_with_error", call_with_error, METH_VARARGS, nullptr},
     {"rows", rows, METH_NOARGS, nullptr},
     {"leak_one", leak_one, METH_O, nullptr},

@@ -1,7 +1,9 @@
 """Programs whose daemon thread the interpreter ends at exit while the
 engine runs Python code on it: a finalizer that the engine's release of a
 kept item, a slice copy or a trial's kept error runs, and Python code that
-the engine asked for while it held a copy. Each program's main thread waits
+the engine asked for while it held a copy or a trial kept an error (the
+trial is unwound then, as the main thread's last collection sleeps in a
+finalizer). Each program's main thread waits
 until the daemon thread gives the interpreter lock up for good, then ends.
 The thread must stop where its end meets the engine: the program ends with
 its own status (0) and writes nothing, and nothing the thread held is
@@ -62,6 +64,26 @@ def assign():
     target[0:3] = items
 """
 
+# A trial whose first overload's refusal (a Refusal) is kept while the
+# argument's class is asked for again by the second one.
+TRIAL = """
+class Refusal(ValueError):
+    {refusal}
+
+class Argument:
+    reads = 0
+
+    @property
+    def __class__(self):
+        Argument.reads += 1
+        if Argument.reads == 1:
+            raise Refusal("not this one")
+        {second}
+
+font = g.Font("Arial", 10.0)
+start(lambda: font.to_log_font(Argument()))
+"""
+
 PROGRAMS = {
     # The item a managed call kept is released when the call ends, and its
     # finalizer gives the lock up.
@@ -88,23 +110,21 @@ start(assign)
 """,
     # A trial keeps the refusal of the first overload; the second one is
     # interrupted, and the kept refusal's finalizer gives the lock up.
-    "trial's kept refusal": """
-class Refusal(ValueError):
+    "trial's kept refusal": TRIAL.replace("{refusal}", "def __del__(self):\n        stall()").replace(
+        "{second}", "raise KeyboardInterrupt"),
+    # A trial keeps the refusal of the first overload; the thread is ended
+    # inside the second one, unwinding the trial: nothing of the interpreter
+    # (not even the pending error) is touched there. The main thread's last
+    # collection gives the lock up in a finalizer as the thread wakes.
+    "trial unwound while its refusal is kept": TRIAL.replace("{refusal}", "pass").replace(
+        "{second}", "ready.set()\n        time.sleep(0.5)\n        return Argument") + """
+class Cycle:
     def __del__(self):
-        stall()
+        time.sleep(1)
 
-class Argument:
-    reads = 0
-
-    @property
-    def __class__(self):
-        Argument.reads += 1
-        if Argument.reads == 1:
-            raise Refusal("not this one")
-        raise KeyboardInterrupt
-
-font = g.Font("Arial", 10.0)
-start(lambda: font.to_log_font(Argument()))
+garbage = Cycle()
+garbage.itself = garbage
+del garbage
 """,
     # The first item's class gives the lock up while the slice copy is
     # held: the copy must stay, whatever the interpreter's own check of the
@@ -129,6 +149,11 @@ start(lambda: g.printing.PrinterSettings.StringCollection(Slow()))
 SUB_INTERPRETER_FIRST = "import _xxsubinterpreters as si\nsi.create()\n"
 
 
+# Programs run from a file, as scripts are (the way the exit goes differs
+# from a program given with -c).
+SCRIPTS = {"trial unwound while its refusal is kept"}
+
+
 def source(name):
     """The whole program named `name`."""
     first = SUB_INTERPRETER_FIRST if "sub-interpreter" in name else ""
@@ -151,14 +176,21 @@ def failures(name, count=None, parallel=5, timeout=30):
     standard error and how long it took; an empty list when every run ended
     at once with status 0 and wrote nothing."""
     import concurrent.futures
+    import tempfile
 
     program = source(name)
+    folder = tempfile.mkdtemp()
+    script = os.path.join(folder, "program.py")
+    if name in SCRIPTS:
+        with open(script, "w") as file:
+            file.write(program)
+    command = [sys.executable, script] if name in SCRIPTS else [sys.executable, "-c", program]
 
     def run(_):
         started = time.monotonic()
         try:
-            proc = subprocess.run([sys.executable, "-c", program], stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, timeout=timeout, env=os.environ)
+            proc = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                                  env=os.environ)
         except subprocess.TimeoutExpired:
             return "did not end within %d s" % timeout
         took = time.monotonic() - started
@@ -167,6 +199,11 @@ def failures(name, count=None, parallel=5, timeout=30):
             return "status %d after %.1f s: %s" % (proc.returncode, took, said)
         return None
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=parallel) as pool:
-        outcomes = list(pool.map(run, range(count or runs())))
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=parallel) as pool:
+            outcomes = list(pool.map(run, range(count or runs())))
+    finally:
+        if name in SCRIPTS:
+            os.remove(script)
+        os.rmdir(folder)
     return [outcome for outcome in outcomes if outcome is not None]

@@ -835,7 +835,8 @@ def test_an_interrupt_reaches_the_caller_as_itself(gravia, revuza, live, call):
 def test_an_interrupt_managed_code_took_the_text_of_comes_back(gravia, live, error):
     """The text goes to the managed side; the interrupt waits in the
     managed call and is raised again when the managed exception carrying it
-    comes back, or when the call ends without one."""
+    comes back, or when the call ends without one; outside calls it stays
+    pending."""
     import velmor_testprobe
 
     address = kit.registered_callback_address(GRAVIA, "SetCatchAndClearErrorCallback")
@@ -847,8 +848,9 @@ def test_an_interrupt_managed_code_took_the_text_of_comes_back(gravia, live, err
     with pytest.raises(error, match="^stop$"):
         with kit.managed_call():
             assert velmor_testprobe.catch_and_clear(address, error("stop"))[0] == 0
-    # Outside a managed call there is nothing to wait in: the text is all.
-    assert velmor_testprobe.catch_and_clear(address, error("stop"))[:2] == (0, f"{error.__name__}: stop\n")
+    # Outside a managed call there is nothing to wait in: the interrupt stays
+    # pending, and the managed exception carrying its text gives way to it.
+    assert velmor_testprobe.catch_and_clear(address, error("stop")) == (0, f"{error.__name__}: stop\n", True)
 
 
 @pytest.mark.parametrize("kept, raised", [

@@ -222,3 +222,60 @@ def test_call_near_the_recursion_limit_does_its_work_or_raises(gravia, live):
             read[wanted] = str(error)
     assert read == {wanted: ["a", "b"] for wanted in made}
     assert limit - 40 in made
+
+
+class _InterruptingLoader:
+    """A module loader whose get_source, which the traceback module asks for
+    the lines of a frame, is interrupted."""
+
+    def get_source(self, name):
+        raise KeyboardInterrupt("while formatting")
+
+
+def _items_of_an_interrupted_module():
+    """Two items whose second read raises ValueError in code whose source
+    lines cannot be read without an interrupt."""
+    source = ("class Items:\n"
+              "    def __len__(self):\n"
+              "        return 2\n"
+              "    def __getitem__(self, index):\n"
+              "        if index == 1:\n"
+              "            raise ValueError('second')\n"
+              "        return 'a'\n")
+    namespace = {"__name__": "interrupted_module", "__loader__": _InterruptingLoader()}
+    exec(compile(source, "/nonexistent/interrupted_module.py", "exec"), namespace)
+    return namespace["Items"]()
+
+
+def _interrupted_read():
+    _items_of_an_interrupted_module()[1]
+
+
+@pytest.mark.parametrize("within_a_call", [True, False], ids=["in a managed call", "outside managed calls"])
+def test_an_interrupt_met_while_the_text_is_made_comes_back_as_itself(catch_and_clear, monkeypatch, within_a_call):
+    """The managed side gets the fallback text; the interrupt takes the
+    error's place, kept in the managed call or, with no call to keep it in,
+    left pending. Nothing is reported as unraisable."""
+    seen = []
+    if hasattr(sys, "unraisablehook"):
+        monkeypatch.setattr(sys, "unraisablehook", recorder(seen))
+    if within_a_call:
+        taken = []
+        with pytest.raises(KeyboardInterrupt, match="^while formatting$"):
+            with kit.managed_call():
+                taken.append(catch_and_clear(_interrupted_read))
+                kit.raise_managed(GRAVIA, "System.ArgumentException", taken[0][1])
+        assert taken == [(0, "ValueError: second", False)]
+    else:
+        assert catch_and_clear(_interrupted_read) == (0, "ValueError: second", True)
+    assert seen == []
+
+
+def test_an_interrupt_met_while_an_items_text_is_made_ends_the_call(gravia, live, monkeypatch):
+    seen = []
+    if hasattr(sys, "unraisablehook"):
+        monkeypatch.setattr(sys, "unraisablehook", recorder(seen))
+    with pytest.raises(KeyboardInterrupt, match="^while formatting$"):
+        _string_collection(gravia, _items_of_an_interrupted_module())
+    assert seen == []
+

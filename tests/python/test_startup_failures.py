@@ -221,3 +221,104 @@ def test_managed_exception_during_start_up_fails_the_import(member):
 def test_runtime_folder_number_beyond_32_bits_fails_the_start_up(tmp_path):
     root = kit.make_runtime_root(tmp_path, {"netcore6.0": "full", "netcore99999999999.0": None})
     assert_host_failure(start(runtime_root=root), "stoi")
+
+
+# An interrupt raised in Python code that an import helper or the start-up
+# runs (an import hook a profiler or a lazy importer installs, a wrapping
+# module's attribute, a key's hash) reaches the caller as itself: no
+# ImportError is chained over it, nothing clears it, and an interrupt met
+# while a failed start-up cleans up wins over the start-up's error.
+_INTERRUPTED = """
+import builtins, gc, sys, types
+
+def interrupt_import_of(module, message):
+    real = builtins.__import__
+
+    def hook(name, *args, **kwargs):
+        if name == module:
+            raise KeyboardInterrupt(message)
+        return real(name, *args, **kwargs)
+
+    builtins.__import__ = hook
+
+%(before)s
+try:
+%(action)s
+except BaseException as error:
+    context = error.__context__
+    print(repr((type(error).__name__, str(error), type(context).__name__ if context else None)))
+else:
+    print("done")
+print("collector", gc.isenabled())
+"""
+
+INTERRUPTED_IMPORTS = [
+    pytest.param("""
+import uuid
+import velmor.gravia as g
+interrupt_import_of("uuid", "hooked uuid")
+""", "g.imaging.Encoder(uuid.UUID(int=7)).guid", ("hooked uuid", None), id="a conversion's import"),
+    pytest.param("""
+interrupt_import_of("velmor.quenda", "hooked sibling")
+""", "import velmor.gravia", ("hooked sibling", None), id="a sibling's import"),
+    pytest.param("""
+import velmor.quenda as quenda
+
+class Wrapping(types.ModuleType):
+    @property
+    def VERSION(self):
+        raise KeyboardInterrupt("sibling version")
+
+    def __getattr__(self, name):
+        return getattr(quenda, name)
+
+sys.modules["velmor.quenda"] = Wrapping("velmor.quenda")
+""", "import velmor.gravia", ("sibling version", None), id="a sibling's version"),
+    pytest.param("""
+import enum
+
+class Wrapping(types.ModuleType):
+    def __getattr__(self, name):
+        if name == "_simple_enum":
+            raise KeyboardInterrupt("enumeration builder")
+        return getattr(enum, name)
+
+sys.modules["enum"] = Wrapping("enum")
+""", "import velmor.gravia", ("enumeration builder", None), id="the enumeration builder's look-up"),
+    pytest.param("""
+import velmor.quenda, velmor.tambrel
+interrupt_import_of("gc", "hooked collector")
+""", "import velmor.gravia", ("hooked collector", None), id="the collector's pause"),
+    # The start-up's error is the context of the interrupt.
+    pytest.param("""
+import velmor.gravia
+sys.path.insert(0, %(faults)r)
+
+class Key(str):
+    armed = False
+
+    def __hash__(self):
+        if Key.armed:
+            raise KeyboardInterrupt("clean-up")
+        return str.__hash__(self)
+
+sys.modules[Key("velmor.revuza.left_behind")] = None
+Key.armed = True
+""", "import velmor.revuza", ("clean-up", "ImportError"), id="the clean-up of a failed start-up"),
+]
+
+
+@pytest.mark.parametrize("before, action, raised", INTERRUPTED_IMPORTS)
+def test_an_interrupt_in_an_import_helper_or_the_start_up_reaches_the_caller(before, action, raised):
+    """`raised`: the interrupt's text and the name of its context's type."""
+    if "%(faults)r" in before:
+        # A test build of velmor.revuza whose builder fails a step.
+        extra = {"VELMOR_BUILD_FAULT": "add:velmor.revuza.AudioFrame"}
+        before = before % {"faults": str(kit.build_dir() / "tests" / "faults")}
+    else:
+        extra = None
+    done = kit.run_python(_INTERRUPTED % {"before": before, "action": "    " + action}, extra=extra)
+    assert done.returncode == 0, done.stderr
+    # Nothing was reported as unraisable, and the collector runs again.
+    assert done.stdout.splitlines() == [repr(("KeyboardInterrupt",) + raised), "collector True"], done.stdout
+    assert done.stderr == ""

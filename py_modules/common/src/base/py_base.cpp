@@ -1,8 +1,6 @@
 // Error helpers, interned identifiers and argument helpers.
 #include "py_base.h"
 
-#include <pythread.h>  // not in Python.h before 3.7
-
 #include <cstdarg>
 #include <cstring>
 #include <exception>
@@ -44,7 +42,11 @@ __thread PyShRefusalSlot pysh_refusal __attribute__((tls_model("initial-exec")))
 
 namespace {
 
+// Chains only under an Exception: an interrupt or exit stays pending as it
+// is, so that no handler of the new error takes it.
 void chain_vformat(PyObject* type, const char* format, va_list args) {
+    if (fn_error_is_interrupt())
+        return;
     PyObject *old_type, *old_value, *old_traceback;
     PyErr_Fetch(&old_type, &old_value, &old_traceback);
     PyErr_NormalizeException(&old_type, &old_value, &old_traceback);
@@ -208,11 +210,14 @@ void fn_forget_submodules(const char* prefix) {
                                : nullptr;
         if (name != nullptr && std::strncmp(name, prefix, length) == 0)
             PyDict_DelItem(modules, PyList_GET_ITEM(keys, i));
+        if (fn_error_is_interrupt())
+            break;  // a key's own code was interrupted: it ends the clean-up
         PyErr_Clear();  // a name that cannot be read or removed: the next one
     }
     Py_XDECREF(keys);
-    PyErr_Clear();  // a failed clean-up must not hide the start-up error
-    PyErr_Restore(type, value, traceback);
+    // A failed clean-up does not hide the start-up's error; an interrupt
+    // met meanwhile takes its place.
+    fn_restore_unless_interrupted(type, value, traceback, false);
 }
 
 VELMOR_STARTUP
@@ -324,21 +329,12 @@ void fn_make_refusal_text() {
 // ---------------------------------------------------------------------------
 // A thread the interpreter ends at exit
 
-bool fn_holds_lock() {
-    // PyGILState_Check cannot tell: it answers yes for every thread once a
-    // sub-interpreter was made, and knows only one state per thread. The
-    // state the interpreter runs is read as the interpreter keeps it; it is
-    // another thread's (or none) while this one waits for the lock.
-    const PyThreadState* running = _PyThreadState_UncheckedGet();
-    return running != nullptr && running->thread_id == PyThread_get_thread_ident();
-}
-
 void fn_stop_ending_thread() noexcept {
     for (;;)
         pause();
 }
 
-void fn_stop_unwind() noexcept {
+void fn_stop_unwind(const PyShLockMark& mark) noexcept {
 #ifdef __SANITIZE_ADDRESS__
     // The frames the unwind left below this one keep their marks.
     pthread_attr_t attributes;
@@ -352,13 +348,47 @@ void fn_stop_unwind() noexcept {
             __asan_unpoison_memory_region(low, static_cast<size_t>(here - static_cast<char*>(low)));
     }
 #endif
-    if (!fn_holds_lock())
+    if (!mark.held())
         fn_stop_ending_thread();
     std::terminate();
 }
 
-void fn_drop_held(PyObject* object) noexcept {
-    fn_release_stopping([object] { Py_DECREF(object); });
+void fn_drop_held(PyObject* object, const PyShLockMark& mark) noexcept {
+    fn_release_stopping(mark, [object] { Py_DECREF(object); });
+}
+
+void fn_restore_unless_interrupted(PyObject* type, PyObject* value, PyObject* traceback, bool report) {
+    if (!fn_error_is_interrupt()) {
+        if (PyErr_Occurred()) {
+            if (report)
+                PyErr_WriteUnraisable(nullptr);
+            else
+                PyErr_Clear();
+        }
+        PyErr_Restore(type, value, traceback);
+        return;
+    }
+    if (type != nullptr) {
+        // Raised while what was taken aside was being handled.
+        PyObject *interrupt_type, *interrupt, *interrupt_traceback;
+        PyErr_Fetch(&interrupt_type, &interrupt, &interrupt_traceback);
+        PyErr_NormalizeException(&interrupt_type, &interrupt, &interrupt_traceback);
+        PyErr_NormalizeException(&type, &value, &traceback);
+        PyErr_Clear();  // what normalising the one aside raised, if anything
+        if (interrupt != nullptr && value != nullptr && value != interrupt && PyExceptionInstance_Check(value)) {
+            PyObject* context = PyException_GetContext(interrupt);
+            if (context == nullptr) {
+                if (traceback != nullptr)
+                    PyException_SetTraceback(value, traceback);
+                PyException_SetContext(interrupt, Py_NewRef(value));  // steals
+            }
+            Py_XDECREF(context);
+        }
+        PyErr_Restore(interrupt_type, interrupt, interrupt_traceback);
+    }
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
 }
 
 VELMOR_STARTUP
@@ -390,6 +420,5 @@ void fn_gc_promote_young() {
     Py_XDECREF(freeze);
     Py_XDECREF(frozen);
     Py_XDECREF(gc);
-    PyErr_Clear();
-    PyErr_Restore(type, value, traceback);
+    fn_restore_unless_interrupted(type, value, traceback, false);
 }

@@ -13,6 +13,7 @@
 // The C API of later interpreter levels for the earlier ones.
 #include "py_compat.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "clr_records.h"
@@ -326,68 +327,96 @@ static constexpr bool fn_build_fault(const char*, const char*) { return false; }
 // - every release that runs Python code while a holder ends (a
 //   destructor's) stops it (fn_release_stopping);
 // - a holder that is to release on a thread that does not hold the lock
-//   (an end that unwound the holder's caller) stops it first
-//   (fn_check_release, which fn_release_stopping makes first).
+//   (an end that unwound the holder's caller) stops it first, before it
+//   touches anything of the interpreter (fn_check_release, which
+//   fn_release_stopping makes first).
 
-// True when the interpreter lock is this thread's: the thread state the
-// interpreter runs is this thread's (whichever interpreter it belongs to).
-bool fn_holds_lock();
+// What tells a thread that holds the interpreter lock from one the
+// interpreter is ending: the thread state the interpreter runs. A mark is
+// made while the thread holds the lock and keeps the state running then;
+// the thread holds the lock again whenever that state runs. Which thread
+// made the state does not matter (a sub-interpreter's first state, or one
+// an embedder made on one thread and handed to another, is run by a thread
+// that did not make it), nor whether the interpreter finalises: the thread
+// that finalises runs the state its holders were marked under, whichever
+// thread made it, while a thread that is being ended finds another thread's
+// state running, or none (the interpreter ends a thread only as it takes
+// the lock back, before the thread's own state runs again). A holder that
+// starts empty makes its mark when it first holds something.
+class PyShLockMark {
+public:
+    PyShLockMark() noexcept : state_(_PyThreadState_UncheckedGet()) {}
+    // No mark yet (a holder that holds nothing); renew() makes it.
+    explicit PyShLockMark(std::nullptr_t) noexcept : state_(nullptr) {}
+    void renew() noexcept { state_ = _PyThreadState_UncheckedGet(); }
+    // True while the thread holds the lock it held when marked.
+    bool held() const noexcept { return state_ != nullptr && _PyThreadState_UncheckedGet() == state_; }
+
+private:
+    const PyThreadState* state_;
+};
 
 // Waits for the process to end: the thread is being ended at exit.
 [[noreturn, gnu::cold]] void fn_stop_ending_thread() noexcept;
 
-// The handler of an unwind out of Python code: the end of the thread (which
-// then does not hold the lock) stops the thread; anything else ends the
-// process, as an exception out of noexcept code does. It never returns. (The
-// unwind of a thread's end carries no exception object to bind a handler's
-// reference to: it is caught by `catch (...)`. The function is not declared
-// noreturn: under AddressSanitizer a call to one first clears the stack's
-// marks through code that the stale marks of the unwound frames trip up;
-// this one clears them itself.)
-[[gnu::cold]] void fn_stop_unwind() noexcept;
+// The handler of an unwind out of Python code that a thread marked by
+// `mark` ran: the end of the thread (which then no longer holds the lock)
+// stops the thread; anything else ends the process, as an exception out of
+// noexcept code does. It never returns. (The unwind of a thread's end
+// carries no exception object to bind a handler's reference to: it is
+// caught by `catch (...)`. The function is not declared noreturn: under
+// AddressSanitizer a call to one first clears the stack's marks through
+// code that the stale marks of the unwound frames trip up; this one clears
+// them itself.)
+[[gnu::cold]] void fn_stop_unwind(const PyShLockMark& mark) noexcept;
 
-// Stops the thread here when it does not hold the lock: a holder asks
-// before it releases (only when it holds something).
-inline void fn_check_release() {
-    if (!fn_holds_lock())
+// Stops the thread here when it no longer holds the lock it held when
+// `mark` was made: a holder asks before it releases (only when it holds
+// something).
+inline void fn_check_release(const PyShLockMark& mark) {
+    if (!mark.held())
         fn_stop_ending_thread();
 }
 
 // Runs `release` (which may run Python code that gives the lock up) once
-// the thread is found to hold the lock (fn_check_release), then returns; an
-// end of the thread met meanwhile stops the thread inside it.
+// the thread is found to hold the lock it held when `mark` was made
+// (fn_check_release), then returns; an end of the thread met meanwhile
+// stops the thread inside it. Nothing of the interpreter (not even the
+// pending error) may be touched before: the release does it.
 template <typename Release>
-[[gnu::always_inline]] inline void fn_release_stopping(Release&& release) noexcept {
-    fn_check_release();
+[[gnu::always_inline]] inline void fn_release_stopping(const PyShLockMark& mark, Release&& release) noexcept {
+    fn_check_release(mark);
     try {
         release();
     } catch (...) {
-        fn_stop_unwind();
+        fn_stop_unwind(mark);
         __builtin_unreachable();
     }
 }
 
-// Drops a reference that a holder keeps (null: nothing).
-[[gnu::noinline]] void fn_drop_held(PyObject* object) noexcept;
-inline void fn_release_held(PyObject* object) noexcept {
+// Drops a reference that a holder marked by `mark` keeps (null: nothing).
+[[gnu::noinline]] void fn_drop_held(PyObject* object, const PyShLockMark& mark) noexcept;
+inline void fn_release_held(PyObject* object, const PyShLockMark& mark) noexcept {
     if (object != nullptr)
-        fn_drop_held(object);
+        fn_drop_held(object, mark);
 }
 
 // The address managed code is given for the engine's entry `Entry` (a
 // callback into Python code): an end of the thread met inside it stops the
-// thread there, before it reaches the managed frame that called it. The
-// entry's own (local) symbol names the function, so that a table of them
-// can be read back by name from the module's symbol table.
+// thread there, before it reaches the managed frame that called it. Managed
+// code calls it with the lock held, which marks it. The entry's own (local)
+// symbol names the function, so that a table of them can be read back by
+// name from the module's symbol table.
 template <auto Entry, typename = decltype(Entry)>
 struct PyShEntry;
 template <auto Entry, typename R, typename... A>
 struct PyShEntry<Entry, R (*)(A...)> {
     static R call(A... args) noexcept {
+        const PyShLockMark mark;
         try {
             return Entry(args...);
         } catch (...) {
-            fn_stop_unwind();
+            fn_stop_unwind(mark);
             __builtin_unreachable();
         }
     }
@@ -397,12 +426,21 @@ void* fn_entry() {
     return reinterpret_cast<void*>(&PyShEntry<Entry>::call);
 }
 
+// After code that ran with the error (type, value, traceback) taken aside
+// (a clean-up, a helper that must keep a pending error as it is): an
+// interrupt or exit that the code left pending wins and stays pending, with
+// what was taken aside as its context (dropped otherwise); any other error
+// it left is cleared, or reported as unraisable when `report`, and what was
+// taken aside is restored. Consumes the three references.
+void fn_restore_unless_interrupted(PyObject* type, PyObject* value, PyObject* traceback, bool report);
+
 // ---------------------------------------------------------------------------
 // Moves every object the collector tracks in its young generations to the
 // oldest one, as gc.freeze() followed by gc.unfreeze() does, without
 // collecting; nothing where objects are frozen already (gc.unfreeze() would
 // thaw them too) or the module gc is not the interpreter's own. Keeps a
-// pending error as it is.
+// pending error as it is, unless an interrupt met on the way (the module gc
+// is asked for by name) takes its place.
 void fn_gc_promote_young();
 
 // Holds the cyclic garbage collector off for a scope (a module's start-up,
@@ -410,21 +448,26 @@ void fn_gc_promote_young();
 // gives it back as it was. What the scope made is long-lived: unless it
 // failed (an error is pending), it goes to the oldest generation at once
 // rather than through young collections that would find nothing to free.
+// Pausing (before 3.10) and giving back may run Python code, the module gc
+// being asked for by name: an interrupt met there stays pending, and the
+// scope must look for it once the pause is made and once it has ended.
 class PyShGcPause {
 public:
     PyShGcPause() : was_enabled_(PyGC_Disable()) {}
     ~PyShGcPause() {
         if (!was_enabled_)
             return;
-        fn_check_release();
-        if (!PyErr_Occurred())
-            fn_gc_promote_young();
-        PyGC_Enable();
+        fn_release_stopping(mark_, [] {
+            if (!PyErr_Occurred())
+                fn_gc_promote_young();
+            PyGC_Enable();
+        });
     }
     PyShGcPause(const PyShGcPause&) = delete;
     PyShGcPause& operator=(const PyShGcPause&) = delete;
 
 private:
+    PyShLockMark mark_;  // made first: pausing may run Python code
     int was_enabled_;
 };
 

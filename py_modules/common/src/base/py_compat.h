@@ -103,7 +103,9 @@ static inline int PyObject_GC_IsTracked(PyObject* object) {
 // PyGC_Enable, PyGC_Disable: from 3.10. Before, the gc module's own
 // isenabled(), enable() and disable() do the same (the previous state, 1
 // or 0); an error of theirs is reported as unraisable, as the interpreter's
-// functions raise none.
+// functions raise none. The module is asked for by name, so an import hook
+// runs: an interrupt or exit raised there stays pending, in place of what
+// was pending before.
 #if PY_VERSION_HEX < 0x030A0000
 static inline int PyShCompat_GcSwitch(const char* action) {
     PyObject *type, *value, *traceback;
@@ -118,6 +120,12 @@ static inline int PyShCompat_GcSwitch(const char* action) {
         Py_XDECREF(done);
     }
     Py_XDECREF(gc);
+    if (PyErr_Occurred() && !PyErr_ExceptionMatches(PyExc_Exception)) {
+        Py_XDECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+        return was_enabled;
+    }
     if (PyErr_Occurred())
         PyErr_WriteUnraisable(NULL);
     PyErr_Restore(type, value, traceback);

@@ -106,8 +106,14 @@ bool PyShVersionAttr_Check(PyObject* object) {
 namespace {
 
 PyObject* dependency_error(const char* format, const char* sibling) {
-    // These texts replace whatever is pending (a missing attribute).
-    PyErr_Clear();
+    // These texts replace a missing attribute's error; anything else that
+    // reading the attribute raised (an interrupt, the failure of the
+    // module's own code) stands, and the caller chains onto it.
+    if (PyErr_Occurred()) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError))
+            return nullptr;
+        PyErr_Clear();
+    }
     PyErr_Format(PyExc_ImportError, format, sibling, sibling);
     return nullptr;
 }

@@ -32,13 +32,14 @@ struct PyEphStrArg {
 class PyEphStrArgBuilder {
 public:
     PyEphStrArgBuilder() : record_{{0, 0, nullptr}, nullptr} {}
-    ~PyEphStrArgBuilder() { fn_release_held(record_.temporary); }
+    ~PyEphStrArgBuilder() { fn_release_held(record_.temporary, mark_); }
     PyEphStrArgBuilder(const PyEphStrArgBuilder&) = delete;
     PyEphStrArgBuilder& operator=(const PyEphStrArgBuilder&) = delete;
     PyEphStrArg* get() { return &record_; }
 
 private:
     PyEphStrArg record_;
+    PyShLockMark mark_;
 };
 
 // A byte-array argument with the buffer view it borrows from. The view is
@@ -48,7 +49,7 @@ public:
     PyBytesArgBuilder() : view_{}, info_{0, -1, nullptr} {}
     ~PyBytesArgBuilder() {
         if (info_.held == 1)
-            fn_release_stopping([this] { PyBuffer_Release(&view_); });
+            fn_release_stopping(mark_, [this] { PyBuffer_Release(&view_); });
     }
     PyBytesArgBuilder(const PyBytesArgBuilder&) = delete;
     PyBytesArgBuilder& operator=(const PyBytesArgBuilder&) = delete;
@@ -58,6 +59,7 @@ public:
 private:
     Py_buffer view_;
     PyBytesArg info_;
+    PyShLockMark mark_;
 };
 
 // A managed System.Version: count 2 to 4, or -1 for None.
@@ -91,27 +93,30 @@ struct PyNullableArg {
     void* target;
 };
 
-// An argument converted by a sibling module's capsule converter.
+// An argument converted by a sibling module's capsule converter, which
+// writes the first two fields.
 class PyInterimArgBuilder {
 public:
     PyInterimArgBuilder() : handle(nullptr), reference(nullptr) {}
-    ~PyInterimArgBuilder() { fn_release_held(reference); }
+    ~PyInterimArgBuilder() { fn_release_held(reference, mark); }
     PyInterimArgBuilder(const PyInterimArgBuilder&) = delete;
     PyInterimArgBuilder& operator=(const PyInterimArgBuilder&) = delete;
 
     void* handle;
     PyObject* reference;  // owned for the duration of the call
+    PyShLockMark mark;
 };
 
 static_assert(sizeof(PyEphStrArg) == 24, "PyEphStrArg layout");
-static_assert(sizeof(PyEphStrArgBuilder) == sizeof(PyEphStrArg), "PyEphStrArgBuilder layout");
+static_assert(sizeof(PyEphStrArgBuilder) == sizeof(PyEphStrArg) + sizeof(PyShLockMark), "PyEphStrArgBuilder layout");
 static_assert(sizeof(Py_buffer) == 80, "buffer view record");
-static_assert(sizeof(PyBytesArgBuilder) == 96, "PyBytesArgBuilder layout");
+static_assert(sizeof(PyBytesArgBuilder) == 104, "PyBytesArgBuilder layout");
 static_assert(sizeof(PySysVersionArg) == 20, "PySysVersionArg layout");
 static_assert(sizeof(PyDateTimeOffsetArg) == 16, "PyDateTimeOffsetArg layout");
 static_assert(sizeof(PyParamByRef) == 24, "PyParamByRef layout");
 static_assert(sizeof(PyNullableArg) == 24, "PyNullableArg layout");
-static_assert(sizeof(PyInterimArgBuilder) == 16, "PyInterimArgBuilder layout");
+static_assert(offsetof(PyInterimArgBuilder, reference) == 8 && sizeof(PyInterimArgBuilder) == 24,
+              "PyInterimArgBuilder layout");
 
 // ---------------------------------------------------------------------------
 // Shared helpers.

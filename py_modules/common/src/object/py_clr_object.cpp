@@ -443,16 +443,16 @@ void PyShManagedCall::release_later(void* handle, void (*release)(void*)) {
 }
 
 void PyShManagedCall::release_waiting() {
-    fn_check_release();  // before the process's record is touched
     // Releasing may run any code, managed calls that replace more handles
     // included: what waits is taken out first. A pending error is kept
     // across; a release that fails is reported as unraisable.
+    const PyShLockMark mark;  // a frame ends as it began, holding the lock
     PyShCallsRunning& calls = *calls_;
     PyShWaitingHandle* const handles = std::exchange(calls.handles, nullptr);
     const size_t count = std::exchange(calls.waiting, 0);
     calls.capacity = 0;
     calls.running &= ~PyShCallsRunning::kWaiting;
-    fn_release_stopping([handles, count] {
+    fn_release_stopping(mark, [handles, count] {
         PyObject *type, *value, *traceback;
         PyErr_Fetch(&type, &value, &traceback);
         for (size_t i = 0; i < count; ++i) {
@@ -472,8 +472,9 @@ void PyShManagedCall::release() {
     // kept: it is raised again in its place. A release that fails is
     // reported as unraisable.
     std::unique_ptr<std::vector<Kept>> kept(std::exchange(kept_, nullptr));
+    const PyShLockMark mark;  // a frame ends as it began, holding the lock
     ++releasing_;
-    fn_release_stopping([&kept] {
+    fn_release_stopping(mark, [&kept] {
         PyObject *type, *value, *traceback;
         PyErr_Fetch(&type, &value, &traceback);
         PyObject* interrupt = nullptr;

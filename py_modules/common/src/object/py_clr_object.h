@@ -226,6 +226,9 @@ private:
     bool hold(void* object, void (*release)(void*));
     // Releases what the frame keeps. The frame has left the thread's chain
     // and is still counted: a fork meanwhile counts it in the child too.
+    // A frame ends only once its managed call has returned (nothing unwinds
+    // a managed call: fn_in_managed_call), on the thread that holds the
+    // lock as it did when the frame began; its releases are marked then.
     [[gnu::cold]] void release();
     [[gnu::cold, gnu::noinline]] static void release_waiting();
     // The fork handler of the child (pthread_atfork): the calls of the

@@ -398,7 +398,8 @@ struct PyShSliceSource {
     PyObject* seq = nullptr;    // other sized sequence (borrowed)
     VariantArg wrapper{0, 0};   // kind and handle when `seq` wraps a managed object
     bool is_wrapper = false;
-    ~PyShSliceSource() { fn_release_held(fast); }
+    PyShLockMark mark;
+    ~PyShSliceSource() { fn_release_held(fast, mark); }
 };
 int fn_seq_slice_source(PyObject* self, PyObject* value, Py_ssize_t n, PyShSliceSource* source);
 // ValueError: a slice of `n` items given `size` items; -1.

@@ -93,6 +93,8 @@ PyObject* format_with_traceback(PyObject* type, PyObject* value, PyObject* trace
 // "<qualified name>: <message>" or "<qualified name>:"; new reference or NULL.
 PyObject* format_fallback(PyObject* type, PyObject* value) {
     PyObject* name = PyObject_GetAttr(type, PyWrpIdType_Qualname);
+    if (name == nullptr && fn_error_is_interrupt())
+        return nullptr;
     if (name == nullptr || !PyUnicode_Check(name)) {
         PyErr_Clear();
         Py_XDECREF(name);
@@ -133,6 +135,31 @@ PyObject* format_type_name(PyObject* type) {
     return text;
 }
 
+// An interrupt or exit met while the text of `error` (the error taken) is
+// made: taken out of the triple (which is emptied) into `interrupt` (a
+// later one replaces an earlier one), with `error` as its context. Any
+// other error stays in the triple.
+void take_interrupt(PyObject*& type, PyObject*& value, PyObject*& traceback, PyObject* error,
+                    PyObject** interrupt) {
+    if (type == nullptr || PyErr_GivenExceptionMatches(type, PyExc_Exception))
+        return;
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (value != nullptr && PyExceptionInstance_Check(value)) {
+        if (traceback != nullptr)
+            PyException_SetTraceback(value, traceback);
+        PyObject* context = PyException_GetContext(value);
+        if (context == nullptr && error != nullptr && error != value)
+            PyException_SetContext(value, Py_NewRef(error));  // steals
+        Py_XDECREF(context);
+        Py_XSETREF(*interrupt, value);
+    } else {
+        Py_XDECREF(value);
+    }
+    Py_CLEAR(type);
+    Py_CLEAR(traceback);
+    value = nullptr;
+}
+
 }  // namespace
 
 extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg* record) {
@@ -141,9 +168,15 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
-    const bool interrupt = value != nullptr && !PyErr_GivenExceptionMatches(type, PyExc_Exception);
-    if (interrupt && traceback != nullptr)
-        PyException_SetTraceback(value, traceback);
+    // The interrupt that comes back with the call: the error itself, or one
+    // raised while its text is made (by the traceback module's code, or a
+    // loader's that it runs), which replaces it.
+    PyObject* interrupt = nullptr;
+    if (value != nullptr && !PyErr_GivenExceptionMatches(type, PyExc_Exception)) {
+        if (traceback != nullptr)
+            PyException_SetTraceback(value, traceback);
+        interrupt = Py_NewRef(value);
+    }
 
     // The traceback module is Python code, imported on first use: none of it
     // runs on the frames past the recursion limit, where a few more would
@@ -154,6 +187,7 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
     PyObject *aside_type = nullptr, *aside_value = nullptr, *aside_traceback = nullptr;
     if (text == nullptr) {
         PyErr_Fetch(&aside_type, &aside_value, &aside_traceback);
+        take_interrupt(aside_type, aside_value, aside_traceback, value, &interrupt);
         text = format_fallback(type, value);
     }
     // An error was taken: the managed side gets a text for it whatever
@@ -167,15 +201,16 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
         Py_SETREF(text, format_type_name(type));
         given = fn_conv_py_string_to_clr_string_value(text, record) != 0;
     }
+    PyObject *late_type, *late_value, *late_traceback;
+    PyErr_Fetch(&late_type, &late_value, &late_traceback);
+    take_interrupt(late_type, late_value, late_traceback, value, &interrupt);
     // The managed side gets the text of an interrupt too, while the
     // interrupt itself waits in the managed call for its way back: the
     // managed exception that carries this text (on_clr_exception), or the
-    // call's end.
-    if (interrupt) {
-        PyObject* kept = Py_NewRef(value);
-        if (!PyShManagedCall::keep_interrupt(kept, text))
-            Py_DECREF(kept);
-    }
+    // call's end. With no call of this module to wait in (or no room), it
+    // stays pending: the managed exception then gives way to it.
+    if (interrupt != nullptr && PyShManagedCall::keep_interrupt(interrupt, text))
+        interrupt = nullptr;  // the call holds it
     Py_XDECREF(type);
     Py_XDECREF(value);
     Py_XDECREF(traceback);
@@ -187,17 +222,20 @@ extern "C" int32_t fn_catch_and_clear_py_error(PyObject** text_out, PyStringArg*
     } else {
         Py_DECREF(text);
     }
-    if (aside_type != nullptr) {
-        if (PyErr_Occurred()) {
-            Py_XDECREF(aside_type);
-            Py_XDECREF(aside_value);
-            Py_XDECREF(aside_traceback);
-        } else {
-            PyErr_Restore(aside_type, aside_value, aside_traceback);
-        }
+    // What else failed as the text was made is reported: the last failure.
+    if (late_type != nullptr) {
+        Py_XDECREF(aside_type);
+        Py_XDECREF(aside_value);
+        Py_XDECREF(aside_traceback);
+        PyErr_Restore(late_type, late_value, late_traceback);
+    } else if (aside_type != nullptr) {
+        PyErr_Restore(aside_type, aside_value, aside_traceback);
     }
     if (PyErr_Occurred())
         PyErr_WriteUnraisable(PyWrpIdTraceBack_FormatExceptionWarning);
+    if (interrupt != nullptr)
+        PyErr_Restore(Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(interrupt))), interrupt,
+                      PyException_GetTraceback(interrupt));
     return result;
 }
 

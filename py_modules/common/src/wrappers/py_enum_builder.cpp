@@ -16,7 +16,7 @@ class Ref {
 public:
     Ref() = default;
     explicit Ref(PyObject* object) : object_(object) {}
-    ~Ref() { fn_release_held(object_); }
+    ~Ref() { fn_release_held(object_, mark_); }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     Ref& operator=(PyObject* object) {
@@ -33,6 +33,7 @@ public:
 
 private:
     PyObject* object_ = nullptr;
+    PyShLockMark mark_;
 };
 
 // The names the builder sets and reads, interned as the builder's own code
@@ -129,8 +130,8 @@ public:
     DirectRedirects(const DirectRedirects&) = delete;
     DirectRedirects& operator=(const DirectRedirects&) = delete;
     ~DirectRedirects() {
-        fn_release_held(doc_);
-        fn_release_held(no_args_);
+        fn_release_held(doc_, mark_);
+        fn_release_held(no_args_, mark_);
     }
 
     // A new redirect, or NULL with the error set.
@@ -154,6 +155,7 @@ private:
     PyObject* doc_ = nullptr;
     PyObject* abstract_ = nullptr;
     PyObject* no_args_ = nullptr;
+    PyShLockMark mark_;
 };
 
 // The class being built, and which of the library's steps on it are taken

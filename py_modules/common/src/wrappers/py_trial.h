@@ -171,10 +171,16 @@ private:
         failure.refusal = refusal;
         ++count_;
         if (PyType_HasFeature(refusal.type, Py_TPFLAGS_HEAPTYPE))
-            holds_ = true;
+            hold();
         refusal.type = nullptr;
     }
     Failure& next_more();
+    // A kept failure holds references from now on.
+    void hold() {
+        if (!holds_)
+            mark_.renew();
+        holds_ = true;
+    }
     static void raise_quiet();
     void release();
     void release_propagating();
@@ -189,6 +195,7 @@ private:
     };
     size_t count_ = 0;
     bool holds_ = false;  // a kept failure holds references
+    PyShLockMark mark_{nullptr};  // made when the first one is kept
     std::vector<Failure> more_;
     uint32_t gates_;      // the thread's gate failures when the trial began
 };

@@ -113,7 +113,7 @@ bool distinct_names(const PyShEnumSpec& desc) {
 // work; the result is the same type as the functional form gives. The
 // interpreter's own helper is followed natively (py_enum_builder.cpp), a
 // replaced one is called. NULL with no error pending where the
-// interpreter's `enum` has no such helper.
+// interpreter's `enum` has no such helper (the lookup raises AttributeError).
 VELMOR_STARTUP
 PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* members) {
     PyObject* enum_module = PyImport_ImportModule("enum");
@@ -122,7 +122,9 @@ PyObject* build_simple_enum(const PyShEnumSpec& desc, PyObject* base, PyObject* 
     PyObject* simple = PyObject_GetAttrString(enum_module, "_simple_enum");
     if (simple == nullptr) {
         Py_DECREF(enum_module);
-        PyErr_Clear();
+        // No such helper; anything else the module raised stands.
+        if (PyErr_ExceptionMatches(PyExc_AttributeError))
+            PyErr_Clear();
         return nullptr;
     }
     PyObject* type = nullptr;
@@ -939,12 +941,15 @@ PyObject* trial(const Group* groups, size_t group_count, PyObject* self, PyObjec
 }  // namespace
 
 void PyShTrialFailures::release_propagating() {
-    // The trial may end with an error propagating: releasing the values
-    // may run code.
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    fn_release_stopping([this] { clear(); });
-    PyErr_Restore(type, value, traceback);
+    // The trial may end with an error propagating, or be unwound by the end
+    // of its thread (which then must touch nothing, the pending error
+    // included): releasing the values may run code.
+    fn_release_stopping(mark_, [this] {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        clear();
+        PyErr_Restore(type, value, traceback);
+    });
 }
 
 bool PyShTrialFailures::keep_refusal() {
@@ -979,7 +984,7 @@ void PyShTrialFailures::keep() {
             fn_release_refused_type(refusal.type);
     }
     push(failure);
-    holds_ = true;
+    hold();
 }
 
 void PyShTrialFailures::raise_quiet() {
