@@ -217,7 +217,7 @@ void fn_forget_submodules(const char* prefix) {
     Py_XDECREF(keys);
     // A failed clean-up does not hide the start-up's error; an interrupt
     // met meanwhile takes its place.
-    fn_restore_unless_interrupted(type, value, traceback, false);
+    fn_restore_unless_interrupted(type, value, traceback);
 }
 
 VELMOR_STARTUP
@@ -357,14 +357,21 @@ void fn_drop_held(PyObject* object, const PyShLockMark& mark) noexcept {
     fn_release_stopping(mark, [object] { Py_DECREF(object); });
 }
 
-void fn_restore_unless_interrupted(PyObject* type, PyObject* value, PyObject* traceback, bool report) {
+void fn_set_context_if_none(PyObject* exception, PyObject* context, PyObject* traceback) {
+    if (context == nullptr || context == exception || !PyExceptionInstance_Check(context))
+        return;
+    PyObject* had = PyException_GetContext(exception);
+    if (had == nullptr) {
+        if (traceback != nullptr)
+            PyException_SetTraceback(context, traceback);
+        PyException_SetContext(exception, Py_NewRef(context));  // steals
+    }
+    Py_XDECREF(had);
+}
+
+void fn_restore_unless_interrupted(PyObject* type, PyObject* value, PyObject* traceback) {
     if (!fn_error_is_interrupt()) {
-        if (PyErr_Occurred()) {
-            if (report)
-                PyErr_WriteUnraisable(nullptr);
-            else
-                PyErr_Clear();
-        }
+        PyErr_Clear();
         PyErr_Restore(type, value, traceback);
         return;
     }
@@ -374,16 +381,8 @@ void fn_restore_unless_interrupted(PyObject* type, PyObject* value, PyObject* tr
         PyErr_Fetch(&interrupt_type, &interrupt, &interrupt_traceback);
         PyErr_NormalizeException(&interrupt_type, &interrupt, &interrupt_traceback);
         PyErr_NormalizeException(&type, &value, &traceback);
-        PyErr_Clear();  // what normalising the one aside raised, if anything
-        if (interrupt != nullptr && value != nullptr && value != interrupt && PyExceptionInstance_Check(value)) {
-            PyObject* context = PyException_GetContext(interrupt);
-            if (context == nullptr) {
-                if (traceback != nullptr)
-                    PyException_SetTraceback(value, traceback);
-                PyException_SetContext(interrupt, Py_NewRef(value));  // steals
-            }
-            Py_XDECREF(context);
-        }
+        if (interrupt != nullptr)
+            fn_set_context_if_none(interrupt, value, traceback);
         PyErr_Restore(interrupt_type, interrupt, interrupt_traceback);
     }
     Py_XDECREF(type);
@@ -420,5 +419,5 @@ void fn_gc_promote_young() {
     Py_XDECREF(freeze);
     Py_XDECREF(frozen);
     Py_XDECREF(gc);
-    fn_restore_unless_interrupted(type, value, traceback, false);
+    fn_restore_unless_interrupted(type, value, traceback);
 }

@@ -426,13 +426,18 @@ void* fn_entry() {
     return reinterpret_cast<void*>(&PyShEntry<Entry>::call);
 }
 
+// Makes `context` (a normalised exception, with its `traceback` when not
+// null) the context of `exception`, unless it has one, as raising
+// `exception` while `context` is handled would.
+void fn_set_context_if_none(PyObject* exception, PyObject* context, PyObject* traceback);
+
 // After code that ran with the error (type, value, traceback) taken aside
 // (a clean-up, a helper that must keep a pending error as it is): an
 // interrupt or exit that the code left pending wins and stays pending, with
 // what was taken aside as its context (dropped otherwise); any other error
-// it left is cleared, or reported as unraisable when `report`, and what was
-// taken aside is restored. Consumes the three references.
-void fn_restore_unless_interrupted(PyObject* type, PyObject* value, PyObject* traceback, bool report);
+// it left is cleared, and what was taken aside is restored. Consumes the
+// three references.
+void fn_restore_unless_interrupted(PyObject* type, PyObject* value, PyObject* traceback);
 
 // ---------------------------------------------------------------------------
 // Moves every object the collector tracks in its young generations to the

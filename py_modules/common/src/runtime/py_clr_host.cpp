@@ -147,10 +147,7 @@ void take_interrupt(PyObject*& type, PyObject*& value, PyObject*& traceback, PyO
     if (value != nullptr && PyExceptionInstance_Check(value)) {
         if (traceback != nullptr)
             PyException_SetTraceback(value, traceback);
-        PyObject* context = PyException_GetContext(value);
-        if (context == nullptr && error != nullptr && error != value)
-            PyException_SetContext(value, Py_NewRef(error));  // steals
-        Py_XDECREF(context);
+        fn_set_context_if_none(value, error, nullptr);
         Py_XSETREF(*interrupt, value);
     } else {
         Py_XDECREF(value);
